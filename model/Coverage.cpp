@@ -1,0 +1,105 @@
+#include "model/Coverage.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FloatErrors.h"
+
+#include <cmath>
+
+namespace model {
+
+namespace {
+
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+// Each plate-2 dot overlaps four plate-1 dots, and one cell holds one dot of each.
+constexpr long double LensesPerCell = 4.0L;
+
+// Kept extended: as the double -2.55, 70 % would give grey level 77 instead of 76.
+constexpr long double GreySlope = -2.55L;
+constexpr long double GreyBase = 255.0L;
+
+long double square(long double x) { return x * x; }
+
+long double arcCos(long double x) { return std::atan2(std::sqrt(1.0L - x * x), x); }
+
+// Area common to two overlapping circles whose common chord lies at a1 and a2
+// from their centres.
+long double lensArea(double r1, double r2, double a1, double a2)
+{
+    return square(r1) * arcCos(a1 / static_cast<long double>(r1))
+           + square(r2) * arcCos(a2 / static_cast<long double>(r2))
+           - a1 * std::sqrt(square(r1) - square(a1)) - a2 * std::sqrt(square(r2) - square(a2));
+}
+
+// Percent of a cell covered by a dot of radius r.
+long double dotCoverage(double radius, double cellPitch)
+{
+    return Pi * square(radius) / square(cellPitch) * 100.0L;
+}
+
+} // namespace
+
+double CappedCoverage(double density, double dotGain)
+{
+    if (static_cast<long double>(density) + dotGain > CoverageLimit)
+        return CoverageLimit;
+    if (density == 0)
+        return 0;
+    return platform::toDouble(static_cast<long double>(density) + dotGain);
+}
+
+double DotRadius(double coverage, double cellPitch)
+{
+    try {
+        platform::FloatErrorScope scope;
+        if (coverage < 0) // the square root of a negative coverage
+            throw platform::FloatingPointError(platform::FloatingPointError::Kind::InvalidOperation);
+        const double radius = platform::toDouble(std::sqrt(coverage / Pi) * (cellPitch / 10.0L));
+        scope.check();
+        return radius;
+    } catch (const platform::AppError&) {
+        platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
+        return 0;
+    }
+}
+
+CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
+                                 double cellPitch)
+{
+    platform::FloatErrorScope scope;
+    CoverageResult result;
+    const double d = platform::toDouble(cellPitch / std::sqrt(2.0L)); // plate-1 dot to nearest plate-2 dot
+
+    result.effective1 = CappedCoverage(density1, dotGain1);
+    result.effective2 = CappedCoverage(density2, dotGain2);
+    result.radius1 = DotRadius(result.effective1, cellPitch);
+    result.radius2 = DotRadius(result.effective2, cellPitch);
+    const double r1 = result.radius1;
+    const double r2 = result.radius2;
+
+    // Distances from each dot's centre to the common chord of the two circles.
+    const double a1 = platform::toDouble((square(d) + square(r1) - square(r2)) / (2.0L * d));
+    const double a2 = platform::toDouble((square(d) + square(r2) - square(r1)) / (2.0L * d));
+    // Dots apart or just touching share nothing.  Within the coverage limit a
+    // dot never lies inside another, and the four lenses around a plate-2 dot
+    // lie in four distinct plate-1 dots, so they never overlap each other.
+    result.lensArea = static_cast<long double>(r1) + r2 > d ? platform::toDouble(lensArea(r1, r2, a1, a2)) : 0.0;
+
+    result.maximum = platform::toDouble((Pi * square(r1) + Pi * square(r2) - LensesPerCell * result.lensArea)
+                                        / square(cellPitch) * 100.0L);
+    const double c1 = platform::toDouble(dotCoverage(r1, cellPitch));
+    const double c2 = platform::toDouble(dotCoverage(r2, cellPitch));
+    result.minimum = c2 > c1 ? c2 : c1;
+    result.average = platform::toDouble((static_cast<long double>(result.maximum) + result.minimum) / 2.0L);
+    scope.check();
+    return result;
+}
+
+std::uint32_t GetGreyColour(double percentage)
+{
+    const std::int64_t level = platform::roundHalfEven(GreyBase + percentage * GreySlope);
+    const std::uint32_t grey = static_cast<std::uint32_t>(level) & 0xFFu;
+    return grey * 0x010101u;
+}
+
+} // namespace model

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+// The arithmetic of two overprinted halftone plates of the same ruling.  Each
+// plate is a square lattice of round dots, one per cell of side CellPitch; the
+// second lattice is shifted by half a cell along both axes, so each of its dots
+// sits at the centre of a cell of the first, at the same distance from four
+// dots of the first.  All figures are percentages of the paper.
+//
+// Named values are doubles; the unnamed intermediates are carried as long
+// double (64-bit significand), which decides the last printed digit at a few
+// rounding boundaries.
+namespace model {
+
+// Largest effective coverage of one plate: just below 100*pi/4, where a round
+// dot touches the four sides of its cell and the dots of one plate would start
+// to overlap each other.
+inline constexpr double CoverageLimit = 78.5;
+
+// The side of one screen cell; the percentages do not depend on it.
+inline constexpr double DefaultCellPitch = 0.01;
+
+struct CoverageResult {
+    double effective1 = 0; // density plus dot gain, capped
+    double effective2 = 0;
+    double radius1 = 0; // in the unit of the cell pitch
+    double radius2 = 0;
+    double lensArea = 0; // common area of one dot of each plate
+    double maximum = 0;  // plate 2's dots fill the white of plate 1
+    double minimum = 0;  // dots land on dots
+    double average = 0;
+};
+
+// Effective coverage of one plate: density plus dot gain, capped at the limit;
+// a plate without dots (density 0) stays without dots whatever its dot gain.
+double CappedCoverage(double density, double dotGain);
+
+// Radius of the dot that covers `coverage` percent of a cell.  A failure (a
+// negative coverage) is reported in the plain message box " Error in
+// calculation of R value" and the radius is 0.
+double DotRadius(double coverage, double cellPitch = DefaultCellPitch);
+
+CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
+                                 double cellPitch = DefaultCellPitch);
+
+// The grey swatch of a percentage as a 24-bit colour with red, green and blue
+// equal: 0 % is white, 100 % black.  The level wraps to 8 bits, unclamped.
+std::uint32_t GetGreyColour(double percentage);
+
+} // namespace model

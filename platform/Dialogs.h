@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Where the program's two kinds of message boxes go.  The program installs the
+// real, modal boxes at start-up; tests install a presenter that records what
+// would have been shown.  With none installed a box is a programming error and
+// aborts, so a test fails instead of hanging on a modal dialog.
+class DialogPresenter {
+public:
+    virtual ~DialogPresenter() = default;
+    // The standard error box: application title, stop icon, one "OK".
+    virtual void showErrorBox(const QString& text) = 0;
+    // The plain message box: application title, no icon, one "OK".
+    virtual void showMessage(const QString& text) = 0;
+};
+
+// The application title, set once at start-up and read wherever it is shown.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
+// Reports an error message in the standard error box, after the full-stop rule.
+void showErrorBox(const QString& message);
+void ShowMessage(const QString& message);
+
+// The error box adds a full stop to a non-empty message whose last character
+// sorts after "." (so not after ".", a blank, "!", ")", "," or "-").
+QString errorBoxText(const QString& message);
+
+// Installs a presenter for its lifetime and puts back the previous one.
+class ScopedDialogPresenter {
+public:
+    explicit ScopedDialogPresenter(DialogPresenter& presenter);
+    ~ScopedDialogPresenter();
+    ScopedDialogPresenter(const ScopedDialogPresenter&) = delete;
+    ScopedDialogPresenter& operator=(const ScopedDialogPresenter&) = delete;
+
+private:
+    DialogPresenter* m_previous;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <new>
+#include <utility>
+
+namespace platform {
+
+// Every event handler runs inside this guard.  A failure that leaves the
+// handler ends that handler only: its message goes to the standard error box
+// and the program goes on.  A handler nested inside another (a change event
+// raised by a handler's own write) reports its own error, and the outer
+// handler continues.  No exception ever crosses Qt's event loop.
+template <typename Handler>
+void guarded(Handler&& handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const AppError& error) {
+        showErrorBox(error.message());
+    } catch (const std::bad_alloc&) {
+        showErrorBox(QStringLiteral("Out of memory"));
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace platform

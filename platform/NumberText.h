@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Separators.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// Field text to number: blanks (not tabs) at both ends are ignored; then an
+// optional sign, digits, at most one decimal separator with digits, and an
+// optional exponent.  A lone separator reads as 0 and "1E" as 1.  Anything
+// else, or a magnitude beyond the extended range, raises ConversionError
+// "'<text>' is not a valid floating point value" with the untrimmed text.
+long double textToFloat(const QString& text, Separators separators = currentSeparators());
+
+// Number to text in the general form: at most 15 significant digits, no
+// trailing zeros, fixed notation for 1E-4 <= |value| < 1E15 and E notation
+// otherwise (1E15, 1E-5).
+QString floatToText(long double value, Separators separators = currentSeparators());
+
+// A result in the pattern "#,##0.00": grouped, exactly two decimals, a tie at
+// the second decimal rounded away from zero; 1E18 and beyond in general form.
+QString formatResult(long double value, Separators separators = currentSeparators());
+
+// Integer text of the kind the numeric field's integer value reads: leading
+// blanks, an optional sign, decimal digits or hexadecimal digits after "$",
+// "x" or "0x".  Reading stops at the first character that does not fit and the
+// value of the digits read so far is returned.
+std::int32_t textToInt(const QString& text);
+
+} // namespace platform

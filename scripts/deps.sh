@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tessellon needs, but only those that are missing,
+# so a machine that already has them pays nothing.  Sourced by test.sh and run.sh.
+set -euo pipefail
+
+tessellon_packages=(
+    build-essential cmake
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libjpeg62-turbo-dev
+    xvfb xauth x11-utils imagemagick
+)
+
+tessellon_missing_packages() {
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$pkg"
+        fi
+    done
+}
+
+tessellon_install_deps() {
+    local missing
+    mapfile -t missing < <(tessellon_missing_packages "${tessellon_packages[@]}" "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "These packages are missing; run this command as root or install them first." >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+
+// Records the message boxes the code under test would show, in order, as
+// "error: <text>" and "message: <text>", instead of opening modal boxes.
+class RecordingDialogs : public platform::DialogPresenter {
+public:
+    RecordingDialogs()
+        : m_scope(*this)
+    {
+    }
+
+    void showErrorBox(const QString& text) override { shown << QStringLiteral("error: ") + text; }
+    void showMessage(const QString& text) override { shown << QStringLiteral("message: ") + text; }
+
+    // Returns what was shown since the last call and forgets it.
+    QStringList take() { return std::exchange(shown, {}); }
+
+    QStringList shown;
+
+private:
+    platform::ScopedDialogPresenter m_scope;
+};

@@ -1,0 +1,177 @@
+#include "model/Coverage.h"
+#include "platform/FloatErrors.h"
+#include "platform/NumberText.h"
+#include "support/RecordingDialogs.h"
+
+#include <QTest>
+
+namespace {
+
+const platform::Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
+
+QString printed(double value) { return platform::formatResult(value, pointComma); }
+
+int greyLevel(double percentage)
+{
+    const std::uint32_t colour = model::GetGreyColour(percentage);
+    const int level = static_cast<int>(colour & 0xFF);
+    Q_ASSERT(colour == static_cast<std::uint32_t>(level) * 0x010101u);
+    return level;
+}
+
+} // namespace
+
+class TestCoverage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cappedCoverage_data();
+    void cappedCoverage();
+    void calculation_data();
+    void calculation();
+    void extendedIntermediatesDecideTheLastDigit();
+    void equalPlatesOverlapOnlyAboveHalfThePitch();
+    void failedRadiusCountsAsNoDots();
+    void bothRadiiFailing();
+    void greyLevels_data();
+    void greyLevels();
+    void greyColourValues();
+};
+
+void TestCoverage::cappedCoverage_data()
+{
+    QTest::addColumn<double>("density");
+    QTest::addColumn<double>("dotGain");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("sum") << 40.0 << 10.0 << 50.0;
+    QTest::newRow("capped") << 60.0 << 30.0 << 78.5;
+    QTest::newRow("exactly the limit, not capped") << 60.0 << 18.5 << 78.5;
+    QTest::newRow("no density, no dots") << 0.0 << 78.5 << 0.0;
+    QTest::newRow("cap tested before density 0") << 0.0 << 80.0 << 78.5;
+    QTest::newRow("negative sum passes") << -20.0 << 10.0 << -10.0;
+}
+
+void TestCoverage::cappedCoverage()
+{
+    QFETCH(double, density);
+    QFETCH(double, dotGain);
+    QFETCH(double, expected);
+    QCOMPARE(model::CappedCoverage(density, dotGain), expected);
+}
+
+void TestCoverage::calculation_data()
+{
+    QTest::addColumn<QList<double>>("inputs"); // density 1, dot gain 1, density 2, dot gain 2
+    QTest::addColumn<double>("effective1");
+    QTest::addColumn<double>("effective2");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<QString>("maximum");
+
+    QTest::newRow("defaults") << QList<double>{40, 10, 60, 10} << 50.0 << 70.0 << "70.00" << "83.71" << "97.43";
+    QTest::newRow("no dot gain") << QList<double>{40, 0, 60, 0} << 40.0 << 60.0 << "60.00" << "75.80" << "91.61";
+    QTest::newRow("equal plates") << QList<double>{50, 0, 50, 0} << 50.0 << 50.0 << "50.00" << "70.47" << "90.95";
+    QTest::newRow("small dots apart") << QList<double>{10, 0, 10, 0} << 10.0 << 10.0 << "10.00" << "15.00" << "20.00";
+    QTest::newRow("dots apart") << QList<double>{20, 5, 30, 5} << 25.0 << 35.0 << "35.00" << "47.50" << "60.00";
+    QTest::newRow("both at the limit") << QList<double>{78.5, 0, 78.5, 0} << 78.5 << 78.5 << "78.50" << "89.25"
+                                       << "100.00";
+    QTest::newRow("limit through dot gain") << QList<double>{68.5, 10, 68.5, 10} << 78.5 << 78.5 << "78.50"
+                                            << "89.25" << "100.00";
+    QTest::newRow("plate 1 without dots") << QList<double>{0, 10, 60, 10} << 0.0 << 70.0 << "70.00" << "70.00"
+                                          << "70.00";
+    QTest::newRow("nothing") << QList<double>{0, 0, 0, 0} << 0.0 << 0.0 << "0.00" << "0.00" << "0.00";
+    QTest::newRow("exit check cut density 1") << QList<double>{68.5, 10, 60, 10} << 78.5 << 70.0 << "78.50"
+                                              << "89.25" << "99.99";
+}
+
+void TestCoverage::calculation()
+{
+    QFETCH(QList<double>, inputs);
+    QFETCH(double, effective1);
+    QFETCH(double, effective2);
+    QFETCH(QString, minimum);
+    QFETCH(QString, average);
+    QFETCH(QString, maximum);
+
+    RecordingDialogs dialogs;
+    const model::CoverageResult result = model::CalculateCoverage(inputs[0], inputs[1], inputs[2], inputs[3]);
+    QCOMPARE(result.effective1, effective1);
+    QCOMPARE(result.effective2, effective2);
+    QCOMPARE(printed(result.minimum), minimum);
+    QCOMPARE(printed(result.average), average);
+    QCOMPARE(printed(result.maximum), maximum);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestCoverage::extendedIntermediatesDecideTheLastDigit()
+{
+    // Plain double arithmetic would give 10.125000000000002 and print 10.13.
+    const model::CoverageResult result = model::CalculateCoverage(10, 0.125, 10, 0);
+    QCOMPARE(result.minimum, 10.124999999999998);
+    QCOMPARE(printed(result.minimum), QStringLiteral("10.12"));
+}
+
+void TestCoverage::equalPlatesOverlapOnlyAboveHalfThePitch()
+{
+    // Two equal plates touch at 100*pi/8 = 39.27 %; below that nothing overlaps.
+    QCOMPARE(model::CalculateCoverage(39.2, 0, 39.2, 0).lensArea, 0.0);
+    QCOMPARE(printed(model::CalculateCoverage(39.2, 0, 39.2, 0).maximum), QStringLiteral("78.40"));
+    QVERIFY(model::CalculateCoverage(39.3, 0, 39.3, 0).lensArea > 0);
+}
+
+void TestCoverage::failedRadiusCountsAsNoDots()
+{
+    RecordingDialogs dialogs;
+    const model::CoverageResult result = model::CalculateCoverage(-20, 10, 60, 10);
+    QCOMPARE(dialogs.take(), QStringList{"message:  Error in calculation of R value"});
+    QCOMPARE(result.effective1, -10.0);
+    QCOMPARE(result.radius1, 0.0);
+    QCOMPARE(printed(result.minimum), QStringLiteral("70.00"));
+    QCOMPARE(printed(result.average), QStringLiteral("70.00"));
+    QCOMPARE(printed(result.maximum), QStringLiteral("70.00"));
+}
+
+void TestCoverage::bothRadiiFailing()
+{
+    RecordingDialogs dialogs;
+    const model::CoverageResult result = model::CalculateCoverage(-1, 0, -2, 0);
+    QCOMPARE(dialogs.take(), QStringList({"message:  Error in calculation of R value",
+                                          "message:  Error in calculation of R value"}));
+    QCOMPARE(printed(result.maximum), QStringLiteral("0.00"));
+}
+
+void TestCoverage::greyLevels_data()
+{
+    QTest::addColumn<double>("percentage");
+    QTest::addColumn<int>("level");
+    QTest::newRow("0 % white") << 0.0 << 255;
+    QTest::newRow("100 % black") << 100.0 << 0;
+    QTest::newRow("50 %") << 50.0 << 128;
+    QTest::newRow("40 %") << 40.0 << 153;
+    QTest::newRow("60 %") << 60.0 << 102;
+    QTest::newRow("78.5 %") << 78.5 << 55;
+    QTest::newRow("70 % tie to even") << 70.0 << 76;
+    QTest::newRow("10 % tie to even") << 10.0 << 230;
+    QTest::newRow("-10 % wraps") << -10.0 << 24;
+    QTest::newRow("-20 % wraps") << -20.0 << 50;
+    QTest::newRow("average of the defaults") << model::CalculateCoverage(40, 10, 60, 10).average << 42;
+    QTest::newRow("maximum of the defaults") << model::CalculateCoverage(40, 10, 60, 10).maximum << 7;
+}
+
+void TestCoverage::greyLevels()
+{
+    QFETCH(double, percentage);
+    QFETCH(int, level);
+    QCOMPARE(greyLevel(percentage), level);
+}
+
+void TestCoverage::greyColourValues()
+{
+    QCOMPARE(model::GetGreyColour(0), 16777215u);
+    QCOMPARE(model::GetGreyColour(50), 8421504u);
+    QCOMPARE(model::GetGreyColour(100), 0u);
+    QVERIFY_THROWS_EXCEPTION(platform::FloatingPointError, model::GetGreyColour(1e300));
+}
+
+QTEST_GUILESS_MAIN(TestCoverage)
+#include "tst_coverage.moc"

@@ -1,0 +1,202 @@
+#include "platform/AppError.h"
+#include "platform/NumberText.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using platform::Separators;
+
+namespace {
+
+const Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
+const Separators commaPoint{QLatin1Char(','), QLatin1Char('.')};
+
+} // namespace
+
+Q_DECLARE_METATYPE(platform::Separators)
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textToFloat_data();
+    void textToFloat();
+    void textToFloatRejects_data();
+    void textToFloatRejects();
+    void textToFloatIsExtended();
+    void floatToText_data();
+    void floatToText();
+    void formatResult_data();
+    void formatResult();
+    void textToInt_data();
+    void textToInt();
+};
+
+void TestNumberText::textToFloat_data()
+{
+    QTest::addColumn<Separators>("separators");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("integer") << pointComma << "40" << 40.0;
+    QTest::newRow("fraction") << pointComma << "68.5" << 68.5;
+    QTest::newRow("blanks trimmed") << pointComma << "  12.5  " << 12.5;
+    QTest::newRow("plus sign") << pointComma << "+7" << 7.0;
+    QTest::newRow("minus sign") << pointComma << "-5" << -5.0;
+    QTest::newRow("lone separator") << pointComma << "." << 0.0;
+    QTest::newRow("trailing separator") << pointComma << "5." << 5.0;
+    QTest::newRow("leading separator") << pointComma << ".25" << 0.25;
+    QTest::newRow("exponent") << pointComma << "1E3" << 1000.0;
+    QTest::newRow("small e, signed exponent") << pointComma << "25e-1" << 2.5;
+    QTest::newRow("exponent without digits") << pointComma << "1E" << 1.0;
+    QTest::newRow("exponent sign without digits") << pointComma << "1e+" << 1.0;
+    QTest::newRow("separator then exponent") << pointComma << ".E5" << 0.0;
+    QTest::newRow("leading zeros") << pointComma << "007" << 7.0;
+    QTest::newRow("underflow reads as zero") << pointComma << "1E-5000" << 0.0;
+    QTest::newRow("comma locale") << commaPoint << "68,5" << 68.5;
+    QTest::newRow("comma locale lone separator") << commaPoint << "," << 0.0;
+    QTest::newRow("comma locale exponent") << commaPoint << "-1,5e2" << -150.0;
+}
+
+void TestNumberText::textToFloat()
+{
+    QFETCH(Separators, separators);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(static_cast<double>(platform::textToFloat(text, separators)), expected);
+}
+
+void TestNumberText::textToFloatRejects_data()
+{
+    QTest::addColumn<Separators>("separators");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << pointComma << "";
+    QTest::newRow("blanks only") << pointComma << "   ";
+    QTest::newRow("plus alone") << pointComma << "+";
+    QTest::newRow("minus alone") << pointComma << "-";
+    QTest::newRow("tab is not trimmed") << pointComma << "\t5";
+    QTest::newRow("letters") << pointComma << "abc";
+    QTest::newRow("trailing letter") << pointComma << "12a";
+    QTest::newRow("two separators") << pointComma << "1.2.3";
+    QTest::newRow("thousands separator") << pointComma << "1,000";
+    QTest::newRow("other locale's separator") << commaPoint << "68.5";
+    QTest::newRow("exponent alone") << pointComma << "E5";
+    QTest::newRow("blank inside") << pointComma << "1 2";
+    QTest::newRow("two signs") << pointComma << "+-1";
+    QTest::newRow("infinity word") << pointComma << "inf";
+    QTest::newRow("nan word") << pointComma << "nan";
+    QTest::newRow("hexadecimal") << pointComma << "0x10";
+    QTest::newRow("beyond extended range") << pointComma << "1E5000";
+    QTest::newRow("negative beyond range") << pointComma << "-1e99999999999999999999";
+    QTest::newRow("arabic-indic digit") << pointComma << QString(QChar(0x0663));
+    QTest::newRow("full-width digit") << pointComma << QString(QChar(0xFF15));
+}
+
+void TestNumberText::textToFloatRejects()
+{
+    QFETCH(Separators, separators);
+    QFETCH(QString, text);
+    try {
+        platform::textToFloat(text, separators);
+        QFAIL("no conversion error");
+    } catch (const platform::ConversionError& error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    }
+}
+
+void TestNumberText::textToFloatIsExtended()
+{
+    // Beyond the double range, and more digits than a double holds.
+    QCOMPARE(platform::textToFloat(QStringLiteral("-1E400"), pointComma), -1e400L);
+    QVERIFY(platform::textToFloat(QStringLiteral("35.00000000000000001"), pointComma) > 35.0L);
+}
+
+void TestNumberText::floatToText_data()
+{
+    QTest::addColumn<Separators>("separators");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("integer") << pointComma << 40.0 << "40";
+    QTest::newRow("fraction") << pointComma << 68.5 << "68.5";
+    QTest::newRow("limit after cut") << pointComma << 43.5 << "43.5";
+    QTest::newRow("zero") << pointComma << 0.0 << "0";
+    QTest::newRow("negative zero") << pointComma << -0.0 << "0";
+    QTest::newRow("negative") << pointComma << -12.5 << "-12.5";
+    QTest::newRow("15 digits kept") << pointComma << 123456789012345.0 << "123456789012345";
+    QTest::newRow("1E15 in E form") << pointComma << 1e15 << "1E15";
+    QTest::newRow("rounds to 15 digits") << pointComma << 0.1 + 0.2 << "0.3";
+    QTest::newRow("rounds up into E form") << pointComma << 999999999999999.9 << "1E15";
+    QTest::newRow("fixed down to 1E-4") << pointComma << 0.0001 << "0.0001";
+    QTest::newRow("1E-5 in E form") << pointComma << 0.00001 << "1E-5";
+    QTest::newRow("E form with fraction") << pointComma << 1.5e20 << "1.5E20";
+    QTest::newRow("negative E form") << pointComma << -2.5e-7 << "-2.5E-7";
+    QTest::newRow("comma locale") << commaPoint << 68.5 << "68,5";
+    QTest::newRow("comma locale, no grouping") << commaPoint << 1234567.25 << "1234567,25";
+}
+
+void TestNumberText::floatToText()
+{
+    QFETCH(Separators, separators);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::floatToText(value, separators), expected);
+}
+
+void TestNumberText::formatResult_data()
+{
+    QTest::addColumn<Separators>("separators");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two decimals") << pointComma << 70.0 << "70.00";
+    QTest::newRow("rounded") << pointComma << 83.7149 << "83.71";
+    QTest::newRow("exact tie rounds up") << pointComma << 35.125 << "35.13";
+    QTest::newRow("below a tie") << pointComma << 10.124999999999998 << "10.12";
+    QTest::newRow("zero") << pointComma << 0.0 << "0.00";
+    QTest::newRow("tiny negative has no sign") << pointComma << -0.004 << "0.00";
+    QTest::newRow("negative tie away from zero") << pointComma << -0.125 << "-0.13";
+    QTest::newRow("small value") << pointComma << 0.005 << "0.01";
+    QTest::newRow("grouping") << pointComma << 1234567.891 << "1,234,567.89";
+    QTest::newRow("rounds up across a group") << pointComma << 999999.999 << "1,000,000.00";
+    QTest::newRow("largest fixed") << pointComma << 9.99e17 << "999,000,000,000,000,000.00";
+    QTest::newRow("general form from 1E18") << pointComma << 1e18 << "1E18";
+    QTest::newRow("comma locale") << commaPoint << 1234.5 << "1.234,50";
+}
+
+void TestNumberText::formatResult()
+{
+    QFETCH(Separators, separators);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::formatResult(value, separators), expected);
+}
+
+void TestNumberText::textToInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("decimal") << "40" << 40;
+    QTest::newRow("leading blanks, sign") << "  -12" << -12;
+    QTest::newRow("dollar hex") << "$1F" << 31;
+    QTest::newRow("x hex") << "x10" << 16;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("stops at a fraction") << "12.5" << 12;
+    QTest::newRow("stops at a letter") << "7a" << 7;
+    QTest::newRow("not a number") << "abc" << 0;
+    QTest::newRow("stops before overflow") << "99999999999" << 999999999;
+    QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
+}
+
+void TestNumberText::textToInt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(platform::textToInt(text), expected);
+}
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
