@@ -1,0 +1,26 @@
+#include "platform/MessageBoxes.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString& text)
+{
+    // No parent: application modal and centred on the screen.  With OK as the
+    // only button, Enter and Escape both press it.
+    auto box = std::make_unique<QMessageBox>(icon, applicationTitle(), text, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text) { return makeBox(QMessageBox::Critical, text); }
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text) { return makeBox(QMessageBox::NoIcon, text); }
+
+void MessageBoxPresenter::showErrorBox(const QString& text) { makeErrorBox(text)->exec(); }
+
+void MessageBoxPresenter::showMessage(const QString& text) { makeMessageBox(text)->exec(); }
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace platform {
+
+// The real, modal message boxes, centred on the screen and captioned with the
+// application title.  Installed once at start-up.
+class MessageBoxPresenter : public DialogPresenter {
+public:
+    void showErrorBox(const QString& text) override;
+    void showMessage(const QString& text) override;
+};
+
+// The boxes themselves, ready to exec(); separate so that their make-up can be
+// checked without showing them.
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text);
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text);
+
+} // namespace platform
