@@ -37,6 +37,7 @@ public:
             layout->addWidget(widget);
         second->setObjectName(QStringLiteral("second"));
         button->setObjectName(QStringLiteral("button"));
+        label->setBuddy(second);
         second->installEventFilter(this);
         button->installEventFilter(this);
         connect(first, &TNumEdit::exited, this, [this] { log << QStringLiteral("exited"); });
@@ -46,7 +47,7 @@ public:
     TNumEdit* first = new TNumEdit(this);
     TNumEdit* second = new TNumEdit(this);
     QPushButton* button = new QPushButton(QStringLiteral("Calculate"), this);
-    QLabel* label = new QLabel(QStringLiteral("Density"), this);
+    QLabel* label = new QLabel(QStringLiteral("&Density"), this);
     QStringList log;
 
 protected:
@@ -87,6 +88,7 @@ private slots:
     void boundWrites();
     void changeEvent_data();
     void changeEvent();
+    void equalWriteLeavesTheField();
     void exitEvent_data();
     void exitEvent();
     void keyboardEntrySelectsAll_data();
@@ -166,7 +168,7 @@ void TestNumEdit::typing_data()
     QTest::newRow(", types the comma separator") << ',' << true << "12" << 2 << 0 << "," << "12,";
     QTest::newRow("separator only once") << '.' << true << "12" << 2 << 0 << ".5,.5" << "12.55";
     QTest::newRow("comma separator only once") << ',' << true << "12" << 2 << 0 << ",5.,5" << "12,55";
-    QTest::newRow("selection over the separator") << '.' << true << "1.5" << 1 << 1 << "." << "1.5";
+    QTest::newRow("selection over the separator") << '.' << true << "1.5" << 1 << 1 << ".." << "1.5";
     QTest::newRow("selection over the comma") << ',' << true << "1,5" << 0 << 3 << ",." << "1,5";
     QTest::newRow("no decimals swallows both") << '.' << false << "12" << 2 << 0 << ".,3" << "123";
     QTest::newRow("letters and blanks pass") << '.' << true << "12" << 2 << 0 << "a Z" << "12a Z";
@@ -204,19 +206,32 @@ void TestNumEdit::minusKey_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList none;
-    QTest::newRow("adds the sign, caret right") << "12.5" << 2 << 0 << true << true << "-" << "-12.5" << 3 << none;
-    QTest::newRow("removes the sign, caret left") << "-12.5" << 3 << 0 << true << true << "-" << "12.5" << 2 << none;
-    QTest::newRow("0 stays, caret right") << "0" << 0 << 0 << true << true << "-" << "0" << 1 << none;
-    QTest::newRow("caret kept inside the text") << "-12.5" << 0 << 0 << true << true << "-" << "12.5" << 0 << none;
-    QTest::newRow("caret kept at the end") << "0" << 1 << 0 << true << true << "-" << "0" << 1 << none;
-    QTest::newRow("selection start counts") << "12.5" << 1 << 3 << true << true << "-" << "-12.5" << 2 << none;
-    QTest::newRow("text rewritten in general form") << "1.50" << 4 << 0 << true << true << "-" << "-1.5" << 4 << none;
-    QTest::newRow("leading zeros dropped") << "007" << 0 << 0 << true << true << "-" << "-7" << 1 << none;
-    QTest::newRow("no decimals rounds to even") << "2.5" << 3 << 0 << false << true << "-" << "-2" << 2 << none;
-    QTest::newRow("no decimals, twice") << "2.5" << 3 << 0 << false << true << "--" << "2" << 1 << none;
-    QTest::newRow("rounded to 0 counts as added") << "0.4" << 1 << 0 << false << true << "-" << "0" << 1 << none;
-    QTest::newRow("no negatives swallows") << "12.5" << 2 << 0 << true << false << "-" << "12.5" << 2 << none;
-    QTest::newRow("no negatives, non-number") << "" << 0 << 0 << true << false << "-" << "" << 0 << none;
+    QTest::newRow("adds the sign, caret right")
+        << "12.5" << 2 << 0 << true << true << "-" << "-12.5" << 3 << none;
+    QTest::newRow("removes the sign, caret left")
+        << "-12.5" << 3 << 0 << true << true << "-" << "12.5" << 2 << none;
+    QTest::newRow("0 stays, caret right")
+        << "0" << 0 << 0 << true << true << "-" << "0" << 1 << none;
+    QTest::newRow("caret kept inside the text")
+        << "-12.5" << 0 << 0 << true << true << "-" << "12.5" << 0 << none;
+    QTest::newRow("caret kept at the end")
+        << "0" << 1 << 0 << true << true << "-" << "0" << 1 << none;
+    QTest::newRow("selection start counts")
+        << "12.5" << 1 << 3 << true << true << "-" << "-12.5" << 2 << none;
+    QTest::newRow("text rewritten in general form")
+        << "1.50" << 4 << 0 << true << true << "-" << "-1.5" << 4 << none;
+    QTest::newRow("leading zeros dropped")
+        << "007" << 0 << 0 << true << true << "-" << "-7" << 1 << none;
+    QTest::newRow("no decimals rounds to even")
+        << "2.5" << 3 << 0 << false << true << "-" << "-2" << 2 << none;
+    QTest::newRow("no decimals, twice")
+        << "2.5" << 3 << 0 << false << true << "--" << "2" << 1 << none;
+    QTest::newRow("removed sign, rounded to 0: caret right")
+        << "-0.4" << 1 << 0 << false << true << "-" << "0" << 1 << none;
+    QTest::newRow("no negatives swallows")
+        << "12.5" << 2 << 0 << true << false << "-" << "12.5" << 2 << none;
+    QTest::newRow("no negatives, non-number")
+        << "" << 0 << 0 << true << false << "-" << "" << 0 << none;
     QTest::newRow("empty text is an error")
         << "" << 0 << 0 << true << true << "-" << "" << 0
         << QStringList{"error: '' is not a valid floating point value."};
@@ -260,13 +275,18 @@ void TestNumEdit::assignedHandlerReplacesFilter()
     QTest::keyClicks(m_edit.get(), QStringLiteral(".,-axy"));
     QCOMPARE(m_edit->text(), QStringLiteral("1.5.,-by"));
 
-    // Keys that type no character never reach the handler.
+    // Keys that type no character never reach the handler: Control+X cuts
+    // although the handler swallows "x".
     QTest::keyClick(m_edit.get(), Qt::Key_Backspace);
     QCOMPARE(m_edit->text(), QStringLiteral("1.5.,-b"));
+    QTest::keyClick(m_edit.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_edit.get(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1.5.,-b"));
 
     m_edit->OnKeyPress = nullptr;
-    QTest::keyClicks(m_edit.get(), QStringLiteral("x-"));
-    QCOMPARE(m_edit->text(), QStringLiteral("1.5.,-bx-"));
+    QTest::keyClicks(m_edit.get(), QStringLiteral("x-."));
+    QCOMPARE(m_edit->text(), QStringLiteral("x-."));
 }
 
 void TestNumEdit::valueWrites_data()
@@ -393,13 +413,13 @@ void TestNumEdit::changeEvent_data()
     QTest::addColumn<int>("changes");
 
     // Every field starts as "40" with the caret at the end.
-    QTest::newRow("typing two digits") << EditAction([](TNumEdit& e) { QTest::keyClicks(&e, "12"); }) << "4012"
-                                       << 2;
+    QTest::newRow("typing two digits")
+        << EditAction([](TNumEdit& e) { QTest::keyClicks(&e, "12"); }) << "4012" << 2;
     QTest::newRow("typing a swallowed separator")
         << EditAction([](TNumEdit& e) { QTest::keyClicks(&e, ".,,"); }) << "40." << 1;
     QTest::newRow("minus key") << EditAction([](TNumEdit& e) { QTest::keyClick(&e, '-'); }) << "-40" << 1;
-    QTest::newRow("backspace") << EditAction([](TNumEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }) << "4"
-                               << 1;
+    QTest::newRow("backspace")
+        << EditAction([](TNumEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }) << "4" << 1;
     QTest::newRow("paste") << EditAction([](TNumEdit& e) {
         QApplication::clipboard()->setText(QStringLiteral("-2.5"));
         QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
@@ -408,8 +428,8 @@ void TestNumEdit::changeEvent_data()
         QTest::keyClick(&e, '1');
         QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
     }) << "40" << 2;
-    QTest::newRow("setText, equal") << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("40")); }) << "40"
-                                    << 0;
+    QTest::newRow("setText, equal")
+        << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("40")); }) << "40" << 0;
     QTest::newRow("setText") << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("41")); }) << "41" << 1;
     QTest::newRow("eValue, equal") << EditAction([](TNumEdit& e) { e.setEValue(40); }) << "40" << 0;
     QTest::newRow("eValue") << EditAction([](TNumEdit& e) { e.setEValue(41.5L); }) << "41.5" << 1;
@@ -436,6 +456,18 @@ void TestNumEdit::changeEvent()
         QCOMPARE(spy.last().first().toString(), expected);
 }
 
+void TestNumEdit::equalWriteLeavesTheField()
+{
+    // An equal text is not written at all, so the caret and the undo history stay.
+    m_edit->setText(QStringLiteral("40"));
+    QTest::keyClick(m_edit.get(), '1');
+    m_edit->setCursorPosition(1);
+    m_edit->setEValue(401);
+    QCOMPARE(m_edit->cursorPosition(), 1);
+    QTest::keyClick(m_edit.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), QStringLiteral("40"));
+}
+
 void TestNumEdit::exitEvent_data()
 {
     QTest::addColumn<WindowAction>("action");
@@ -453,6 +485,9 @@ void TestNumEdit::exitEvent_data()
         << QStringList{"exited", "entered button", "clicked"};
     QTest::newRow("mouse on a label")
         << WindowAction([](ExitWindow& w) { QTest::mouseClick(w.label, Qt::LeftButton); }) << QStringList();
+    QTest::newRow("short cut to a field")
+        << WindowAction([](ExitWindow& w) { QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier); })
+        << QStringList{"entered second"};
     QTest::newRow("another window") << WindowAction([](ExitWindow&) {
         QWidget other;
         other.show();
