@@ -1,0 +1,20 @@
+#include "platform/Dialogs.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Separators.h"
+#include "ui/Main.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    platform::setApplicationTitle(QStringLiteral("Tessellon"));
+    platform::MessageBoxPresenter messageBoxes;
+    platform::ScopedDialogPresenter dialogs(messageBoxes);
+    platform::LocaleWatcher localeWatcher;
+    app.installEventFilter(&localeWatcher);
+
+    TMainFrm mainWindow;
+    mainWindow.show();
+    return app.exec();
+}

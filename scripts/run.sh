@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Tessellon (installing what is missing) and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/deps.sh"
+tessellon_install_deps
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Tessellon needs a graphical display: run it from a desktop session, or under xvfb-run." >&2
+    exit 1
+fi
+
+cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
+exec "$root/build/normal/Tessellon"

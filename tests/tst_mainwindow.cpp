@@ -1,0 +1,264 @@
+#include "controls/NumEdit.h"
+#include "platform/Separators.h"
+#include "support/RecordingDialogs.h"
+#include "ui/Main.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+QString notANumber(const QString& text)
+{
+    return QStringLiteral("error: '%1' is not a valid floating point value.").arg(text);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Tessellon")); }
+    void init();
+    void cleanup();
+
+    void opensWithDefaults();
+    void calculateAfterStart();
+    void exitCheckRunsBeforeCalculate();
+    void dotGainIsCheckedWhileTyping();
+    void notANumberStopsTheCalculation_data();
+    void notANumberStopsTheCalculation();
+    void resetRestoresEverything();
+    void tabOrder();
+    void enterAndEscapeDoNothingInAField();
+    void enterPressesTheFocusedButton();
+    void decimalCommaLocale();
+    void exitFromTheMenu();
+
+private:
+    TNumEdit* field(const char* name) const { return m_window->findChild<TNumEdit*>(name); }
+    QString label(const char* name) const { return m_window->findChild<QLabel*>(name)->text(); }
+    QPushButton* button(const char* name) const { return m_window->findChild<QPushButton*>(name); }
+    int greyLevel(const char* swatch) const;
+    QStringList results() const { return {label("MinCoverLbl"), label("AvgCoverLbl"), label("MaxCoverLbl")}; }
+    void replaceText(TNumEdit* edit, const QString& text);
+
+    std::optional<RecordingDialogs> m_dialogs;
+    std::optional<platform::ScopedSeparators> m_separators;
+    std::unique_ptr<TMainFrm> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_dialogs.emplace();
+    m_separators.emplace(platform::Separators{QLatin1Char('.'), QLatin1Char(',')});
+    m_window = std::make_unique<TMainFrm>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
+    m_separators.reset();
+    m_dialogs.reset();
+}
+
+int TestMainWindow::greyLevel(const char* swatch) const
+{
+    const QColor colour = m_window->findChild<QWidget*>(swatch)->palette().color(QPalette::Window);
+    if (colour.red() != colour.green() || colour.green() != colour.blue())
+        return -1;
+    return colour.red();
+}
+
+// Selects the field's whole text with the mouse and keyboard and types over it.
+void TestMainWindow::replaceText(TNumEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+void TestMainWindow::opensWithDefaults()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Tessellon"));
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("40"));
+    QCOMPARE(field("Density2Edit")->text(), QStringLiteral("60"));
+    QCOMPARE(field("DotGain1Edit")->text(), QStringLiteral("10"));
+    QCOMPARE(field("DotGain2Edit")->text(), QStringLiteral("10"));
+    QCOMPARE(field("DotGain1Edit")->MaxValue(), 35.0L);
+    QCOMPARE(field("Density1Edit")->MinValue(), 1.0L);
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
+    QCOMPARE(greyLevel("MaxShape"), 255);
+    QCOMPARE(m_window->Density1Limit(), 68.5);
+    QCOMPARE(m_window->Density2Limit(), 68.5);
+    QCOMPARE(QApplication::focusWidget(), field("Density1Edit"));
+    QCOMPARE(field("Density1Edit")->selectedText(), QStringLiteral("40"));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize()); // not resizable
+}
+
+void TestMainWindow::calculateAfterStart()
+{
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(results(), QStringList({"70.00", "83.71", "97.43"}));
+    const QList<std::pair<const char*, int>> swatches = {
+        {"Density1Shape", 153}, {"Density2Shape", 102}, {"DensityDotGain1Shape", 128},
+        {"DensityDotGain2Shape", 76}, {"MinShape", 76}, {"AvgShape", 42}, {"MaxShape", 7}};
+    for (const auto& [swatch, level] : swatches)
+        QCOMPARE(greyLevel(swatch), level);
+}
+
+void TestMainWindow::exitCheckRunsBeforeCalculate()
+{
+    replaceText(field("Density1Edit"), QStringLiteral("90"));
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("68.5"));
+    QCOMPARE(results(), QStringList({"78.50", "89.25", "99.99"}));
+}
+
+void TestMainWindow::dotGainIsCheckedWhileTyping()
+{
+    replaceText(field("Density1Edit"), QStringLiteral("50"));
+    TNumEdit* dotGain = field("DotGain1Edit");
+    QTest::mouseClick(dotGain, Qt::LeftButton); // leaves density 1: 50 is within 68.5
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("50"));
+    dotGain->end(false);
+    QTest::keyClick(dotGain, Qt::Key_4); // 104 is cut to 35 at once
+    QCOMPARE(dotGain->text(), QStringLiteral("35"));
+    QCOMPARE(m_window->Density1Limit(), 43.5);
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("43.5"));
+    QTest::keyClick(dotGain, Qt::Key_Backspace);
+    QCOMPARE(m_window->Density1Limit(), 75.5);
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("43.5")); // a cut density does not come back
+}
+
+void TestMainWindow::notANumberStopsTheCalculation_data()
+{
+    QTest::addColumn<QByteArray>("fieldName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+
+    // A dot gain is checked on every change and when it is left; a density
+    // only when it is left.  The calculation then fails on the same text.
+    QTest::newRow("dot gain 1") << QByteArray("DotGain1Edit") << "x"
+                                << QStringList{notANumber("x"), notANumber("x"), notANumber("x")};
+    QTest::newRow("dot gain 2") << QByteArray("DotGain2Edit") << "x"
+                                << QStringList{notANumber("x"), notANumber("x"), notANumber("x")};
+    QTest::newRow("density 1") << QByteArray("Density1Edit") << "4x"
+                               << QStringList{notANumber("4x"), notANumber("4x")};
+    QTest::newRow("density 2") << QByteArray("Density2Edit") << "4x"
+                               << QStringList{notANumber("4x"), notANumber("4x")};
+}
+
+void TestMainWindow::notANumberStopsTheCalculation()
+{
+    QFETCH(QByteArray, fieldName);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    const QStringList before = results();
+    const int swatchBefore = greyLevel("Density1Shape");
+    replaceText(field(fieldName.constData()), text);
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->take(), shown);
+    QCOMPARE(results(), before);
+    QCOMPARE(greyLevel("Density1Shape"), swatchBefore);
+}
+
+void TestMainWindow::resetRestoresEverything()
+{
+    replaceText(field("Density2Edit"), QStringLiteral("20"));
+    replaceText(field("DotGain2Edit"), QStringLiteral("30"));
+    replaceText(field("Density1Edit"), QStringLiteral("5"));
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(m_window->Density2Limit(), 48.5);
+    QVERIFY(results() != QStringList({"0", "0", "0"}));
+
+    QTest::mouseClick(button("ResetBtn"), Qt::LeftButton);
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("40"));
+    QCOMPARE(field("Density2Edit")->text(), QStringLiteral("60"));
+    QCOMPARE(field("DotGain1Edit")->text(), QStringLiteral("10"));
+    QCOMPARE(field("DotGain2Edit")->text(), QStringLiteral("10"));
+    QCOMPARE(m_window->Density1Limit(), 68.5);
+    QCOMPARE(m_window->Density2Limit(), 68.5);
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
+    for (const char* swatch : {"Density1Shape", "Density2Shape", "DensityDotGain1Shape", "DensityDotGain2Shape",
+                               "MinShape", "AvgShape", "MaxShape"})
+        QCOMPARE(greyLevel(swatch), 255);
+}
+
+void TestMainWindow::tabOrder()
+{
+    const QList<QWidget*> expected = {field("DotGain1Edit"), button("CalculateBtn"), button("ResetBtn"),
+                                      field("Density2Edit"), field("DotGain2Edit"), field("Density1Edit")};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), field("DotGain2Edit"));
+    QCOMPARE(field("DotGain2Edit")->selectedText(), QStringLiteral("10")); // keyboard entry selects all
+}
+
+void TestMainWindow::enterAndEscapeDoNothingInAField()
+{
+    TNumEdit* density = field("Density1Edit");
+    QTest::keyClick(density, Qt::Key_Return);
+    QTest::keyClick(density, Qt::Key_Enter);
+    QTest::keyClick(density, Qt::Key_Escape);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(QApplication::focusWidget(), density);
+    QCOMPARE(density->text(), QStringLiteral("40"));
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
+}
+
+void TestMainWindow::enterPressesTheFocusedButton()
+{
+    QTest::keyClick(field("Density1Edit"), Qt::Key_Tab);
+    QTest::keyClick(field("DotGain1Edit"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button("CalculateBtn"));
+    QTest::keyClick(button("CalculateBtn"), Qt::Key_Return);
+    QCOMPARE(results(), QStringList({"70.00", "83.71", "97.43"}));
+    QTest::keyClick(button("CalculateBtn"), Qt::Key_Tab);
+    QTest::keyClick(button("ResetBtn"), Qt::Key_Space);
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
+}
+
+void TestMainWindow::decimalCommaLocale()
+{
+    platform::ScopedSeparators comma({QLatin1Char(','), QLatin1Char('.')});
+    replaceText(field("Density1Edit"), QStringLiteral("12.5")); // "." types the locale's ","
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("12,5"));
+    replaceText(field("DotGain1Edit"), QStringLiteral("35.5"));
+    QCOMPARE(field("DotGain1Edit")->text(), QStringLiteral("35"));
+    QCOMPARE(m_window->Density1Limit(), 43.5);
+    replaceText(field("Density2Edit"), QStringLiteral("1234"));
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(field("Density2Edit")->text(), QStringLiteral("68,5"));
+    QCOMPARE(results(), QStringList({"78,50", "89,06", "99,62"}));
+}
+
+void TestMainWindow::exitFromTheMenu()
+{
+    QMenuBar* menuBar = m_window->menuBar();
+    QAction* file = menuBar->actions().at(0);
+    QCOMPARE(file->text(), QStringLiteral("File"));
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(file).center());
+    QMenu* menu = file->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* exit = menu->actions().at(0);
+    QCOMPARE(exit->text(), QStringLiteral("E&xit"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

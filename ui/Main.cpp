@@ -1,0 +1,157 @@
+#include "ui/Main.h"
+
+#include "platform/FloatErrors.h"
+#include "platform/HandlerGuard.h"
+#include "platform/NumberText.h"
+#include "ui_Main.h"
+
+#include <QPalette>
+
+namespace {
+
+std::unique_ptr<Ui::TMainFrm> loadLayout(TMainFrm* window)
+{
+    auto ui = std::make_unique<Ui::TMainFrm>();
+    ui->setupUi(window); // no handler is connected yet, so loading fires none
+    return ui;
+}
+
+// A swatch is a plain frame whose background is its fill colour.
+void paintSwatch(QWidget* swatch, std::uint32_t colour)
+{
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(colour));
+    swatch->setPalette(palette);
+}
+
+constexpr std::uint32_t White = 0xFFFFFF;
+
+} // namespace
+
+TMainFrm::TMainFrm(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(loadLayout(this))
+    , m_density1(*ui->Density1Edit)
+    , m_dotGain1(*ui->DotGain1Edit)
+    , m_density2(*ui->Density2Edit)
+    , m_dotGain2(*ui->DotGain2Edit)
+    , m_plate1(m_density1, m_dotGain1)
+    , m_plate2(m_density2, m_dotGain2)
+{
+    // The stored position (uic sets only the size); the window is not resizable.
+    move(413, 209);
+    setFixedSize(width(), height() + menuBar()->sizeHint().height());
+    ui->Density1Edit->setFocus();
+    ui->Density1Edit->selectAll();
+    platform::guarded([this] { FormCreate(); });
+    connectHandlers();
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::connectHandlers()
+{
+    connect(ui->DotGain1Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGain1EditChange);
+    connect(ui->DotGain1Edit, &TNumEdit::exited, this, &TMainFrm::DotGain1EditExit);
+    connect(ui->DotGain2Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGainEdit2Change);
+    connect(ui->DotGain2Edit, &TNumEdit::exited, this, &TMainFrm::DotGainEdit2Exit);
+    connect(ui->Density1Edit, &TNumEdit::exited, this, &TMainFrm::Density1EditExit);
+    connect(ui->Density2Edit, &TNumEdit::exited, this, &TMainFrm::Density2EditExit);
+    connect(ui->CalculateBtn, &QPushButton::clicked, this, &TMainFrm::CalculateBtnClick);
+    connect(ui->ResetBtn, &QPushButton::clicked, this, &TMainFrm::ResetBtnClick);
+    connect(ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
+    connect(ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
+    connect(ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
+}
+
+void TMainFrm::FormCreate()
+{
+    m_plate1.resetDensityLimit();
+    m_plate2.resetDensityLimit();
+}
+
+// A dot gain's own check may cut its text, which raises this handler again,
+// nested inside the first run.
+void TMainFrm::DotGain1EditChange()
+{
+    platform::guarded([this] { VerifyDotGain1(); });
+}
+
+void TMainFrm::DotGain1EditExit()
+{
+    platform::guarded([this] { VerifyDotGain1(); });
+}
+
+void TMainFrm::DotGainEdit2Change()
+{
+    platform::guarded([this] { VerifyDotGain2(); });
+}
+
+void TMainFrm::DotGainEdit2Exit()
+{
+    platform::guarded([this] { VerifyDotGain2(); });
+}
+
+void TMainFrm::Density1EditExit()
+{
+    platform::guarded([this] { VerifyDensity1(); });
+}
+
+// Leaving density 2 checks the whole plate, dot gain first.
+void TMainFrm::Density2EditExit()
+{
+    platform::guarded([this] { VerifyDotGain2(); });
+}
+
+void TMainFrm::CalculateBtnClick()
+{
+    platform::guarded([this] { InkDensityCalc(); });
+}
+
+void TMainFrm::InkDensityCalc()
+{
+    CellPitch = model::DefaultCellPitch;
+    // Every field is read before anything is written, so a text that is not a
+    // number leaves the previous results standing.
+    DotGain1 = platform::toDouble(ui->DotGain1Edit->eValue());
+    DotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
+    const double density1 = platform::toDouble(ui->Density1Edit->eValue());
+    const double density2 = platform::toDouble(ui->Density2Edit->eValue());
+    const model::CoverageResult result = model::CalculateCoverage(density1, DotGain1, density2, DotGain2, CellPitch);
+
+    ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
+    ui->MinCoverLbl->setText(platform::formatResult(result.minimum));
+    ui->AvgCoverLbl->setText(platform::formatResult(result.average));
+
+    paintSwatch(ui->Density1Shape, model::GetGreyColour(density1));
+    paintSwatch(ui->Density2Shape, model::GetGreyColour(density2));
+    paintSwatch(ui->DensityDotGain1Shape, model::GetGreyColour(result.effective1));
+    paintSwatch(ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
+    paintSwatch(ui->MinShape, model::GetGreyColour(result.minimum));
+    paintSwatch(ui->AvgShape, model::GetGreyColour(result.average));
+    paintSwatch(ui->MaxShape, model::GetGreyColour(result.maximum));
+}
+
+// Each density is written before its plate's dot gain, so the dot gain check
+// that the write raises finds numbers in both fields of its plate.
+void TMainFrm::ResetBtnClick()
+{
+    platform::guarded([this] {
+        ui->Density1Edit->setText(QStringLiteral("40"));
+        ui->Density2Edit->setText(QStringLiteral("60"));
+        ui->DotGain1Edit->setText(QStringLiteral("10"));
+        ui->DotGain2Edit->setText(QStringLiteral("10"));
+        FormCreate();
+        for (QLabel* result : {ui->MinCoverLbl, ui->MaxCoverLbl, ui->AvgCoverLbl})
+            result->setText(QStringLiteral("0"));
+        for (QWidget* swatch : {ui->Density1Shape, ui->Density2Shape, ui->DensityDotGain1Shape,
+                                ui->DensityDotGain2Shape, ui->AvgShape, ui->MinShape, ui->MaxShape})
+            paintSwatch(swatch, White);
+    });
+}
+
+void TMainFrm::Exit1Click() { close(); }
+
+void TMainFrm::HelpMenuClick() {}
+
+void TMainFrm::AboutMenuClick() {}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/Coverage.h"
+#include "model/PlateChecks.h"
+#include "ui/NumEditField.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TMainFrm;
+}
+
+// The main window.  Tessellon is layered so that this window only wires:
+//   model/     the coverage arithmetic and the plate checks, free of widgets;
+//   platform/  number text, floating-point errors, message boxes, the handler guard;
+//   controls/  TNumEdit, the numeric field;
+//   ui/        the windows, each a thin class over its .ui layout.
+// Handlers read the fields through the number text, call the model, format and
+// write.  Every handler runs inside platform::guarded, so a failure shows the
+// error box and ends that handler only.
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainFrm(QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    double Density1Limit() const { return m_plate1.densityLimit(); }
+    double Density2Limit() const { return m_plate2.densityLimit(); }
+
+private slots:
+    void DotGain1EditChange();
+    void DotGain1EditExit();
+    void DotGainEdit2Change();
+    void DotGainEdit2Exit();
+    void Density1EditExit();
+    void Density2EditExit();
+    void CalculateBtnClick();
+    void ResetBtnClick();
+    void Exit1Click();
+    void HelpMenuClick();
+    void AboutMenuClick();
+
+private:
+    void FormCreate();
+    void connectHandlers();
+    void InkDensityCalc();
+    void VerifyDotGain1() { m_plate1.verifyDotGain(); }
+    void VerifyDotGain2() { m_plate2.verifyDotGain(); }
+    void VerifyDensity1() { m_plate1.verifyDensity(); }
+    void VerifyDensity2() { m_plate2.verifyDensity(); }
+
+    std::unique_ptr<Ui::TMainFrm> ui;
+    NumEditField m_density1;
+    NumEditField m_dotGain1;
+    NumEditField m_density2;
+    NumEditField m_dotGain2;
+    model::PlateChecks m_plate1;
+    model::PlateChecks m_plate2;
+    double CellPitch = model::DefaultCellPitch;
+    double DotGain1 = 0; // as read by the last calculation
+    double DotGain2 = 0;
+};
