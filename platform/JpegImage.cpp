@@ -1,0 +1,130 @@
+#include "platform/JpegImage.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace platform {
+
+namespace {
+
+// libjpeg's default handlers print to stderr and end the process on an error.
+// These stay silent and jump back into the decoder with the message.
+struct ErrorManager {
+    jpeg_error_mgr pub; // first, so that libjpeg's pointer to it points to the whole
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jumpBack(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*err->pub.format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Level -1 is a warning, which libjpeg raises for damaged data it would
+// otherwise paper over: a truncated file is padded with a fake end marker and
+// decodes to grey.  A warning therefore ends the decode like an error; trace
+// messages (level 0 and up) are ignored.
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+        jumpBack(cinfo);
+}
+
+void stayQuiet(j_common_ptr) {}
+
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+};
+
+// The two steps below run libjpeg, which may jump back to their setjmp.  They
+// are plain C in C++ syntax: no object with a destructor lives in their frames,
+// and nothing set after setjmp is read after the jump.
+bool readHeader(Decoder& d, const QByteArray& data)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.cinfo.out_color_space = JCS_RGB; // grey pictures too: libjpeg repeats the grey level
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+bool readPixels(Decoder& d, uchar* bits, qsizetype bytesPerLine)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW row = bits + qsizetype(d.cinfo.output_scanline) * bytesPerLine;
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    // Reads on to the end marker, so that damage after the last row counts too.
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+
+class DecoderCleanup {
+public:
+    explicit DecoderCleanup(Decoder& d)
+        : m_d(d)
+    {
+    }
+    ~DecoderCleanup() { jpeg_destroy_decompress(&m_d.cinfo); }
+    DecoderCleanup(const DecoderCleanup&) = delete;
+    DecoderCleanup& operator=(const DecoderCleanup&) = delete;
+
+private:
+    Decoder& m_d;
+};
+
+QImage failure(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return {};
+}
+
+} // namespace
+
+QImage decodeJpeg(const QByteArray& data, QString* error)
+{
+    if (data.isEmpty())
+        return failure(error, QStringLiteral("The JPEG image is empty"));
+
+    Decoder d{};
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = jumpBack;
+    d.err.pub.emit_message = emitMessage;
+    d.err.pub.output_message = stayQuiet;
+    // Destroying a decoder that was never created is harmless: its memory manager is still null.
+    const DecoderCleanup cleanup(d);
+
+    if (!readHeader(d, data))
+        return failure(error, QString::fromLatin1(d.err.message));
+    const JDIMENSION width = d.cinfo.output_width;
+    const JDIMENSION height = d.cinfo.output_height;
+    if (width > JDIMENSION(maxJpegSide) || height > JDIMENSION(maxJpegSide)) {
+        return failure(error, QStringLiteral("The JPEG image is too large: %1 x %2 pixels, at most %3 x %3")
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(maxJpegSide));
+    }
+
+    QImage image(int(width), int(height), QImage::Format_RGB888);
+    if (image.isNull())
+        return failure(error,
+                       QStringLiteral("Not enough memory for a %1 x %2 JPEG image").arg(width).arg(height));
+    if (!readPixels(d, image.bits(), image.bytesPerLine()))
+        return failure(error, QString::fromLatin1(d.err.message));
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#include "resources/Pictures.h"
+
+#include "platform/JpegImage.h"
+
+#include <QFile>
+
+namespace resources {
+
+QImage aboutPicture(QString* error)
+{
+    QFile file(QStringLiteral(":/about.jpg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    return platform::decodeJpeg(file.readAll(), error);
+}
+
+QIcon applicationIcon() { return QIcon(QStringLiteral(":/tessellon.png")); }
+
+} // namespace resources
