@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Separators.h"
+#include "resources/Pictures.h"
 #include "ui/Main.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Tessellon"));
+    app.setWindowIcon(resources::applicationIcon());
     platform::MessageBoxPresenter messageBoxes;
     platform::ScopedDialogPresenter dialogs(messageBoxes);
     platform::LocaleWatcher localeWatcher;
