@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// Where the program's links go.  The program installs the DesktopUrlOpener at
+// start-up; tests install one that records the addresses instead.  With none
+// installed, opening an address is a programming error and aborts, so a test
+// can never open a browser or a mail client by accident.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const QString& address) = 0;
+};
+
+// Hands the address text, as it is, to the installed opener.
+void openAddress(const QString& address);
+
+// Installs an opener for its lifetime and puts back the previous one.
+class ScopedUrlOpener {
+public:
+    explicit ScopedUrlOpener(UrlOpener& opener);
+    ~ScopedUrlOpener();
+    ScopedUrlOpener(const ScopedUrlOpener&) = delete;
+    ScopedUrlOpener& operator=(const ScopedUrlOpener&) = delete;
+
+private:
+    UrlOpener* m_previous;
+};
+
+// What an address text opens as: a text with a scheme ("mailto:...",
+// "https://...") keeps it; a bare host name such as "www.tessellon.example"
+// becomes an http:// address, and one starting "ftp." an ftp:// address.
+QUrl addressToUrl(const QString& address);
+
+// Opens addresses with the desktop's handler for their scheme (the browser,
+// the mail client).  No shell and no command line is built from the text.
+// Neither waits for the handler nor reports whether there was one.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    void open(const QString& address) override;
+};
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/UrlOpener.h"
+
+#include <QStringList>
+
+#include <utility>
+
+// Records the addresses the code under test would open, in order, instead of
+// starting a browser or a mail client.  Tests that use it link tessellon_platform_gui.
+class RecordingUrlOpener : public platform::UrlOpener {
+public:
+    RecordingUrlOpener()
+        : m_scope(*this)
+    {
+    }
+
+    void open(const QString& address) override { opened << address; }
+
+    // Returns what was opened since the last call and forgets it.
+    QStringList take() { return std::exchange(opened, {}); }
+
+    QStringList opened;
+
+private:
+    platform::ScopedUrlOpener m_scope;
+};
