@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Separators.h"
+#include "platform/UrlOpener.h"
 #include "resources/Pictures.h"
 #include "ui/Main.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     app.setWindowIcon(resources::applicationIcon());
     platform::MessageBoxPresenter messageBoxes;
     platform::ScopedDialogPresenter dialogs(messageBoxes);
+    platform::DesktopUrlOpener desktopOpener;
+    platform::ScopedUrlOpener opener(desktopOpener);
     platform::LocaleWatcher localeWatcher;
     app.installEventFilter(&localeWatcher);
 

@@ -3,6 +3,7 @@
 #include "platform/FloatErrors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
+#include "ui/About.h"
 #include "ui_Main.h"
 
 #include <QPalette>
@@ -154,4 +155,7 @@ void TMainFrm::Exit1Click() { close(); }
 
 void TMainFrm::HelpMenuClick() {}
 
-void TMainFrm::AboutMenuClick() {}
+void TMainFrm::AboutMenuClick()
+{
+    platform::guarded([this] { showAboutBox(this); });
+}

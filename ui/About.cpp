@@ -1,0 +1,121 @@
+#include "ui/About.h"
+
+#include "platform/AppError.h"
+#include "platform/BuildSettings.h"
+#include "platform/Dialogs.h"
+#include "platform/HandlerGuard.h"
+#include "platform/UrlOpener.h"
+#include "platform/VersionInfo.h"
+#include "resources/Pictures.h"
+#include "ui_About.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopeGuard>
+
+#include <vector>
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::TAboutBox>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->EmailAdd->setText(platform::supportEmail());
+    ui->WebSiteLbl->setText(platform::webAddress());
+    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl}) {
+        link->adjustSize();
+        link->installEventFilter(this);
+    }
+    showPicture();
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    platform::guarded([this] { FormCreate(); });
+    ui->BitBtn1->setFocus();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::FormCreate()
+{
+    ui->Product->setText(platform::applicationTitle());
+    ui->Product->adjustSize(); // keeps its left edge
+    ui->Version->setText(FileVersionText());
+}
+
+// The picture is decoded when the window is made, never at start-up.  A
+// picture that cannot be decoded leaves the frame empty.
+void TAboutBox::showPicture()
+{
+    const QImage picture = resources::aboutPicture();
+    if (!picture.isNull())
+        ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
+}
+
+// The two link lines are plain labels that act on a click.
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->EmailAdd)
+            platform::guarded([this] { EmailAddClick(); });
+        else if (watched == ui->WebSiteLbl)
+            platform::guarded([this] { WebSiteLblClick(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// There is no cancel button: Escape does nothing.
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The address and title go in as they are; the subject keeps its leading blank.
+void TAboutBox::EmailAddClick()
+{
+    platform::openAddress(QStringLiteral("mailto:") + platform::supportEmail() + QStringLiteral("?Subject= ")
+                          + platform::applicationTitle() + QStringLiteral("&Body="));
+}
+
+void TAboutBox::WebSiteLblClick() { platform::openAddress(ui->WebSiteLbl->text()); }
+
+void showAboutBox(QWidget* owner)
+{
+    std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
+    AboutBox = box.get();
+    const auto clear = qScopeGuard([] { AboutBox = nullptr; });
+    box->exec();
+}
+
+FileVersion ReadFileVersion(const QString& path)
+{
+    const QByteArray fileName = QFile::encodeName(path);
+    platform::DWORD handle = 0;
+    const platform::DWORD size = platform::GetFileVersionInfoSizeA(fileName.constData(), &handle);
+    std::vector<unsigned char> buffer(size);
+    void* value = nullptr;
+    platform::UINT length = 0;
+    if (size == 0 || !platform::GetFileVersionInfoA(fileName.constData(), handle, size, buffer.data())
+        || !platform::VerQueryValueA(buffer.data(), "\\", &value, &length)
+        || length < sizeof(platform::VS_FIXEDFILEINFO))
+        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
+    const auto* info = static_cast<const platform::VS_FIXEDFILEINFO*>(value);
+    return {static_cast<std::uint16_t>(info->dwFileVersionMS >> 16),
+            static_cast<std::uint16_t>(info->dwFileVersionMS & 0xFFFF),
+            static_cast<std::uint16_t>(info->dwFileVersionLS >> 16),
+            static_cast<std::uint16_t>(info->dwFileVersionLS & 0xFFFF)};
+}
+
+QString FileVersionText()
+{
+    const FileVersion version = ReadFileVersion(platform::executableFilePath());
+    return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
+}
