@@ -67,7 +67,6 @@ void TestHelpWindow::init()
     help->setObjectName(QStringLiteral("HelpMenu"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::ApplicationShortcut);
-    
     connect(help, &QAction::triggered, m_owner.get(), [this] {
         ++m_helpCommands;
         showHelpWindow(m_owner.get());
