@@ -30,6 +30,7 @@ private slots:
     void helpTwiceShowsOneWindow();
     void closingFreesTheWindow_data();
     void closingFreesTheWindow();
+    void helpWhileClosingOpensAFreshWindow();
     void escapeDoesNothing();
     void focusStartsOnOk();
     void editsAreUndone_data();
@@ -157,6 +158,23 @@ void TestHelpWindow::closingFreesTheWindow()
     QVERIFY(fresh);
     QCOMPARE(memo()->toPlainText(), text);
     QCOMPARE(QApplication::focusWidget(), okButton());
+}
+
+void TestHelpWindow::helpWhileClosingOpensAFreshWindow()
+{
+    QPointer<THelpFrm> closing = openHelp();
+    QVERIFY(closing);
+    QTest::mouseClick(okButton(), Qt::LeftButton);
+    QVERIFY(closing);
+
+    // Help chosen again before the closed window is gone: a hidden window
+    // about to be destroyed cannot be brought to the front.
+    showHelpWindow(m_owner.get());
+    QPointer<THelpFrm> fresh = HelpFrm;
+    QVERIFY(fresh != closing);
+    QVERIFY(fresh->isVisible());
+    QTRY_VERIFY(!closing);
+    QCOMPARE(HelpFrm, fresh.data());
 }
 
 void TestHelpWindow::escapeDoesNothing()
