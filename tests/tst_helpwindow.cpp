@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -40,6 +41,7 @@ private slots:
     void helpText();
     void windowMakeUp();
     void ownerTakesTheWindowAlong();
+    void closingTheOwnerEndsTheProgram();
     void f1ReachesTheOwner_data();
     void f1ReachesTheOwner();
     void f1BlockedByModalBox();
@@ -332,10 +334,10 @@ void TestHelpWindow::helpText()
             headings << lines[i];
         }
     }
-    QCOMPARE(headings, QStringList({QStringLiteral("DOT GAIN, SCREEN DENSITIES:"),
-                                    QStringLiteral("MINIMUM COVERAGE:"), QStringLiteral("MAXIMUM COVERAGE:"),
-                                    QStringLiteral("AVERAGE COVERAGE:"), QStringLiteral("LINES PER INCH:"),
-                                    QStringLiteral("THE ALGORITHM:")}));
+    QCOMPARE(headings,
+             QStringList({QStringLiteral("DOT GAIN, SCREEN DENSITIES:"), QStringLiteral("MINIMUM COVERAGE:"),
+                          QStringLiteral("MAXIMUM COVERAGE:"), QStringLiteral("AVERAGE COVERAGE:"),
+                          QStringLiteral("LINES PER INCH:"), QStringLiteral("THE ALGORITHM:")}));
 }
 
 void TestHelpWindow::windowMakeUp()
@@ -349,8 +351,9 @@ void TestHelpWindow::windowMakeUp()
     const Qt::WindowFlags flags = help->windowFlags();
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                  Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+    for (Qt::WindowType button :
+         {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         QVERIFY(!flags.testFlag(button));
 
     QCOMPARE(help->size(), QSize(352, 362));
@@ -369,6 +372,23 @@ void TestHelpWindow::ownerTakesTheWindowAlong()
     QPointer<THelpFrm> help = openHelp();
     QVERIFY(help);
     m_owner.reset();
+    QVERIFY(!help);
+    QCOMPARE(HelpFrm, nullptr);
+}
+
+void TestHelpWindow::closingTheOwnerEndsTheProgram()
+{
+    QPointer<THelpFrm> help = openHelp();
+    QVERIFY(help);
+    QTimer::singleShot(0, m_owner.get(), [this] { m_owner->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
+
+    // The event loop ends although the help window was still open; quitting
+    // closes it, and it frees itself.
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!help);
     QCOMPARE(HelpFrm, nullptr);
 }

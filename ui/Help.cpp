@@ -29,9 +29,14 @@ THelpFrm::THelpFrm(QWidget* owner)
     // Qt makes a parented top-level window transient for its parent, which
     // keeps it above the main window on some platforms.  The help window is a
     // window of its own that the main window may cover; the parent only owns it.
+    // Without a transient parent it would also count as a main window of the
+    // application, and an open help window would keep the program running
+    // after the main window closed.
     winId();
     windowHandle()->setTransientParent(nullptr);
+    setAttribute(Qt::WA_QuitOnClose, false);
     centreOn(owner);
+    m_ui->BitBtn1->setFocus();
 
     connect(m_ui->Memo1, &QPlainTextEdit::textChanged, this, &THelpFrm::Memo1Change);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &THelpFrm::BitBtn1Click);
@@ -54,7 +59,6 @@ void THelpFrm::FormCreate()
 {
     platform::guarded([this] {
         SavedHelpText = m_ui->Memo1->toPlainText();
-        m_ui->BitBtn1->setFocus();
     });
 }
 
