@@ -4,6 +4,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
 #include "ui/About.h"
+#include "ui/Help.h"
 #include "ui_Main.h"
 
 #include <QPalette>
@@ -153,7 +154,10 @@ void TMainFrm::ResetBtnClick()
 
 void TMainFrm::Exit1Click() { close(); }
 
-void TMainFrm::HelpMenuClick() {}
+void TMainFrm::HelpMenuClick()
+{
+    platform::guarded([this] { showHelpWindow(this); });
+}
 
 void TMainFrm::AboutMenuClick()
 {
