@@ -1,0 +1,165 @@
+#include "platform/AppError.h"
+#include "platform/BuildSettings.h"
+#include "platform/Separators.h"
+#include "support/RecordingDialogs.h"
+#include "support/RecordingUrlOpener.h"
+#include "ui/About.h"
+#include "ui/Help.h"
+#include "ui/Main.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// The About window is modal: each test opens it from the main window's menu
+// and acts on it from inside its modal loop.
+class TestAboutWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Tessellon")); }
+    void init();
+    void cleanup();
+
+    void showsTitleVersionAndAddresses();
+    void enterClosesEscapeDoesNot();
+    void closeBoxCloses();
+    void linksOpenTheirAddresses();
+    void otherWindowsAreBlocked();
+    void versionOfAFileWithoutVersionBlock();
+
+private:
+    // Opens About with Alt+H, A and runs `whileShown` inside its modal loop;
+    // `whileShown` must close the window.
+    void withAboutBox(const std::function<void(TAboutBox*)>& whileShown);
+    // Without a window manager nothing hands activation back to the main
+    // window when a modal window closes.
+    void activateMainWindow()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    static QLabel* label(TAboutBox* box, const char* name) { return box->findChild<QLabel*>(name); }
+
+    std::optional<RecordingDialogs> m_dialogs;
+    std::optional<RecordingUrlOpener> m_opener;
+    std::unique_ptr<TMainFrm> m_window;
+};
+
+void TestAboutWindow::init()
+{
+    m_dialogs.emplace();
+    m_opener.emplace();
+    m_window = std::make_unique<TMainFrm>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestAboutWindow::cleanup()
+{
+    m_window.reset();
+    QCOMPARE(AboutBox, nullptr);
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
+    m_opener.reset();
+    m_dialogs.reset();
+}
+
+void TestAboutWindow::withAboutBox(const std::function<void(TAboutBox*)>& whileShown)
+{
+    activateMainWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_H, Qt::AltModifier);
+    QMenu* helpMenu = m_window->findChild<QMenu*>(QStringLiteral("Help1"));
+    QTRY_VERIFY(helpMenu->isVisible());
+
+    bool closedByTest = false;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        // A failed check returns from this lambda early, so the window is
+        // closed below in any case and the test cannot hang in the modal loop.
+        auto runChecks = [&] {
+            QTRY_VERIFY(AboutBox && AboutBox->isVisible());
+            QVERIFY(QTest::qWaitForWindowActive(AboutBox));
+            whileShown(AboutBox);
+            QTRY_VERIFY(!AboutBox->isVisible());
+            closedByTest = true;
+        };
+        runChecks();
+        if (AboutBox && AboutBox->isVisible())
+            AboutBox->reject();
+    });
+    QTest::keyClick(helpMenu, Qt::Key_A); // returns when the modal loop has ended
+    QVERIFY(closedByTest);
+    QCOMPARE(AboutBox, nullptr);
+    QVERIFY(m_window->findChildren<TAboutBox*>().isEmpty()); // freed, none left
+}
+
+void TestAboutWindow::showsTitleVersionAndAddresses()
+{
+    withAboutBox([this](TAboutBox* box) {
+        QCOMPARE(box->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(label(box, "Product")->text(), QStringLiteral("Tessellon"));
+        QCOMPARE(label(box, "Version")->text(), QStringLiteral("1.2.0.0"));
+        QCOMPARE(label(box, "EmailAdd")->text(), platform::supportEmail());
+        QCOMPARE(label(box, "WebSiteLbl")->text(), platform::webAddress());
+        QVERIFY(label(box, "ProgramIcon")->pixmap().size() == QSize(128, 128));
+        QTRY_COMPARE(QApplication::focusWidget(), box->findChild<QPushButton*>("BitBtn1"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    // Every About makes a new window again.
+    withAboutBox([](TAboutBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+}
+
+void TestAboutWindow::enterClosesEscapeDoesNot()
+{
+    withAboutBox([](TAboutBox* box) {
+        QTest::keyClick(box->findChild<QPushButton*>("BitBtn1"), Qt::Key_Escape);
+        QVERIFY(box->isVisible());
+        QTest::keyClick(box->findChild<QPushButton*>("BitBtn1"), Qt::Key_Return);
+    });
+}
+
+void TestAboutWindow::closeBoxCloses()
+{
+    withAboutBox([](TAboutBox* box) { box->windowHandle()->close(); });
+}
+
+void TestAboutWindow::linksOpenTheirAddresses()
+{
+    withAboutBox([this](TAboutBox* box) {
+        QTest::mouseClick(label(box, "EmailAdd"), Qt::LeftButton);
+        QTest::mouseClick(label(box, "WebSiteLbl"), Qt::LeftButton);
+        QTest::mouseClick(label(box, "Product"), Qt::LeftButton); // not a link
+        QCOMPARE(m_opener->take(),
+                 QStringList({QStringLiteral("mailto:") + platform::supportEmail() + "?Subject= Tessellon&Body=",
+                              platform::webAddress()}));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+void TestAboutWindow::otherWindowsAreBlocked()
+{
+    withAboutBox([this](TAboutBox* box) {
+        QCOMPARE(QApplication::activeModalWidget(), box);
+        QTest::keyClick(m_window.get(), Qt::Key_F1); // the Help short cut is blocked
+        QCOMPARE(HelpFrm, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    activateMainWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(HelpFrm);
+    QTRY_VERIFY(HelpFrm->isVisible());
+}
+
+void TestAboutWindow::versionOfAFileWithoutVersionBlock()
+{
+    QCOMPARE(ReadFileVersion(QCoreApplication::applicationFilePath()), FileVersion({1, 2, 0, 0}));
+    for (const QString& path : {QStringLiteral("/bin/true"), QStringLiteral("/nonexistent/file")})
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, ReadFileVersion(path));
+}
+
+QTEST_MAIN(TestAboutWindow)
+#include "tst_aboutwindow.moc"
