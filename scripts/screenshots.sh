@@ -9,6 +9,7 @@ tessellon_install_deps xdotool
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
 
+mkdir -p "$root/docs"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
 xvfb_pid=$!
