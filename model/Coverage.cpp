@@ -27,8 +27,8 @@ long double arcCos(long double x) { return std::atan2(std::sqrt(1.0L - x * x), x
 long double lensArea(double r1, double r2, double a1, double a2)
 {
     return square(r1) * arcCos(a1 / static_cast<long double>(r1))
-           + square(r2) * arcCos(a2 / static_cast<long double>(r2))
-           - a1 * std::sqrt(square(r1) - square(a1)) - a2 * std::sqrt(square(r2) - square(a2));
+           + square(r2) * arcCos(a2 / static_cast<long double>(r2)) - a1 * std::sqrt(square(r1) - square(a1))
+           - a2 * std::sqrt(square(r2) - square(a2));
 }
 
 // Percent of a cell covered by a dot of radius r.
@@ -83,7 +83,8 @@ CoverageResult CalculateCoverage(double density1, double dotGain1, double densit
     // Dots apart or just touching share nothing.  Within the coverage limit a
     // dot never lies inside another, and the four lenses around a plate-2 dot
     // lie in four distinct plate-1 dots, so they never overlap each other.
-    result.lensArea = static_cast<long double>(r1) + r2 > d ? platform::toDouble(lensArea(r1, r2, a1, a2)) : 0.0;
+    result.lensArea =
+        static_cast<long double>(r1) + r2 > d ? platform::toDouble(lensArea(r1, r2, a1, a2)) : 0.0;
 
     result.maximum = platform::toDouble((Pi * square(r1) + Pi * square(r2) - LensesPerCell * result.lensArea)
                                         / square(cellPitch) * 100.0L);

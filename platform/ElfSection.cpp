@@ -47,7 +47,8 @@ private:
     qint64 m_size = 0;
 };
 
-template <typename Header> Header headerAt(const QByteArray& bytes, quint64 offset)
+template <typename Header>
+Header headerAt(const QByteArray& bytes, quint64 offset)
 {
     Header header;
     std::memcpy(&header, bytes.constData() + offset, sizeof header);
@@ -77,9 +78,9 @@ std::optional<QByteArray> readElfSection(const QString& fileName, const QByteArr
     if (!identAndHeader)
         return std::nullopt;
     const auto header = headerAt<Elf64_Ehdr>(*identAndHeader, 0);
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_ident[EI_DATA] != hostDataEncoding || header.e_ident[EI_VERSION] != EV_CURRENT ||
-        header.e_shoff == 0 || header.e_shentsize != sizeof(Elf64_Shdr))
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64
+        || header.e_ident[EI_DATA] != hostDataEncoding || header.e_ident[EI_VERSION] != EV_CURRENT
+        || header.e_shoff == 0 || header.e_shentsize != sizeof(Elf64_Shdr))
         return std::nullopt;
 
     // With more sections than the header's fields hold, the first section
@@ -113,8 +114,8 @@ std::optional<QByteArray> readElfSection(const QString& fileName, const QByteArr
         const auto section = headerAt<Elf64_Shdr>(*table, i * sizeof(Elf64_Shdr));
         if (nameAt(*names, section.sh_name) != sectionName)
             continue;
-        if (section.sh_type == SHT_NOBITS || section.sh_size == 0 ||
-            section.sh_size > static_cast<quint64>(maxSize))
+        if (section.sh_type == SHT_NOBITS || section.sh_size == 0
+            || section.sh_size > static_cast<quint64>(maxSize))
             return std::nullopt;
         return file.read(section.sh_offset, section.sh_size);
     }

@@ -15,9 +15,15 @@ std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString& text
 
 } // namespace
 
-std::unique_ptr<QMessageBox> makeErrorBox(const QString& text) { return makeBox(QMessageBox::Critical, text); }
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text)
+{
+    return makeBox(QMessageBox::Critical, text);
+}
 
-std::unique_ptr<QMessageBox> makeMessageBox(const QString& text) { return makeBox(QMessageBox::NoIcon, text); }
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text)
+{
+    return makeBox(QMessageBox::NoIcon, text);
+}
 
 void MessageBoxPresenter::showErrorBox(const QString& text) { makeErrorBox(text)->exec(); }
 

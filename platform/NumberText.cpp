@@ -200,7 +200,8 @@ QString formatResult(long double value, Separators separators)
             hundredths.append(std::max(0, kept - 18), '0');
             if (hundredths.empty())
                 hundredths = "0";
-            if (kept < 18 && expansion.digits[static_cast<size_t>(kept)] >= '5' && incrementDigits(hundredths))
+            if (kept < 18 && expansion.digits[static_cast<size_t>(kept)] >= '5'
+                && incrementDigits(hundredths))
                 hundredths.insert(0, 1, '1');
         }
     }
@@ -228,7 +229,8 @@ std::int32_t textToInt(const QString& text)
         negative = text[i++] == QLatin1Char('-');
 
     int base = 10;
-    if (i < end && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+    if (i < end
+        && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
         base = 16;
         ++i;
     } else if (i + 1 < end && text[i] == QLatin1Char('0')

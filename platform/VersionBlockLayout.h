@@ -200,7 +200,8 @@ constexpr std::size_t blockSize(const Contents& c)
     return counter.size();
 }
 
-template <std::size_t Size> constexpr std::array<unsigned char, Size> makeBlock(const Contents& c)
+template <std::size_t Size>
+constexpr std::array<unsigned char, Size> makeBlock(const Contents& c)
 {
     std::array<unsigned char, Size> block{};
     Writer writer(block.data());

@@ -168,9 +168,9 @@ std::optional<QByteArray> readVersionBlock(const char* fileName)
 
 bool holdsFixedInfo(const unsigned char* block, const Node& root)
 {
-    return root.type == versionblock::binaryType && root.valueBytes == sizeof(VS_FIXEDFILEINFO) &&
-           wordAt(block, root.valueBegin) == (versionblock::fixedInfoSignature & 0xFFFFu) &&
-           wordAt(block, root.valueBegin + 2) == versionblock::fixedInfoSignature >> 16;
+    return root.type == versionblock::binaryType && root.valueBytes == sizeof(VS_FIXEDFILEINFO)
+           && wordAt(block, root.valueBegin) == (versionblock::fixedInfoSignature & 0xFFFFu)
+           && wordAt(block, root.valueBegin + 2) == versionblock::fixedInfoSignature >> 16;
 }
 
 } // namespace
@@ -238,8 +238,8 @@ bool VerQueryValueA(const void* block, const char* subBlock, void** buffer, UINT
         *buffer = noText;
         *length = 0;
     } else {
-        auto* text = const_cast<char*>(reinterpret_cast<const char*>(bytes) + narrowBase(blockLength) +
-                                       2 * node->valueBegin);
+        auto* text = const_cast<char*>(reinterpret_cast<const char*>(bytes) + narrowBase(blockLength)
+                                       + 2 * node->valueBegin);
         *buffer = text;
         *length = static_cast<UINT>(strnlen(text, 2 * node->valueBytes - 1) + 1);
     }

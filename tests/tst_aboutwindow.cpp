@@ -133,9 +133,9 @@ void TestAboutWindow::linksOpenTheirAddresses()
         QTest::mouseClick(label(box, "EmailAdd"), Qt::LeftButton);
         QTest::mouseClick(label(box, "WebSiteLbl"), Qt::LeftButton);
         QTest::mouseClick(label(box, "Product"), Qt::LeftButton); // not a link
-        QCOMPARE(m_opener->take(),
-                 QStringList({QStringLiteral("mailto:") + platform::supportEmail() + "?Subject= Tessellon&Body=",
-                              platform::webAddress()}));
+        QCOMPARE(m_opener->take(), QStringList({QStringLiteral("mailto:") + platform::supportEmail()
+                                                    + "?Subject= Tessellon&Body=",
+                                                platform::webAddress()}));
         QTest::keyClick(box, Qt::Key_Return);
     });
 }

@@ -68,20 +68,36 @@ void TestCoverage::calculation_data()
     QTest::addColumn<QString>("average");
     QTest::addColumn<QString>("maximum");
 
-    QTest::newRow("defaults") << QList<double>{40, 10, 60, 10} << 50.0 << 70.0 << "70.00" << "83.71" << "97.43";
-    QTest::newRow("no dot gain") << QList<double>{40, 0, 60, 0} << 40.0 << 60.0 << "60.00" << "75.80" << "91.61";
-    QTest::newRow("equal plates") << QList<double>{50, 0, 50, 0} << 50.0 << 50.0 << "50.00" << "70.47" << "90.95";
-    QTest::newRow("small dots apart") << QList<double>{10, 0, 10, 0} << 10.0 << 10.0 << "10.00" << "15.00" << "20.00";
-    QTest::newRow("dots apart") << QList<double>{20, 5, 30, 5} << 25.0 << 35.0 << "35.00" << "47.50" << "60.00";
-    QTest::newRow("both at the limit") << QList<double>{78.5, 0, 78.5, 0} << 78.5 << 78.5 << "78.50" << "89.25"
+    QTest::newRow("defaults") << QList<double>{40, 10, 60, 10} << 50.0 << 70.0 << "70.00"
+                              << "83.71"
+                              << "97.43";
+    QTest::newRow("no dot gain") << QList<double>{40, 0, 60, 0} << 40.0 << 60.0 << "60.00"
+                                 << "75.80"
+                                 << "91.61";
+    QTest::newRow("equal plates") << QList<double>{50, 0, 50, 0} << 50.0 << 50.0 << "50.00"
+                                  << "70.47"
+                                  << "90.95";
+    QTest::newRow("small dots apart") << QList<double>{10, 0, 10, 0} << 10.0 << 10.0 << "10.00"
+                                      << "15.00"
+                                      << "20.00";
+    QTest::newRow("dots apart") << QList<double>{20, 5, 30, 5} << 25.0 << 35.0 << "35.00"
+                                << "47.50"
+                                << "60.00";
+    QTest::newRow("both at the limit") << QList<double>{78.5, 0, 78.5, 0} << 78.5 << 78.5 << "78.50"
+                                       << "89.25"
                                        << "100.00";
     QTest::newRow("limit through dot gain") << QList<double>{68.5, 10, 68.5, 10} << 78.5 << 78.5 << "78.50"
-                                            << "89.25" << "100.00";
-    QTest::newRow("plate 1 without dots") << QList<double>{0, 10, 60, 10} << 0.0 << 70.0 << "70.00" << "70.00"
+                                            << "89.25"
+                                            << "100.00";
+    QTest::newRow("plate 1 without dots") << QList<double>{0, 10, 60, 10} << 0.0 << 70.0 << "70.00"
+                                          << "70.00"
                                           << "70.00";
-    QTest::newRow("nothing") << QList<double>{0, 0, 0, 0} << 0.0 << 0.0 << "0.00" << "0.00" << "0.00";
+    QTest::newRow("nothing") << QList<double>{0, 0, 0, 0} << 0.0 << 0.0 << "0.00"
+                             << "0.00"
+                             << "0.00";
     QTest::newRow("exit check cut density 1") << QList<double>{68.5, 10, 60, 10} << 78.5 << 70.0 << "78.50"
-                                              << "89.25" << "99.99";
+                                              << "89.25"
+                                              << "99.99";
 }
 
 void TestCoverage::calculation()

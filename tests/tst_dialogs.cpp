@@ -21,16 +21,26 @@ void TestDialogs::fullStopRule_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("conversion error") << "'x' is not a valid floating point value"
                                       << "'x' is not a valid floating point value.";
-    QTest::newRow("ends in a full stop") << "Done." << "Done.";
-    QTest::newRow("ends in a blank") << "Done " << "Done ";
-    QTest::newRow("ends in !") << "Done!" << "Done!";
-    QTest::newRow("ends in )") << "(x)" << "(x)";
-    QTest::newRow("ends in ,") << "a," << "a,";
-    QTest::newRow("ends in -") << "a-" << "a-";
-    QTest::newRow("ends in /") << "a/" << "a/.";
-    QTest::newRow("ends in a digit") << "code 7" << "code 7.";
-    QTest::newRow("ends in a quote") << "'x'" << "'x'";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ends in a full stop") << "Done."
+                                         << "Done.";
+    QTest::newRow("ends in a blank") << "Done "
+                                     << "Done ";
+    QTest::newRow("ends in !") << "Done!"
+                               << "Done!";
+    QTest::newRow("ends in )") << "(x)"
+                               << "(x)";
+    QTest::newRow("ends in ,") << "a,"
+                               << "a,";
+    QTest::newRow("ends in -") << "a-"
+                               << "a-";
+    QTest::newRow("ends in /") << "a/"
+                               << "a/.";
+    QTest::newRow("ends in a digit") << "code 7"
+                                     << "code 7.";
+    QTest::newRow("ends in a quote") << "'x'"
+                                     << "'x'";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDialogs::fullStopRule()

@@ -108,9 +108,13 @@ void TestMainWindow::calculateAfterStart()
 {
     QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(results(), QStringList({"70.00", "83.71", "97.43"}));
-    const QList<std::pair<const char*, int>> swatches = {
-        {"Density1Shape", 153}, {"Density2Shape", 102}, {"DensityDotGain1Shape", 128},
-        {"DensityDotGain2Shape", 76}, {"MinShape", 76}, {"AvgShape", 42}, {"MaxShape", 7}};
+    const QList<std::pair<const char*, int>> swatches = {{"Density1Shape", 153},
+                                                         {"Density2Shape", 102},
+                                                         {"DensityDotGain1Shape", 128},
+                                                         {"DensityDotGain2Shape", 76},
+                                                         {"MinShape", 76},
+                                                         {"AvgShape", 42},
+                                                         {"MaxShape", 7}};
     for (const auto& [swatch, level] : swatches)
         QCOMPARE(greyLevel(swatch), level);
 }
@@ -190,15 +194,15 @@ void TestMainWindow::resetRestoresEverything()
     QCOMPARE(m_window->Density1Limit(), 68.5);
     QCOMPARE(m_window->Density2Limit(), 68.5);
     QCOMPARE(results(), QStringList({"0", "0", "0"}));
-    for (const char* swatch : {"Density1Shape", "Density2Shape", "DensityDotGain1Shape", "DensityDotGain2Shape",
-                               "MinShape", "AvgShape", "MaxShape"})
+    for (const char* swatch : {"Density1Shape", "Density2Shape", "DensityDotGain1Shape",
+                               "DensityDotGain2Shape", "MinShape", "AvgShape", "MaxShape"})
         QCOMPARE(greyLevel(swatch), 255);
 }
 
 void TestMainWindow::tabOrder()
 {
     const QList<QWidget*> expected = {field("DotGain1Edit"), button("CalculateBtn"), button("ResetBtn"),
-                                      field("Density2Edit"), field("DotGain2Edit"), field("Density1Edit")};
+                                      field("Density2Edit"), field("DotGain2Edit"),  field("Density1Edit")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

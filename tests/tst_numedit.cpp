@@ -162,17 +162,28 @@ void TestNumEdit::typing_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow(". types the separator") << '.' << true << "12" << 2 << 0 << "." << "12.";
-    QTest::newRow(", types the separator") << '.' << true << "12" << 2 << 0 << "," << "12.";
-    QTest::newRow(". types the comma separator") << ',' << true << "12" << 2 << 0 << "." << "12,";
-    QTest::newRow(", types the comma separator") << ',' << true << "12" << 2 << 0 << "," << "12,";
-    QTest::newRow("separator only once") << '.' << true << "12" << 2 << 0 << ".5,.5" << "12.55";
-    QTest::newRow("comma separator only once") << ',' << true << "12" << 2 << 0 << ",5.,5" << "12,55";
-    QTest::newRow("selection over the separator") << '.' << true << "1.5" << 1 << 1 << ".." << "1.5";
-    QTest::newRow("selection over the comma") << ',' << true << "1,5" << 0 << 3 << ",." << "1,5";
-    QTest::newRow("no decimals swallows both") << '.' << false << "12" << 2 << 0 << ".,3" << "123";
-    QTest::newRow("letters and blanks pass") << '.' << true << "12" << 2 << 0 << "a Z" << "12a Z";
-    QTest::newRow("other separator typed unchecked") << '/' << true << "1/5" << 3 << 0 << "/." << "1/5/";
+    QTest::newRow(". types the separator") << '.' << true << "12" << 2 << 0 << "."
+                                           << "12.";
+    QTest::newRow(", types the separator") << '.' << true << "12" << 2 << 0 << ","
+                                           << "12.";
+    QTest::newRow(". types the comma separator") << ',' << true << "12" << 2 << 0 << "."
+                                                 << "12,";
+    QTest::newRow(", types the comma separator") << ',' << true << "12" << 2 << 0 << ","
+                                                 << "12,";
+    QTest::newRow("separator only once") << '.' << true << "12" << 2 << 0 << ".5,.5"
+                                         << "12.55";
+    QTest::newRow("comma separator only once") << ',' << true << "12" << 2 << 0 << ",5.,5"
+                                               << "12,55";
+    QTest::newRow("selection over the separator") << '.' << true << "1.5" << 1 << 1 << ".."
+                                                  << "1.5";
+    QTest::newRow("selection over the comma") << ',' << true << "1,5" << 0 << 3 << ",."
+                                              << "1,5";
+    QTest::newRow("no decimals swallows both") << '.' << false << "12" << 2 << 0 << ".,3"
+                                               << "123";
+    QTest::newRow("letters and blanks pass") << '.' << true << "12" << 2 << 0 << "a Z"
+                                             << "12a Z";
+    QTest::newRow("other separator typed unchecked") << '/' << true << "1/5" << 3 << 0 << "/."
+                                                     << "1/5/";
 }
 
 void TestNumEdit::typing()
@@ -206,38 +217,38 @@ void TestNumEdit::minusKey_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList none;
-    QTest::newRow("adds the sign, caret right")
-        << "12.5" << 2 << 0 << true << true << "-" << "-12.5" << 3 << none;
-    QTest::newRow("removes the sign, caret left")
-        << "-12.5" << 3 << 0 << true << true << "-" << "12.5" << 2 << none;
-    QTest::newRow("0 stays, caret right")
-        << "0" << 0 << 0 << true << true << "-" << "0" << 1 << none;
-    QTest::newRow("caret kept inside the text")
-        << "-12.5" << 0 << 0 << true << true << "-" << "12.5" << 0 << none;
-    QTest::newRow("caret kept at the end")
-        << "0" << 1 << 0 << true << true << "-" << "0" << 1 << none;
-    QTest::newRow("selection start counts")
-        << "12.5" << 1 << 3 << true << true << "-" << "-12.5" << 2 << none;
-    QTest::newRow("text rewritten in general form")
-        << "1.50" << 4 << 0 << true << true << "-" << "-1.5" << 4 << none;
-    QTest::newRow("leading zeros dropped")
-        << "007" << 0 << 0 << true << true << "-" << "-7" << 1 << none;
-    QTest::newRow("no decimals rounds to even")
-        << "2.5" << 3 << 0 << false << true << "-" << "-2" << 2 << none;
-    QTest::newRow("no decimals, twice")
-        << "2.5" << 3 << 0 << false << true << "--" << "2" << 1 << none;
-    QTest::newRow("removed sign, rounded to 0: caret right")
-        << "-0.4" << 1 << 0 << false << true << "-" << "0" << 1 << none;
-    QTest::newRow("no negatives swallows")
-        << "12.5" << 2 << 0 << true << false << "-" << "12.5" << 2 << none;
-    QTest::newRow("no negatives, non-number")
-        << "" << 0 << 0 << true << false << "-" << "" << 0 << none;
+    QTest::newRow("adds the sign, caret right") << "12.5" << 2 << 0 << true << true << "-"
+                                                << "-12.5" << 3 << none;
+    QTest::newRow("removes the sign, caret left") << "-12.5" << 3 << 0 << true << true << "-"
+                                                  << "12.5" << 2 << none;
+    QTest::newRow("0 stays, caret right") << "0" << 0 << 0 << true << true << "-"
+                                          << "0" << 1 << none;
+    QTest::newRow("caret kept inside the text") << "-12.5" << 0 << 0 << true << true << "-"
+                                                << "12.5" << 0 << none;
+    QTest::newRow("caret kept at the end") << "0" << 1 << 0 << true << true << "-"
+                                           << "0" << 1 << none;
+    QTest::newRow("selection start counts") << "12.5" << 1 << 3 << true << true << "-"
+                                            << "-12.5" << 2 << none;
+    QTest::newRow("text rewritten in general form") << "1.50" << 4 << 0 << true << true << "-"
+                                                    << "-1.5" << 4 << none;
+    QTest::newRow("leading zeros dropped") << "007" << 0 << 0 << true << true << "-"
+                                           << "-7" << 1 << none;
+    QTest::newRow("no decimals rounds to even") << "2.5" << 3 << 0 << false << true << "-"
+                                                << "-2" << 2 << none;
+    QTest::newRow("no decimals, twice") << "2.5" << 3 << 0 << false << true << "--"
+                                        << "2" << 1 << none;
+    QTest::newRow("removed sign, rounded to 0: caret right") << "-0.4" << 1 << 0 << false << true << "-"
+                                                             << "0" << 1 << none;
+    QTest::newRow("no negatives swallows") << "12.5" << 2 << 0 << true << false << "-"
+                                           << "12.5" << 2 << none;
+    QTest::newRow("no negatives, non-number") << "" << 0 << 0 << true << false << "-"
+                                              << "" << 0 << none;
     QTest::newRow("empty text is an error")
-        << "" << 0 << 0 << true << true << "-" << "" << 0
-        << QStringList{"error: '' is not a valid floating point value."};
+        << "" << 0 << 0 << true << true << "-"
+        << "" << 0 << QStringList{"error: '' is not a valid floating point value."};
     QTest::newRow("non-number is an error")
-        << "1-2" << 1 << 0 << true << true << "-" << "1-2" << 1
-        << QStringList{"error: '1-2' is not a valid floating point value."};
+        << "1-2" << 1 << 0 << true << true << "-"
+        << "1-2" << 1 << QStringList{"error: '1-2' is not a valid floating point value."};
 }
 
 void TestNumEdit::minusKey()
@@ -418,8 +429,8 @@ void TestNumEdit::changeEvent_data()
     QTest::newRow("typing a swallowed separator")
         << EditAction([](TNumEdit& e) { QTest::keyClicks(&e, ".,,"); }) << "40." << 1;
     QTest::newRow("minus key") << EditAction([](TNumEdit& e) { QTest::keyClick(&e, '-'); }) << "-40" << 1;
-    QTest::newRow("backspace")
-        << EditAction([](TNumEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }) << "4" << 1;
+    QTest::newRow("backspace") << EditAction([](TNumEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); })
+                               << "4" << 1;
     QTest::newRow("paste") << EditAction([](TNumEdit& e) {
         QApplication::clipboard()->setText(QStringLiteral("-2.5"));
         QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
@@ -428,8 +439,8 @@ void TestNumEdit::changeEvent_data()
         QTest::keyClick(&e, '1');
         QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
     }) << "40" << 2;
-    QTest::newRow("setText, equal")
-        << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("40")); }) << "40" << 0;
+    QTest::newRow("setText, equal") << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("40")); })
+                                    << "40" << 0;
     QTest::newRow("setText") << EditAction([](TNumEdit& e) { e.setText(QStringLiteral("41")); }) << "41" << 1;
     QTest::newRow("eValue, equal") << EditAction([](TNumEdit& e) { e.setEValue(40); }) << "40" << 0;
     QTest::newRow("eValue") << EditAction([](TNumEdit& e) { e.setEValue(41.5L); }) << "41.5" << 1;

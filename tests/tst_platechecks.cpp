@@ -93,29 +93,64 @@ void TestPlateChecks::verifyDotGain_data()
     QTest::addColumn<int>("nestedRuns");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("at the maximum stays") << "40" << "35" << "40" << "35" << 43.5 << 0 << QStringList();
-    QTest::newRow("above the maximum is cut") << "40" << "35.5" << "40" << "35" << 43.5 << 1 << QStringList();
-    QTest::newRow("cut also cuts the density") << "50" << "40" << "43.5" << "35" << 43.5 << 1 << QStringList();
-    QTest::newRow("typed 104 is cut at once") << "60" << "104" << "43.5" << "35" << 43.5 << 1 << QStringList();
-    QTest::newRow("extra digits count as above") << "40" << "35.00000000000000001" << "40" << "35" << 43.5 << 1
-                                                 << QStringList();
-    QTest::newRow("density at the new limit stays") << "48.5" << "30" << "48.5" << "30" << 48.5 << 0
-                                                    << QStringList();
-    QTest::newRow("no dot gain") << "100" << "0" << "78.5" << "0" << 78.5 << 0 << QStringList();
-    QTest::newRow("negative dot gain raises the limit") << "80" << "-5" << "80" << "-5" << 83.5 << 0
-                                                        << QStringList();
-    QTest::newRow("lone separator reads as 0") << "40" << "." << "40" << "." << 78.5 << 0 << QStringList();
-    QTest::newRow("limit beyond a double overflows") << "40" << "-1E400" << "40" << "-1E400" << 68.5 << 0
-                                                     << QStringList{overflow};
-    QTest::newRow("empty dot gain keeps the limit") << "40" << "" << "40" << "" << 68.5 << 0
-                                                    << QStringList{notANumber("")};
-    QTest::newRow("letters keep the limit") << "40" << "1x" << "40" << "1x" << 68.5 << 0
-                                            << QStringList{notANumber("1x")};
-    QTest::newRow("bad density after the limit") << "abc" << "20" << "abc" << "20" << 58.5 << 0
-                                                 << QStringList{notANumber("abc")};
+    QTest::newRow("at the maximum stays") << "40"
+                                          << "35"
+                                          << "40"
+                                          << "35" << 43.5 << 0 << QStringList();
+    QTest::newRow("above the maximum is cut") << "40"
+                                              << "35.5"
+                                              << "40"
+                                              << "35" << 43.5 << 1 << QStringList();
+    QTest::newRow("cut also cuts the density") << "50"
+                                               << "40"
+                                               << "43.5"
+                                               << "35" << 43.5 << 1 << QStringList();
+    QTest::newRow("typed 104 is cut at once") << "60"
+                                              << "104"
+                                              << "43.5"
+                                              << "35" << 43.5 << 1 << QStringList();
+    QTest::newRow("extra digits count as above") << "40"
+                                                 << "35.00000000000000001"
+                                                 << "40"
+                                                 << "35" << 43.5 << 1 << QStringList();
+    QTest::newRow("density at the new limit stays") << "48.5"
+                                                    << "30"
+                                                    << "48.5"
+                                                    << "30" << 48.5 << 0 << QStringList();
+    QTest::newRow("no dot gain") << "100"
+                                 << "0"
+                                 << "78.5"
+                                 << "0" << 78.5 << 0 << QStringList();
+    QTest::newRow("negative dot gain raises the limit") << "80"
+                                                        << "-5"
+                                                        << "80"
+                                                        << "-5" << 83.5 << 0 << QStringList();
+    QTest::newRow("lone separator reads as 0") << "40"
+                                               << "."
+                                               << "40"
+                                               << "." << 78.5 << 0 << QStringList();
+    QTest::newRow("limit beyond a double overflows") << "40"
+                                                     << "-1E400"
+                                                     << "40"
+                                                     << "-1E400" << 68.5 << 0 << QStringList{overflow};
+    QTest::newRow("empty dot gain keeps the limit") << "40"
+                                                    << ""
+                                                    << "40"
+                                                    << "" << 68.5 << 0 << QStringList{notANumber("")};
+    QTest::newRow("letters keep the limit") << "40"
+                                            << "1x"
+                                            << "40"
+                                            << "1x" << 68.5 << 0 << QStringList{notANumber("1x")};
+    QTest::newRow("bad density after the limit") << "abc"
+                                                 << "20"
+                                                 << "abc"
+                                                 << "20" << 58.5 << 0 << QStringList{notANumber("abc")};
     // The nested run fails on the density, then the outer run fails again.
-    QTest::newRow("cut with a bad density, two boxes") << "abc" << "40" << "abc" << "35" << 43.5 << 1
-                                                       << QStringList{notANumber("abc"), notANumber("abc")};
+    QTest::newRow("cut with a bad density, two boxes")
+        << "abc"
+        << "40"
+        << "abc"
+        << "35" << 43.5 << 1 << QStringList{notANumber("abc"), notANumber("abc")};
 }
 
 void TestPlateChecks::verifyDotGain()
@@ -145,12 +180,18 @@ void TestPlateChecks::verifyDensity_data()
     QTest::addColumn<QString>("densityAfter");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("at the limit stays") << "68.5" << "68.5" << QStringList();
-    QTest::newRow("above the limit is cut") << "68.6" << "68.5" << QStringList();
-    QTest::newRow("far above") << "1E400" << "68.5" << QStringList();
-    QTest::newRow("below the minimum passes") << "0.5" << "0.5" << QStringList();
-    QTest::newRow("negative passes") << "-20" << "-20" << QStringList();
-    QTest::newRow("not a number") << "4O" << "4O" << QStringList{notANumber("4O")};
+    QTest::newRow("at the limit stays") << "68.5"
+                                        << "68.5" << QStringList();
+    QTest::newRow("above the limit is cut") << "68.6"
+                                            << "68.5" << QStringList();
+    QTest::newRow("far above") << "1E400"
+                               << "68.5" << QStringList();
+    QTest::newRow("below the minimum passes") << "0.5"
+                                              << "0.5" << QStringList();
+    QTest::newRow("negative passes") << "-20"
+                                     << "-20" << QStringList();
+    QTest::newRow("not a number") << "4O"
+                                  << "4O" << QStringList{notANumber("4O")};
 }
 
 void TestPlateChecks::verifyDensity()

@@ -110,8 +110,8 @@ void TestUrlOpener::mailLink()
 // Whatever the build sets must still make a mail link and a web address.
 void TestUrlOpener::buildSettingsAreAddresses()
 {
-    const QUrl mail = platform::addressToUrl(QStringLiteral("mailto:") + platform::supportEmail() +
-                                             QStringLiteral("?Subject= Tessellon&Body="));
+    const QUrl mail = platform::addressToUrl(QStringLiteral("mailto:") + platform::supportEmail()
+                                             + QStringLiteral("?Subject= Tessellon&Body="));
     QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
     QCOMPARE(mail.path(), platform::supportEmail());
 

@@ -57,7 +57,8 @@ QString utf16At(const QByteArray& bytes, qsizetype offset, qsizetype units)
     return text;
 }
 
-template <typename T> QByteArray patched(QByteArray bytes, std::size_t offset, T value)
+template <typename T>
+QByteArray patched(QByteArray bytes, std::size_t offset, T value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
     return bytes;
@@ -118,7 +119,8 @@ struct ElfFixture {
     Elf64_Shdr sections[3]{};
 };
 
-template <typename Change> FileMaker fixture(Change change)
+template <typename Change>
+FileMaker fixture(Change change)
 {
     return [change](const Originals& originals) {
         ElfFixture elf(originals.block);

@@ -44,10 +44,7 @@ THelpFrm::THelpFrm(QWidget* owner)
     FormCreate();
 }
 
-THelpFrm::~THelpFrm()
-{
-    FormDestroy();
-}
+THelpFrm::~THelpFrm() { FormDestroy(); }
 
 void THelpFrm::closeEvent(QCloseEvent* event)
 {
@@ -57,9 +54,7 @@ void THelpFrm::closeEvent(QCloseEvent* event)
 
 void THelpFrm::FormCreate()
 {
-    platform::guarded([this] {
-        SavedHelpText = m_ui->Memo1->toPlainText();
-    });
+    platform::guarded([this] { SavedHelpText = m_ui->Memo1->toPlainText(); });
 }
 
 void THelpFrm::Memo1Change()

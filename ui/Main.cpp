@@ -119,7 +119,8 @@ void TMainFrm::InkDensityCalc()
     DotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
     const double density1 = platform::toDouble(ui->Density1Edit->eValue());
     const double density2 = platform::toDouble(ui->Density2Edit->eValue());
-    const model::CoverageResult result = model::CalculateCoverage(density1, DotGain1, density2, DotGain2, CellPitch);
+    const model::CoverageResult result =
+        model::CalculateCoverage(density1, DotGain1, density2, DotGain2, CellPitch);
 
     ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
     ui->MinCoverLbl->setText(platform::formatResult(result.minimum));

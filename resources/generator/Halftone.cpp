@@ -82,8 +82,9 @@ QImage drawAboutPicture()
     QImage image(side, side, QImage::Format_RGB888);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            image.setPixel(x, y, overprint(double(coveredSamples(cyanScreen, x, y)) / samplesPerPixel,
-                                           double(coveredSamples(magentaScreen, x, y)) / samplesPerPixel));
+            image.setPixel(x, y,
+                           overprint(double(coveredSamples(cyanScreen, x, y)) / samplesPerPixel,
+                                     double(coveredSamples(magentaScreen, x, y)) / samplesPerPixel));
         }
     }
     return image;
