@@ -94,7 +94,7 @@ QWidget* clientArea(QLineEdit** firstEdit)
     client->setFixedSize(385, 473);
 
     QFrame* inputs = panel(client, {8, 2, 369, 132}, QFrame::Raised);
-    label(inputs, 80, 8, "Two plates of different densities at same LPI", Wrap, {220, 16});
+    label(inputs, 80, 8, "Two plates of different densities at same LPI");
     label(inputs, 81, 110, "(Screen Density plus Dot Gain limit is 78.5%)");
     QLineEdit* secondEdit = nullptr;
     plate(panel(inputs, {191, 29, 165, 73}, QFrame::Sunken), "Screen Density 2", "60", "Dot Gain 2",
