@@ -6,6 +6,8 @@
  *
  * Prints one line of key=value fields on standard output:
  *   startup_ms   exec() to the first Expose of the program's mapped top-level window
+ *   startup_cpu_ms  the program's CPU time (all threads) when that Expose came: what
+ *                the start-up cost the program itself, little swayed by other load
  *   map_ms       exec() to that window's MapNotify
  *   paint_ms     exec() to the program's first drawing into that window (X Damage), -1 if unseen
  *   hwm_kib      VmHWM, the peak resident set, read at the end of the idle period
@@ -61,6 +63,7 @@ struct Tracked {
     int exposeMissed; /* mapped before our selection, so its first Expose went elsewhere */
     int pidChecked;   /* _NET_WM_PID was read after its map */
     double mapAt, exposeAt, paintAt;
+    double exposeCpu; /* the program's CPU time when the first Expose was read */
 };
 
 struct Stamped {
@@ -78,9 +81,10 @@ static struct {
     struct Tracked* target; /* the program's mapped top-level window, once known */
     double start; /* CLOCK_MONOTONIC seconds, taken right before exec */
     int pidfd;    /* readable once the program has ended, or -1 */
+    clockid_t cpuClock; /* the program's CPU-time clock, or -1 */
     int verbose;
     struct Stamped batch[MaxBatch];
-} w = {.damageEvent = -1, .pidfd = -1};
+} w = {.damageEvent = -1, .pidfd = -1, .cpuClock = (clockid_t)-1};
 
 static volatile pid_t child = -1;
 
@@ -175,6 +179,20 @@ static void watchWindow(Window window)
     XFlush(w.dpy);
 }
 
+static double processCpuSeconds(clockid_t clock)
+{
+    struct timespec ts;
+    if (clock == (clockid_t)-1 || clock_gettime(clock, &ts) != 0)
+        return -1;
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+static void exposed(struct Tracked* t, double at)
+{
+    t->exposeAt = at;
+    t->exposeCpu = processCpuSeconds(w.cpuClock);
+}
+
 static void handleEvent(const XEvent* event, double at)
 {
     struct Tracked* t;
@@ -192,13 +210,13 @@ static void handleEvent(const XEvent* event, double at)
             if (event->xmap.event == t->window) {
                 t->watched = 1;
             } else if (!t->watched && t->exposeAt < 0) {
-                t->exposeAt = at;
+                exposed(t, at);
                 t->exposeMissed = 1;
             }
         }
     } else if (event->type == Expose) {
         if ((t = tracked(event->xexpose.window)) && t->exposeAt < 0)
-            t->exposeAt = at;
+            exposed(t, at);
     } else if (w.damageEvent >= 0 && event->type == w.damageEvent + XDamageNotify) {
         const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)event;
         if ((t = tracked(damage->drawable)) && t->mapAt >= 0 && t->paintAt < 0) {
@@ -297,14 +315,6 @@ static int waitChild(double seconds, int* status, struct rusage* usage)
             usleep(10000);
         }
     }
-}
-
-static double processCpuSeconds(clockid_t clock)
-{
-    struct timespec ts;
-    if (clock_gettime(clock, &ts) != 0)
-        return -1;
-    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 /* utime+stime of all threads, fields 14 and 15 of /proc/PID/stat, in seconds. */
@@ -470,22 +480,21 @@ int main(int argc, char* argv[])
     int programNice = getpriority(PRIO_PROCESS, 0);
     if (errno != 0)
         programNice = 0;
-    if (setpriority(PRIO_PROCESS, 0, programNice - 10) != 0)
+    if (setpriority(PRIO_PROCESS, 0, programNice - 5) != 0)
         note("runs at the program's own priority");
     startChild(argv + optind, programNice);
     w.pidfd = (int)syscall(SYS_pidfd_open, child, 0);
-    clockid_t cpuClock;
-    if (clock_getcpuclockid(child, &cpuClock) != 0)
-        cpuClock = (clockid_t)-1;
+    if (clock_getcpuclockid(child, &w.cpuClock) != 0)
+        w.cpuClock = (clockid_t)-1;
 
     pumpEvents(w.start + timeout, 1);
     if (!w.target || w.target->exposeAt < 0)
         fail(w.target ? "timeout-expose" : "timeout-map");
 
     pumpEvents(w.target->exposeAt + settle, 0);
-    double cpu0 = processCpuSeconds(cpuClock), stat0 = statCpuSeconds(child);
+    double cpu0 = processCpuSeconds(w.cpuClock), stat0 = statCpuSeconds(child);
     pumpEvents(now() + idle, 0);
-    double cpu1 = processCpuSeconds(cpuClock), stat1 = statCpuSeconds(child);
+    double cpu1 = processCpuSeconds(w.cpuClock), stat1 = statCpuSeconds(child);
     long hwm = statusKib(child, "VmHWM");
     note("process CPU %.3f ms at the end of the idle period", cpu1 * 1e3);
 
@@ -506,9 +515,10 @@ int main(int argc, char* argv[])
         snprintf(exitText, sizeof exitText, "%d", WEXITSTATUS(status));
     else
         snprintf(exitText, sizeof exitText, "sig%d", WIFSIGNALED(status) ? WTERMSIG(status) : signalled);
-    printf("startup_ms=%.3f map_ms=%.3f paint_ms=%.3f hwm_kib=%ld maxrss_kib=%ld idle_cpu_ms=%.3f "
+    double exposeCpu = w.target->exposeCpu;
+    printf("startup_ms=%.3f startup_cpu_ms=%.3f map_ms=%.3f paint_ms=%.3f hwm_kib=%ld maxrss_kib=%ld idle_cpu_ms=%.3f "
            "idle_stat_ms=%.0f exit=%s expose=%s\n",
-           sinceStart(w.target->exposeAt), sinceStart(w.target->mapAt), sinceStart(w.target->paintAt), hwm,
+           sinceStart(w.target->exposeAt), exposeCpu < 0 ? -1.0 : exposeCpu * 1e3, sinceStart(w.target->mapAt), sinceStart(w.target->paintAt), hwm,
            usage.ru_maxrss, cpu0 < 0 || cpu1 < 0 ? -1.0 : (cpu1 - cpu0) * 1e3,
            stat0 < 0 || stat1 < 0 ? -1.0 : (stat1 - stat0) * 1e3, exitText,
            w.target->exposeMissed ? "missed" : "seen");

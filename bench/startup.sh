@@ -78,9 +78,17 @@ if ldd "$program" 2>/dev/null | grep -q 'libasan\|libtsan\|libubsan'; then
     echo "warning: $program is a sanitizer build; its figures say little about the program" >&2
 fi
 
+# On a shared machine other work steals the processor mid-start-up; as root, the display
+# server, the watcher and both programs run at a raised priority (alike for both), so
+# the figures tell more about the programs than about the neighbours.
+boost=()
+if [ "$(id -u)" -eq 0 ]; then
+    boost=(nice -n -10)
+fi
+
 # One display for every run; -displayfd lets the server pick a free number and say when
 # it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+"${boost[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -106,27 +114,33 @@ field() { # field NAME LINE
 }
 
 results=$root/build/bench/startup-results.tsv
-printf 'pair\tprogram\tstartup_ms\tpaint_ms\thwm_kib\tidle_cpu_ms\tidle_stat_ms\tmaxrss_kib\texit\texpose\n' >"$results"
+printf 'pair\tprogram\tstartup_ms\tstartup_cpu_ms\tpaint_ms\thwm_kib\tidle_cpu_ms\tidle_stat_ms\tmaxrss_kib\texit\texpose\n' >"$results"
 
 measure() { # measure PAIR NAME EXECUTABLE
     local pair=$1 name=$2 executable=$3 line
     # mapwatch keeps its own time limits; this outer one only guards against a stuck display.
-    if ! line=$(timeout -k 5 $((timeout + ${idle%.*} + 30)) "${run_env[@]}" \
-        "$mapwatch" -t "$timeout" -i "$idle" -- "$executable" 2>"$work/program.log"); then
-        echo "$name did not come up on $display: ${line:-watcher stopped}" >&2
+    local status=0
+    line=$(timeout -k 5 $((timeout + ${idle%.*} + 30)) "${run_env[@]}" \
+        "${boost[@]}" "$mapwatch" -t "$timeout" -i "$idle" -- "$executable" 2>"$work/program.log") || status=$?
+    if [ "$status" -gt 128 ] && [ "$status" -ne 137 ]; then
+        exit 130 # interrupted; the watcher has already ended the program
+    fi
+    if [ "$status" -ne 0 ]; then
+        echo "$name did not come up on $display: ${line:-the watcher was stopped after its time limit}" >&2
         tail -n 20 "$work/program.log" >&2
         exit 1
     fi
-    local startup paint hwm cpu stat maxrss status expose
-    startup=$(field startup_ms "$line") paint=$(field paint_ms "$line") hwm=$(field hwm_kib "$line")
+    local startup startup_cpu paint hwm cpu stat maxrss expose
+    startup=$(field startup_ms "$line") startup_cpu=$(field startup_cpu_ms "$line") paint=$(field paint_ms "$line") hwm=$(field hwm_kib "$line")
     cpu=$(field idle_cpu_ms "$line") stat=$(field idle_stat_ms "$line") maxrss=$(field maxrss_kib "$line")
     status=$(field exit "$line") expose=$(field expose "$line")
     if [ "$pair" != warm-up ]; then
-        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$pair" "$name" "$startup" "$paint" "$hwm" \
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$pair" "$name" "$startup" "$startup_cpu" \
+            "$paint" "$hwm" \
             "$cpu" "$stat" "$maxrss" "$status" "$expose" >>"$results"
     fi
-    printf '%8s  %-9s  window %8.1f ms  painted %8.1f ms  peak %7d KiB  idle CPU %6.2f ms%s\n' \
-        "$pair" "$name" "$startup" "$paint" "$hwm" "$cpu" \
+    printf '%8s  %-9s  window %7.1f ms (CPU %6.1f)  painted %7.1f ms  peak %6d KiB  idle CPU %5.2f ms%s\n' \
+        "$pair" "$name" "$startup" "$startup_cpu" "$paint" "$hwm" "$cpu" \
         "$([ "$status" = 0 ] || echo "  exit $status")$([ "$expose" = seen ] || echo "  (Expose $expose)")"
 }
 
@@ -134,7 +148,8 @@ echo
 echo "Baseline:  $baseline"
 echo "Tessellon: $program"
 echo "Display $display (Xvfb 1280x1024x24), QT_QPA_PLATFORM=xcb, LANG=C.UTF-8;" \
-    "1 warm-up pair, then $pairs pairs; idle CPU over ${idle} s"
+    "1 warm-up pair, then $pairs pairs; idle CPU over ${idle} s${boost:+; raised priority}"
+load_before=$(cut -d ' ' -f 1 /proc/loadavg)
 echo
 measure warm-up baseline "$baseline"
 measure warm-up Tessellon "$program"
@@ -179,13 +194,22 @@ echo
 echo "$pairs pairs: median (lowest..highest)"
 printf '%-24s %-26s %-26s %-24s %s\n' "" baseline Tessellon "Tessellon/baseline" target
 row "start-up, Expose (ms)" startup_ms '%.1f' 1.15
+row "  its CPU time (ms)" startup_cpu_ms '%.1f'
 row "first paint (ms)" paint_ms '%.1f'
 row "peak RSS, VmHWM (KiB)" hwm_kib '%.0f' 1.10
 row "idle CPU in ${idle} s (ms)" idle_cpu_ms '%.2f'
 row "  /proc stat ticks (ms)" idle_stat_ms '%.0f'
 
-missed=$(awk -F '\t' 'NR > 1 && $10 != "seen"' "$results" | wc -l)
-unclean=$(awk -F '\t' 'NR > 1 && $9 != "0"' "$results" | wc -l)
+missed=$(values baseline expose; values Tessellon expose)
+missed=$(grep -c -v -x seen <<<"$missed" || true)
+unclean=$(values baseline exit; values Tessellon exit)
+unclean=$(grep -c -v -x 0 <<<"$unclean" || true)
 [ "$missed" -eq 0 ] || echo "note: in $missed runs the window was mapped before it could be watched; map time used"
 [ "$unclean" -eq 0 ] || echo "note: $unclean runs did not exit with status 0 when their window was closed"
+load_after=$(cut -d ' ' -f 1 /proc/loadavg)
+echo "Load average $load_before before, $load_after after, on $(nproc) processors."
+if awk -v a="$load_before" -v b="$load_after" -v n="$(nproc)" 'BEGIN { exit !(a > n || b > n) }'; then
+    echo "The machine was busy: wall-clock times spread with the load of other work; the CPU-time" \
+        "row is the steadier comparison. Rerun on a quieter machine, or with more pairs (-n 21)."
+fi
 echo "Every run: $results"
