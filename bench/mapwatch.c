@@ -20,8 +20,9 @@
  *                server sends in the same moment as the first Expose
  * On failure it prints error=<what> and exits 1; it never leaves the program behind.
  *
- * The idle period starts SETTLE_S after the Expose, so that the first paint is not
- * counted as idling, and lasts IDLE_S.
+ * Once the window is up the watcher gives it the keyboard focus, as a window manager
+ * would. The idle period starts SETTLE_S after the Expose, so that the first paint is
+ * not counted as idling, and lasts IDLE_S.
  *
  * Timing is event driven: the watcher sleeps in poll() on its X connection, and every
  * event is stamped with CLOCK_MONOTONIC as soon as it is read from the socket, before any
@@ -491,6 +492,10 @@ int main(int argc, char* argv[])
     if (!w.target || w.target->exposeAt < 0)
         fail(w.target ? "timeout-expose" : "timeout-map");
 
+    /* A window manager would hand the new window the keyboard focus; with none, do it
+       here, so that the idle period looks like a user's (a blinking text cursor). */
+    XSetInputFocus(w.dpy, w.target->window, RevertToPointerRoot, CurrentTime);
+    XFlush(w.dpy);
     pumpEvents(w.target->exposeAt + settle, 0);
     double cpu0 = processCpuSeconds(w.cpuClock), stat0 = statCpuSeconds(child);
     pumpEvents(now() + idle, 0);

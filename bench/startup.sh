@@ -170,29 +170,38 @@ ratios() { # ratios COLUMN: Tessellon / baseline within each pair
 }
 stats() { # median, lowest and highest of numbers on standard input
     sort -g | awk '{ v[NR] = $1 }
-        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        END { if (NR == 0) exit
+              m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
               printf "%s %s %s\n", m, v[1], v[NR] }'
 }
 cell() { # cell FORMAT: "median (lowest..highest)" of numbers on standard input
-    local m
-    read -r -a m < <(stats)
-    printf "$1 ($1..$1)" "${m[0]}" "${m[1]}" "${m[2]}"
+    local m=()
+    read -r -a m < <(stats) || true
+    if [ "${#m[@]}" -eq 3 ]; then
+        printf "$1 ($1..$1)" "${m[0]}" "${m[1]}" "${m[2]}"
+    else
+        printf '-'
+    fi
 }
-row() { # row LABEL COLUMN FORMAT [TARGET_RATIO]; a ratio only where it means something
-    local label=$1 column=$2 format=$3 target=${4:-} ratio="" verdict=""
-    if [ "$column" != idle_cpu_ms ] && [ "$column" != idle_stat_ms ]; then
+lowest() { values "$1" "$2" | sort -g | head -n 1; }
+row() { # row LABEL COLUMN FORMAT [TARGET_RATIO]; ratios only where they mean something
+    local label=$1 column=$2 format=$3 target=${4:-} ratio="" best="" verdict=""
+    if [ "$column" != idle_stat_ms ]; then
         ratio=$(ratios "$column" | cell '%.3f')
+        best=$(awk -v t="$(lowest Tessellon "$column")" -v b="$(lowest baseline "$column")" \
+            'BEGIN { if (b > 0) printf "%.3f", t / b }')
     fi
     if [ -n "$target" ]; then
         verdict="<= $target $(ratios "$column" | stats | awk -v t="$target" '{ print ($1 <= t ? "met" : "NOT MET") }')"
     fi
-    printf '%-24s %-26s %-26s %-24s %s\n' "$label" "$(values baseline "$column" | cell "$format")" \
-        "$(values Tessellon "$column" | cell "$format")" "$ratio" "$verdict"
+    printf '%-24s %-26s %-26s %-22s %-7s %s\n' "$label" "$(values baseline "$column" | cell "$format")" \
+        "$(values Tessellon "$column" | cell "$format")" "$ratio" "$best" "$verdict"
 }
 
 echo
-echo "$pairs pairs: median (lowest..highest)"
-printf '%-24s %-26s %-26s %-24s %s\n' "" baseline Tessellon "Tessellon/baseline" target
+echo "$pairs pairs: median (lowest..highest). Ratios: the median of Tessellon/baseline within each pair," \
+    "and Tessellon's lowest over the baseline's lowest."
+printf '%-24s %-26s %-26s %-22s %-7s %s\n' "" baseline Tessellon "pair ratio" lowest target
 row "start-up, Expose (ms)" startup_ms '%.1f' 1.15
 row "  its CPU time (ms)" startup_cpu_ms '%.1f'
 row "first paint (ms)" paint_ms '%.1f'
@@ -209,7 +218,8 @@ unclean=$(grep -c -v -x 0 <<<"$unclean" || true)
 load_after=$(cut -d ' ' -f 1 /proc/loadavg)
 echo "Load average $load_before before, $load_after after, on $(nproc) processors."
 if awk -v a="$load_before" -v b="$load_after" -v n="$(nproc)" 'BEGIN { exit !(a > n || b > n) }'; then
-    echo "The machine was busy: wall-clock times spread with the load of other work; the CPU-time" \
-        "row is the steadier comparison. Rerun on a quieter machine, or with more pairs (-n 21)."
+    echo "The machine was busy: wall-clock times spread with the load of other work, and the" \
+        "CPU-time row and the ratio of the lowest times are the steadier comparisons. Rerun on a" \
+        "quieter machine, or with more pairs (-n 21)."
 fi
 echo "Every run: $results"
