@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 pairs=11
 idle=3
-timeout=30
+limit=30
 usage() {
     echo "usage: bash bench/startup.sh [-n PAIRS] [-i IDLE_S] [-t TIMEOUT_S] [path/to/Tessellon]" >&2
     exit 2
@@ -22,14 +22,14 @@ while getopts "n:i:t:h" option; do
     case $option in
     n) pairs=$OPTARG ;;
     i) idle=$OPTARG ;;
-    t) timeout=$OPTARG ;;
+    t) limit=$OPTARG ;;
     *) usage ;;
     esac
 done
 shift $((OPTIND - 1))
 [ $# -le 1 ] || usage
 [[ $pairs =~ ^[0-9]+$ ]] && [ "$pairs" -ge 1 ] || usage
-[[ $idle =~ ^[0-9]+([.][0-9]+)?$ && $timeout =~ ^[0-9]+$ ]] || usage
+[[ $idle =~ ^[0-9]+([.][0-9]+)?$ && $limit =~ ^[0-9]+$ ]] || usage
 
 . "$root/scripts/deps.sh"
 tessellon_install_deps libx11-dev libxdamage-dev
@@ -109,19 +109,24 @@ chmod 700 "$work/runtime"
 run_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY="$display")
 
-field() { # field NAME LINE
-    awk -v name="$1" '{ for (i = 1; i <= NF; ++i) if (index($i, name "=") == 1) print substr($i, length(name) + 2) }' <<<"$2"
+fields() { # fields LINE NAME...: the values of the named key=value fields, in that order
+    local line=$1
+    shift
+    awk -v names="$*" '{
+        for (i = 1; i <= NF; ++i) { split($i, kv, "="); value[kv[1]] = kv[2] }
+        n = split(names, name, " ")
+        for (i = 1; i <= n; ++i) printf "%s%s", (name[i] in value ? value[name[i]] : "-"), (i < n ? " " : "\n")
+    }' <<<"$line"
 }
 
 results=$root/build/bench/startup-results.tsv
 printf 'pair\tprogram\tstartup_ms\tstartup_cpu_ms\tpaint_ms\thwm_kib\tidle_cpu_ms\tidle_stat_ms\tmaxrss_kib\texit\texpose\n' >"$results"
 
 measure() { # measure PAIR NAME EXECUTABLE
-    local pair=$1 name=$2 executable=$3 line
-    # mapwatch keeps its own time limits; this outer one only guards against a stuck display.
-    local status=0
-    line=$(timeout -k 5 $((timeout + ${idle%.*} + 30)) "${run_env[@]}" \
-        "${boost[@]}" "$mapwatch" -t "$timeout" -i "$idle" -- "$executable" 2>"$work/program.log") || status=$?
+    local pair=$1 name=$2 executable=$3 line status=0
+    # The watcher keeps its own time limits; this outer one only guards against a stuck display.
+    line=$(timeout -k 5 $((limit + ${idle%.*} + 30)) "${run_env[@]}" "${boost[@]}" \
+        "$mapwatch" -t "$limit" -i "$idle" -- "$executable" 2>"$work/program.log") || status=$?
     if [ "$status" -gt 128 ] && [ "$status" -ne 137 ]; then
         exit 130 # interrupted; the watcher has already ended the program
     fi
@@ -130,18 +135,16 @@ measure() { # measure PAIR NAME EXECUTABLE
         tail -n 20 "$work/program.log" >&2
         exit 1
     fi
-    local startup startup_cpu paint hwm cpu stat maxrss expose
-    startup=$(field startup_ms "$line") startup_cpu=$(field startup_cpu_ms "$line") paint=$(field paint_ms "$line") hwm=$(field hwm_kib "$line")
-    cpu=$(field idle_cpu_ms "$line") stat=$(field idle_stat_ms "$line") maxrss=$(field maxrss_kib "$line")
-    status=$(field exit "$line") expose=$(field expose "$line")
+    local startup startup_cpu paint hwm cpu stat maxrss exit expose
+    read -r startup startup_cpu paint hwm cpu stat maxrss exit expose < <(fields "$line" startup_ms \
+        startup_cpu_ms paint_ms hwm_kib idle_cpu_ms idle_stat_ms maxrss_kib exit expose)
     if [ "$pair" != warm-up ]; then
         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$pair" "$name" "$startup" "$startup_cpu" \
-            "$paint" "$hwm" \
-            "$cpu" "$stat" "$maxrss" "$status" "$expose" >>"$results"
+            "$paint" "$hwm" "$cpu" "$stat" "$maxrss" "$exit" "$expose" >>"$results"
     fi
     printf '%8s  %-9s  window %7.1f ms (CPU %6.1f)  painted %7.1f ms  peak %6d KiB  idle CPU %5.2f ms%s\n' \
         "$pair" "$name" "$startup" "$startup_cpu" "$paint" "$hwm" "$cpu" \
-        "$([ "$status" = 0 ] || echo "  exit $status")$([ "$expose" = seen ] || echo "  (Expose $expose)")"
+        "$([ "$exit" = 0 ] || echo "  exit $exit")$([ "$expose" = seen ] || echo "  (Expose $expose)")"
 }
 
 echo
@@ -183,25 +186,26 @@ cell() { # cell FORMAT: "median (lowest..highest)" of numbers on standard input
         printf '-'
     fi
 }
-lowest() { values "$1" "$2" | sort -g | head -n 1; }
-row() { # row LABEL COLUMN FORMAT [TARGET_RATIO]; ratios only where they mean something
-    local label=$1 column=$2 format=$3 target=${4:-} ratio="" best="" verdict=""
+load_after=$(cut -d ' ' -f 1 /proc/loadavg)
+busy=$(awk -v a="$load_before" -v b="$load_after" -v n="$(nproc)" 'BEGIN { print (a > n || b > n) ? 1 : 0 }')
+row() { # row LABEL COLUMN FORMAT [TARGET_RATIO]; a ratio only where it means something
+    local label=$1 column=$2 format=$3 target=${4:-} ratio="" verdict=""
     if [ "$column" != idle_stat_ms ]; then
         ratio=$(ratios "$column" | cell '%.3f')
-        best=$(awk -v t="$(lowest Tessellon "$column")" -v b="$(lowest baseline "$column")" \
-            'BEGIN { if (b > 0) printf "%.3f", t / b }')
     fi
     if [ -n "$target" ]; then
         verdict="<= $target $(ratios "$column" | stats | awk -v t="$target" '{ print ($1 <= t ? "met" : "NOT MET") }')"
+        if [ "$busy" = 1 ] && [ "$column" != hwm_kib ]; then
+            verdict="$verdict (busy machine)"
+        fi
     fi
-    printf '%-24s %-26s %-26s %-22s %-7s %s\n' "$label" "$(values baseline "$column" | cell "$format")" \
-        "$(values Tessellon "$column" | cell "$format")" "$ratio" "$best" "$verdict"
+    printf '%-24s %-26s %-26s %-24s %s\n' "$label" "$(values baseline "$column" | cell "$format")" \
+        "$(values Tessellon "$column" | cell "$format")" "$ratio" "$verdict"
 }
 
 echo
-echo "$pairs pairs: median (lowest..highest). Ratios: the median of Tessellon/baseline within each pair," \
-    "and Tessellon's lowest over the baseline's lowest."
-printf '%-24s %-26s %-26s %-22s %-7s %s\n' "" baseline Tessellon "pair ratio" lowest target
+echo "$pairs pairs: median (lowest..highest); the ratio is the median of Tessellon/baseline within each pair"
+printf '%-24s %-26s %-26s %-24s %s\n' "" baseline Tessellon "Tessellon/baseline" target
 row "start-up, Expose (ms)" startup_ms '%.1f' 1.15
 row "  its CPU time (ms)" startup_cpu_ms '%.1f'
 row "first paint (ms)" paint_ms '%.1f'
@@ -215,11 +219,10 @@ unclean=$(values baseline exit; values Tessellon exit)
 unclean=$(grep -c -v -x 0 <<<"$unclean" || true)
 [ "$missed" -eq 0 ] || echo "note: in $missed runs the window was mapped before it could be watched; map time used"
 [ "$unclean" -eq 0 ] || echo "note: $unclean runs did not exit with status 0 when their window was closed"
-load_after=$(cut -d ' ' -f 1 /proc/loadavg)
 echo "Load average $load_before before, $load_after after, on $(nproc) processors."
-if awk -v a="$load_before" -v b="$load_after" -v n="$(nproc)" 'BEGIN { exit !(a > n || b > n) }'; then
-    echo "The machine was busy: wall-clock times spread with the load of other work, and the" \
-        "CPU-time row and the ratio of the lowest times are the steadier comparisons. Rerun on a" \
-        "quieter machine, or with more pairs (-n 21)."
+if [ "$busy" = 1 ]; then
+    echo "The machine was busy: start-up times spread with the load of other work, and their" \
+        "ratios with them (the CPU-time row less so). Rerun on a quieter machine, or with more" \
+        "pairs (-n 21 or more), before judging start-up against its target."
 fi
 echo "Every run: $results"
