@@ -5,20 +5,22 @@
  *   mapwatch [-d DISPLAY] [-t TIMEOUT_S] [-s SETTLE_S] [-i IDLE_S] [-v] -- COMMAND [ARG...]
  *
  * Prints one line of key=value fields on standard output:
- *   startup_ms   exec() to the first Expose of the program's mapped top-level window
- *   startup_cpu_ms  the program's CPU time (all threads) when that Expose came: what
- *                the start-up cost the program itself, little swayed by other load
- *   map_ms       exec() to that window's MapNotify
- *   paint_ms     exec() to the program's first drawing into that window (X Damage), -1 if unseen
- *   hwm_kib      VmHWM, the peak resident set, read at the end of the idle period
- *   maxrss_kib   ru_maxrss from wait4(), the kernel's own peak at exit, as a cross-check
- *   idle_cpu_ms  CPU time of all threads over the idle period, from the process CPU clock
- *   idle_stat_ms utime+stime from /proc/PID/stat over the same period (whole clock ticks)
- *   exit         exit status after the window was closed, or sig<N> if it had to be killed
- *   expose       "seen", or "missed" when the window was mapped before the watcher could
- *                select its exposures; startup_ms is then the MapNotify time, which the
- *                server sends in the same moment as the first Expose
+ *   startup_ms      exec() to the first Expose of the program's mapped top-level window
+ *   startup_cpu_ms  the program's CPU time (all threads) when that Expose came: its own
+ *                   share of the start-up, less swayed by other work on the machine
+ *   map_ms          exec() to that window's MapNotify
+ *   paint_ms        exec() to the program's first drawing into that window (X Damage),
+ *                   -1 if unseen
+ *   hwm_kib         VmHWM, the peak resident set, read at the end of the idle period
+ *   maxrss_kib      ru_maxrss from wait4(), the kernel's own peak at exit, a cross-check
+ *   idle_cpu_ms     CPU time of all threads over the idle period, from the process CPU clock
+ *   idle_stat_ms    utime+stime from /proc/PID/stat over the same period (whole ticks)
+ *   exit            exit status after the window was closed, or sig<N> if it was killed
+ *   expose          "seen", or "missed" when the window was mapped before the watcher
+ *                   could select its exposures; startup_ms is then the MapNotify time,
+ *                   which the server sends in the same moment as the first Expose
  * On failure it prints error=<what> and exits 1; it never leaves the program behind.
+ * The program's own standard output is sent to standard error, away from the figures.
  *
  * Once the window is up the watcher gives it the keyboard focus, as a window manager
  * would. The idle period starts SETTLE_S after the Expose, so that the first paint is
@@ -61,8 +63,8 @@ enum { MaxWindows = 256, MaxBatch = 512 };
 struct Tracked {
     Window window;
     int watched;      /* its own MapNotify came: our selection was in place before the map */
-    int exposeMissed; /* mapped before our selection, so its first Expose went elsewhere */
-    int pidChecked;   /* _NET_WM_PID was read after its map */
+    int exposeMissed; /* mapped before our selection: its first Expose went to the program alone */
+    int pidChecked;   /* _NET_WM_PID was read once it was exposed */
     double mapAt, exposeAt, paintAt;
     double exposeCpu; /* the program's CPU time when the first Expose was read */
 };
@@ -80,8 +82,8 @@ static struct {
     struct Tracked windows[MaxWindows];
     int windowCount;
     struct Tracked* target; /* the program's mapped top-level window, once known */
-    double start; /* CLOCK_MONOTONIC seconds, taken right before exec */
-    int pidfd;    /* readable once the program has ended, or -1 */
+    double start;       /* CLOCK_MONOTONIC seconds, taken right before exec */
+    int pidfd;          /* readable once the program has ended, or -1 */
     clockid_t cpuClock; /* the program's CPU-time clock, or -1 */
     int verbose;
     struct Stamped batch[MaxBatch];
@@ -399,6 +401,8 @@ static pid_t startChild(char* argv[], int programNice)
         signal(SIGTERM, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
         setpriority(PRIO_PROCESS, 0, programNice);
+        /* Our standard output carries the figures; the program's own goes to stderr. */
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         double start = now();
         if (write(startPipe[1], &start, sizeof start) == (ssize_t)sizeof start) {
             execvp(argv[0], argv);

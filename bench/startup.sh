@@ -74,7 +74,7 @@ if [ ! -f "$program" ] || [ ! -x "$program" ]; then
     exit 1
 fi
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-if ldd "$program" 2>/dev/null | grep -q 'libasan\|libtsan\|libubsan'; then
+if grep -q 'libasan\|libtsan\|libubsan' <<<"$(ldd "$program" 2>/dev/null || true)"; then
     echo "warning: $program is a sanitizer build; its figures say little about the program" >&2
 fi
 
