@@ -1,6 +1,8 @@
 #include "platform/AppError.h"
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <cmath>
@@ -31,6 +33,7 @@ private slots:
     void formatResult();
     void textToInt_data();
     void textToInt();
+    void separatorsFollowALocaleChange();
 };
 
 void TestNumberText::textToFloat_data()
@@ -196,6 +199,21 @@ void TestNumberText::textToInt()
     QFETCH(QString, text);
     QFETCH(int, expected);
     QCOMPARE(platform::textToInt(text), expected);
+}
+
+void TestNumberText::separatorsFollowALocaleChange()
+{
+    platform::ScopedSeparators restore(pointComma);
+    platform::LocaleWatcher watcher;
+    QCoreApplication::instance()->installEventFilter(&watcher);
+
+    const Separators unusual{QLatin1Char(';'), QLatin1Char('_')};
+    platform::setCurrentSeparators(unusual);
+    QCOMPARE(platform::floatToText(68.5), QStringLiteral("68;5")); // conversions use the current values
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    QCOMPARE(platform::currentSeparators().decimal, platform::systemSeparators().decimal);
+    QCOMPARE(platform::currentSeparators().thousands, platform::systemSeparators().thousands);
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)
