@@ -32,7 +32,7 @@ shift $((OPTIND - 1))
 [[ $idle =~ ^[0-9]+([.][0-9]+)?$ && $limit =~ ^[0-9]+$ ]] || usage
 
 . "$root/scripts/deps.sh"
-tessellon_install_deps libx11-dev libxdamage-dev
+tessellon_install_deps xvfb libx11-dev libxdamage-dev
 
 work=$(mktemp -d)
 xvfb_pid=

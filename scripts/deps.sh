@@ -3,11 +3,11 @@
 # so a machine that already has them pays nothing.  Sourced by test.sh and run.sh.
 set -euo pipefail
 
+# What building and testing need; scripts that drive a real display add their own.
 tessellon_packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libjpeg62-turbo-dev
-    xvfb xauth x11-utils imagemagick
 )
 
 tessellon_missing_packages() {
@@ -30,5 +30,5 @@ tessellon_install_deps() {
     fi
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq "${missing[@]}"
 }

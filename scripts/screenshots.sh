@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps xdotool
+tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
