@@ -3,13 +3,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "Tessellon needs a graphical display: run it from a desktop session, or under xvfb-run." >&2
-    exit 1
-fi
+# xvfb-run lets the program start on a machine without a display.
+tessellon_install_deps xvfb xauth
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Tessellon needs a graphical display: run it from a desktop session, or as: xvfb-run bash scripts/run.sh" >&2
+    exit 1
+fi
 exec "$root/build/normal/Tessellon"
