@@ -1,10 +1,13 @@
 #include "controls/NumEdit.h"
 #include "platform/Separators.h"
 #include "support/RecordingDialogs.h"
+#include "ui/Help.h"
 #include "ui/Main.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +41,9 @@ private slots:
     void enterAndEscapeDoNothingInAField();
     void enterPressesTheFocusedButton();
     void decimalCommaLocale();
+    void pastedDotGains_data();
+    void pastedDotGains();
+    void helpFromTheMenuAndFromTheHelpWindow();
     void exitFromTheMenu();
 
 private:
@@ -248,6 +254,57 @@ void TestMainWindow::decimalCommaLocale()
     QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(field("Density2Edit")->text(), QStringLiteral("68,5"));
     QCOMPARE(results(), QStringList({"78,50", "89,06", "99,62"}));
+}
+
+void TestMainWindow::pastedDotGains_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<QStringList>("shown");
+
+    // The minus key is swallowed in these fields, but a paste is not filtered.
+    QTest::newRow("negative raises the limit") << "-5" << 83.5 << QStringList();
+    QTest::newRow("beyond a double overflows")
+        << "-1E400" << 68.5 << QStringList{"error: Floating point overflow."};
+    QTest::newRow("a sentence") << "ten percent" << 68.5 << QStringList{notANumber("ten percent")};
+}
+
+void TestMainWindow::pastedDotGains()
+{
+    QFETCH(QString, pasted);
+    QFETCH(double, limit);
+    QFETCH(QStringList, shown);
+
+    TNumEdit* dotGain = field("DotGain1Edit");
+    QTest::mouseClick(dotGain, Qt::LeftButton);
+    QTest::keyClick(dotGain, Qt::Key_Minus);
+    QCOMPARE(dotGain->text(), QStringLiteral("10"));
+    QTest::keyClick(dotGain, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(dotGain, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dotGain->text(), pasted);
+    QCOMPARE(m_window->Density1Limit(), limit);
+    QCOMPARE(m_dialogs->take(), shown);
+}
+
+void TestMainWindow::helpFromTheMenuAndFromTheHelpWindow()
+{
+    QTest::keyClicks(field("Density1Edit"), QStringLiteral("90")); // over the selected 40
+    QTest::keyClick(field("Density1Edit"), Qt::Key_F1);
+    QVERIFY(HelpFrm);
+    QVERIFY(QTest::qWaitForWindowActive(HelpFrm));
+    QPointer<THelpFrm> help = HelpFrm;
+    QCOMPARE(QApplication::focusWidget()->window(), help.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); // F1 in the help window itself
+    QCOMPARE(HelpFrm, help.data());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); // brings the same window to the front
+    QCOMPARE(HelpFrm, help.data());
+    QTRY_VERIFY(QApplication::activeWindow() == help.data());
+    QCOMPARE(m_window->findChildren<THelpFrm*>().size(), 1);
+    // A short cut and another window's activation are no exit from the field.
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("90"));
 }
 
 void TestMainWindow::exitFromTheMenu()
