@@ -6,18 +6,9 @@ namespace platform {
 
 namespace {
 
-DialogPresenter*& installedPresenter()
-{
-    static DialogPresenter* presenter = nullptr;
-    return presenter;
-}
-
 DialogPresenter& presenter()
 {
-    DialogPresenter* installed = installedPresenter();
-    if (!installed)
-        qFatal("A message box was shown with no dialog presenter installed");
-    return *installed;
+    return Installed<DialogPresenter>::get("A message box was shown with no dialog presenter installed");
 }
 
 } // namespace
@@ -36,13 +27,5 @@ QString errorBoxText(const QString& message)
 void showErrorBox(const QString& message) { presenter().showErrorBox(errorBoxText(message)); }
 
 void ShowMessage(const QString& message) { presenter().showMessage(message); }
-
-ScopedDialogPresenter::ScopedDialogPresenter(DialogPresenter& presenter)
-    : m_previous(installedPresenter())
-{
-    installedPresenter() = &presenter;
-}
-
-ScopedDialogPresenter::~ScopedDialogPresenter() { installedPresenter() = m_previous; }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Installed.h"
+
 #include <QString>
 
 namespace platform {
@@ -30,15 +32,6 @@ void ShowMessage(const QString& message);
 QString errorBoxText(const QString& message);
 
 // Installs a presenter for its lifetime and puts back the previous one.
-class ScopedDialogPresenter {
-public:
-    explicit ScopedDialogPresenter(DialogPresenter& presenter);
-    ~ScopedDialogPresenter();
-    ScopedDialogPresenter(const ScopedDialogPresenter&) = delete;
-    ScopedDialogPresenter& operator=(const ScopedDialogPresenter&) = delete;
-
-private:
-    DialogPresenter* m_previous;
-};
+using ScopedDialogPresenter = Installed<DialogPresenter>::Scope;
 
 } // namespace platform

@@ -4,31 +4,10 @@
 
 namespace platform {
 
-namespace {
-
-UrlOpener*& installedOpener()
-{
-    static UrlOpener* opener = nullptr;
-    return opener;
-}
-
-} // namespace
-
 void openAddress(const QString& address)
 {
-    UrlOpener* opener = installedOpener();
-    if (!opener)
-        qFatal("An address was opened with no URL opener installed");
-    opener->open(address);
+    Installed<UrlOpener>::get("An address was opened with no URL opener installed").open(address);
 }
-
-ScopedUrlOpener::ScopedUrlOpener(UrlOpener& opener)
-    : m_previous(installedOpener())
-{
-    installedOpener() = &opener;
-}
-
-ScopedUrlOpener::~ScopedUrlOpener() { installedOpener() = m_previous; }
 
 QUrl addressToUrl(const QString& address)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Installed.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -19,16 +21,7 @@ public:
 void openAddress(const QString& address);
 
 // Installs an opener for its lifetime and puts back the previous one.
-class ScopedUrlOpener {
-public:
-    explicit ScopedUrlOpener(UrlOpener& opener);
-    ~ScopedUrlOpener();
-    ScopedUrlOpener(const ScopedUrlOpener&) = delete;
-    ScopedUrlOpener& operator=(const ScopedUrlOpener&) = delete;
-
-private:
-    UrlOpener* m_previous;
-};
+using ScopedUrlOpener = Installed<UrlOpener>::Scope;
 
 // What an address text opens as: a text with a scheme ("mailto:...",
 // "https://...") keeps it; a bare host name such as "www.tessellon.example"
