@@ -1,6 +1,5 @@
 #include "model/Coverage.h"
 
-#include "platform/Dialogs.h"
 #include "platform/FloatErrors.h"
 
 #include <cmath>
@@ -48,23 +47,34 @@ double CappedCoverage(double density, double dotGain)
     return platform::toDouble(static_cast<long double>(density) + dotGain);
 }
 
-double DotRadius(double coverage, double cellPitch)
+std::optional<double> DotRadius(double coverage, double cellPitch)
 {
+    if (coverage < 0) // the square root of a negative coverage
+        return std::nullopt;
     try {
         platform::FloatErrorScope scope;
-        if (coverage < 0) // the square root of a negative coverage
-            throw platform::FloatingPointError(platform::FloatingPointError::Kind::InvalidOperation);
         const double radius = platform::toDouble(std::sqrt(coverage / Pi) * (cellPitch / 10.0L));
         scope.check();
         return radius;
-    } catch (const platform::AppError&) {
-        platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
-        return 0;
+    } catch (const platform::FloatingPointError&) {
+        return std::nullopt;
     }
 }
 
+namespace {
+
+double radiusOrNone(double coverage, double cellPitch, const RadiusFailureReporter& onRadiusFailure)
+{
+    const std::optional<double> radius = DotRadius(coverage, cellPitch);
+    if (!radius && onRadiusFailure)
+        onRadiusFailure();
+    return radius.value_or(0.0);
+}
+
+} // namespace
+
 CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
-                                 double cellPitch)
+                                 const RadiusFailureReporter& onRadiusFailure, double cellPitch)
 {
     platform::FloatErrorScope scope;
     CoverageResult result;
@@ -72,8 +82,8 @@ CoverageResult CalculateCoverage(double density1, double dotGain1, double densit
 
     result.effective1 = CappedCoverage(density1, dotGain1);
     result.effective2 = CappedCoverage(density2, dotGain2);
-    result.radius1 = DotRadius(result.effective1, cellPitch);
-    result.radius2 = DotRadius(result.effective2, cellPitch);
+    result.radius1 = radiusOrNone(result.effective1, cellPitch, onRadiusFailure);
+    result.radius2 = radiusOrNone(result.effective2, cellPitch, onRadiusFailure);
     const double r1 = result.radius1;
     const double r2 = result.radius2;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 // The arithmetic of two overprinted halftone plates of the same ruling.  Each
 // plate is a square lattice of round dots, one per cell of side CellPitch; the
@@ -36,12 +38,17 @@ struct CoverageResult {
 // a plate without dots (density 0) stays without dots whatever its dot gain.
 double CappedCoverage(double density, double dotGain);
 
-// Radius of the dot that covers `coverage` percent of a cell.  A failure (a
-// negative coverage) is reported in the plain message box " Error in
-// calculation of R value" and the radius is 0.
-double DotRadius(double coverage, double cellPitch = DefaultCellPitch);
+// Radius of the dot that covers `coverage` percent of a cell, or nothing when
+// it cannot be computed (a negative coverage).
+std::optional<double> DotRadius(double coverage, double cellPitch = DefaultCellPitch);
+
+// Called once for each dot radius that cannot be computed, at the moment it
+// fails; the calculation then goes on with a radius of 0.  The window shows
+// " Error in calculation of R value" for each call.
+using RadiusFailureReporter = std::function<void()>;
 
 CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
+                                 const RadiusFailureReporter& onRadiusFailure = {},
                                  double cellPitch = DefaultCellPitch);
 
 // The grey swatch of a percentage as a 24-bit colour with red, green and blue

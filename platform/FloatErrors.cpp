@@ -28,7 +28,13 @@ FloatingPointError::FloatingPointError(Kind kind)
 {
 }
 
-FloatErrorScope::FloatErrorScope() { std::feclearexcept(FE_ALL_EXCEPT); }
+FloatErrorScope::FloatErrorScope()
+{
+    std::fegetexceptflag(&m_saved, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+FloatErrorScope::~FloatErrorScope() { std::fesetexceptflag(&m_saved, FE_ALL_EXCEPT); }
 
 void FloatErrorScope::check() const
 {

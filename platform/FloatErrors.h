@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <cfenv>
 #include <cstdint>
 
 namespace platform {
@@ -19,14 +20,23 @@ private:
     Kind m_kind;
 };
 
-// Clears the floating-point status flags on construction; check() raises the
-// first error the arithmetic since then has flagged (invalid operation, then
-// division by zero, then overflow).  Results should pass through toDouble or
-// a named variable before check() so that the arithmetic has really happened.
+// Watches the floating-point status flags over a stretch of arithmetic:
+// construction saves the flags raised so far and clears them; check() raises
+// the first error flagged since then (invalid operation, then division by
+// zero, then overflow); destruction puts the saved flags back, so a scope
+// opened inside another leaves the outer one's flags as they were.  Results
+// should pass through toDouble or a named variable before check() so that the
+// arithmetic has really happened.
 class FloatErrorScope {
 public:
     FloatErrorScope();
+    ~FloatErrorScope();
+    FloatErrorScope(const FloatErrorScope&) = delete;
+    FloatErrorScope& operator=(const FloatErrorScope&) = delete;
     void check() const;
+
+private:
+    std::fexcept_t m_saved;
 };
 
 // Stores an extended value into a double: a value the double cannot hold is an

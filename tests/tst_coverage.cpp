@@ -1,7 +1,6 @@
 #include "model/Coverage.h"
 #include "platform/FloatErrors.h"
 #include "platform/NumberText.h"
-#include "support/RecordingDialogs.h"
 
 #include <QTest>
 
@@ -11,13 +10,7 @@ const platform::Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
 
 QString printed(double value) { return platform::formatResult(value, pointComma); }
 
-int greyLevel(double percentage)
-{
-    const std::uint32_t colour = model::GetGreyColour(percentage);
-    const int level = static_cast<int>(colour & 0xFF);
-    Q_ASSERT(colour == static_cast<std::uint32_t>(level) * 0x010101u);
-    return level;
-}
+int greyLevel(double percentage) { return static_cast<int>(model::GetGreyColour(percentage) & 0xFF); }
 
 } // namespace
 
@@ -109,14 +102,15 @@ void TestCoverage::calculation()
     QFETCH(QString, average);
     QFETCH(QString, maximum);
 
-    RecordingDialogs dialogs;
-    const model::CoverageResult result = model::CalculateCoverage(inputs[0], inputs[1], inputs[2], inputs[3]);
+    bool radiusFailed = false;
+    const model::CoverageResult result = model::CalculateCoverage(inputs[0], inputs[1], inputs[2], inputs[3],
+                                                                  [&radiusFailed] { radiusFailed = true; });
     QCOMPARE(result.effective1, effective1);
     QCOMPARE(result.effective2, effective2);
     QCOMPARE(printed(result.minimum), minimum);
     QCOMPARE(printed(result.average), average);
     QCOMPARE(printed(result.maximum), maximum);
-    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(!radiusFailed);
 }
 
 void TestCoverage::extendedIntermediatesDecideTheLastDigit()
@@ -137,9 +131,10 @@ void TestCoverage::equalPlatesOverlapOnlyAboveHalfThePitch()
 
 void TestCoverage::failedRadiusCountsAsNoDots()
 {
-    RecordingDialogs dialogs;
-    const model::CoverageResult result = model::CalculateCoverage(-20, 10, 60, 10);
-    QCOMPARE(dialogs.take(), QStringList{"message:  Error in calculation of R value"});
+    int failures = 0;
+    const model::CoverageResult result =
+        model::CalculateCoverage(-20, 10, 60, 10, [&failures] { ++failures; });
+    QCOMPARE(failures, 1);
     QCOMPARE(result.effective1, -10.0);
     QCOMPARE(result.radius1, 0.0);
     QCOMPARE(printed(result.minimum), QStringLiteral("70.00"));
@@ -149,10 +144,9 @@ void TestCoverage::failedRadiusCountsAsNoDots()
 
 void TestCoverage::bothRadiiFailing()
 {
-    RecordingDialogs dialogs;
-    const model::CoverageResult result = model::CalculateCoverage(-1, 0, -2, 0);
-    QCOMPARE(dialogs.take(), QStringList({"message:  Error in calculation of R value",
-                                          "message:  Error in calculation of R value"}));
+    int failures = 0;
+    const model::CoverageResult result = model::CalculateCoverage(-1, 0, -2, 0, [&failures] { ++failures; });
+    QCOMPARE(failures, 2);
     QCOMPARE(printed(result.maximum), QStringLiteral("0.00"));
 }
 
@@ -179,6 +173,8 @@ void TestCoverage::greyLevels()
     QFETCH(double, percentage);
     QFETCH(int, level);
     QCOMPARE(greyLevel(percentage), level);
+    // Red, green and blue are equal.
+    QCOMPARE(model::GetGreyColour(percentage), static_cast<std::uint32_t>(level) * 0x010101u);
 }
 
 void TestCoverage::greyColourValues()

@@ -19,6 +19,7 @@ private slots:
     void roundHalfEven();
     void roundOutOfRangeIsInvalid();
     void scopeReportsFlags();
+    void nestedScopeKeepsOuterFlags();
 };
 
 void TestFloatErrors::messages_data()
@@ -103,6 +104,24 @@ void TestFloatErrors::scopeReportsFlags()
         volatile long double r = 1e-4000L * 1e-4000L; // underflow is silent
         Q_UNUSED(r);
         scope.check();
+    }
+}
+
+void TestFloatErrors::nestedScopeKeepsOuterFlags()
+{
+    volatile long double huge = LDBL_MAX;
+    platform::FloatErrorScope outer;
+    volatile long double r = huge * 2;
+    Q_UNUSED(r);
+    {
+        platform::FloatErrorScope inner;
+        inner.check(); // nothing flagged inside the inner scope
+    }
+    try {
+        outer.check();
+        QFAIL("the overflow before the inner scope was lost");
+    } catch (const platform::FloatingPointError& error) {
+        QCOMPARE(error.kind(), platform::FloatingPointError::Kind::Overflow);
     }
 }
 

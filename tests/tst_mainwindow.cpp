@@ -43,6 +43,7 @@ private slots:
     void decimalCommaLocale();
     void pastedDotGains_data();
     void pastedDotGains();
+    void failedRadiusIsReportedAndCountsAsNoDots();
     void helpFromTheMenuAndFromTheHelpWindow();
     void exitFromTheMenu();
 
@@ -285,6 +286,17 @@ void TestMainWindow::pastedDotGains()
     QCOMPARE(dotGain->text(), pasted);
     QCOMPARE(m_window->Density1Limit(), limit);
     QCOMPARE(m_dialogs->take(), shown);
+}
+
+void TestMainWindow::failedRadiusIsReportedAndCountsAsNoDots()
+{
+    TNumEdit* density = field("Density1Edit");
+    QTest::keyClick(density, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("-20")); // effective coverage -10
+    QTest::keyClick(density, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->take(), QStringList{"message:  Error in calculation of R value"});
+    QCOMPARE(results(), QStringList({"70.00", "70.00", "70.00"}));
 }
 
 void TestMainWindow::helpFromTheMenuAndFromTheHelpWindow()

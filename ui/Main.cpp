@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "platform/Dialogs.h"
 #include "platform/FloatErrors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
@@ -112,15 +113,19 @@ void TMainFrm::CalculateBtnClick()
 
 void TMainFrm::InkDensityCalc()
 {
-    CellPitch = model::DefaultCellPitch;
+    const double cellPitch = model::DefaultCellPitch;
     // Every field is read before anything is written, so a text that is not a
     // number leaves the previous results standing.
-    DotGain1 = platform::toDouble(ui->DotGain1Edit->eValue());
-    DotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
+    const double dotGain1 = platform::toDouble(ui->DotGain1Edit->eValue());
+    const double dotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
     const double density1 = platform::toDouble(ui->Density1Edit->eValue());
     const double density2 = platform::toDouble(ui->Density2Edit->eValue());
+    // A failed radius is reported at once, before any error a later step raises.
+    const auto reportRadiusFailure = [] {
+        platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
+    };
     const model::CoverageResult result =
-        model::CalculateCoverage(density1, DotGain1, density2, DotGain2, CellPitch);
+        model::CalculateCoverage(density1, dotGain1, density2, dotGain2, reportRadiusFailure, cellPitch);
 
     ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
     ui->MinCoverLbl->setText(platform::formatResult(result.minimum));

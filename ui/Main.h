@@ -59,7 +59,4 @@ private:
     NumEditField m_dotGain2;
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
-    double CellPitch = model::DefaultCellPitch;
-    double DotGain1 = 0; // as read by the last calculation
-    double DotGain2 = 0;
 };
