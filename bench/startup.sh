@@ -5,9 +5,9 @@
 # with the same platform plugin and the same environment. It reports figures and passes
 # or fails nothing: the exit status only says whether the figures could be taken.
 #
-#   bash bench/startup.sh [-n PAIRS] [-i IDLE_S] [-t TIMEOUT_S] [path/to/Tessellon]
+#   bash bench/startup.sh [-n PAIRS] [-i IDLE_S] [-t TIMEOUT_S] [path/to/tessellon]
 #
-# Without a path it builds the Tessellon target in build/normal and measures that.
+# Without a path it builds the tessellon target in build/normal and measures that.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -15,7 +15,7 @@ pairs=11
 idle=3
 limit=30
 usage() {
-    echo "usage: bash bench/startup.sh [-n PAIRS] [-i IDLE_S] [-t TIMEOUT_S] [path/to/Tessellon]" >&2
+    echo "usage: bash bench/startup.sh [-n PAIRS] [-i IDLE_S] [-t TIMEOUT_S] [path/to/tessellon]" >&2
     exit 2
 }
 while getopts "n:i:t:h" option; do
@@ -66,11 +66,11 @@ program=${1:-}
 if [ -z "$program" ]; then
     echo "Building Tessellon (build/normal)"
     quietly cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    quietly cmake --build "$root/build/normal" --target Tessellon --parallel "$jobs"
-    program=$(find "$root/build/normal" -name Tessellon -type f -perm -u+x -print -quit)
+    quietly cmake --build "$root/build/normal" --target tessellon --parallel "$jobs"
+    program=$(find "$root/build/normal" -name tessellon -type f -perm -u+x -print -quit)
 fi
 if [ ! -f "$program" ] || [ ! -x "$program" ]; then
-    echo "not an executable: ${program:-Tessellon}" >&2
+    echo "not an executable: ${program:-tessellon}" >&2
     exit 1
 fi
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")

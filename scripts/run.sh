@@ -7,10 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tessellon_install_deps xvfb xauth
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
+cmake --build "$root/build/normal" --parallel "$(nproc)" --target tessellon
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Tessellon needs a graphical display: run it from a desktop session, or as: xvfb-run bash scripts/run.sh" >&2
     exit 1
 fi
-exec "$root/build/normal/Tessellon"
+exec "$root/build/normal/tessellon"

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/normal" --parallel "$(nproc)" --target Tessellon
+cmake --build "$root/build/normal" --parallel "$(nproc)" --target tessellon
 
 mkdir -p "$root/docs"
 display=:$((90 + RANDOM % 100))
@@ -22,7 +22,7 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-"$root/build/normal/Tessellon" &
+"$root/build/normal/tessellon" &
 app_pid=$!
 main=$(xdotool search --sync --onlyvisible --name '^Tessellon$' | head -n 1)
 sleep 0.5

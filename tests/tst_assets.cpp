@@ -28,6 +28,7 @@ private slots:
     void generatorReproducesCommittedFiles_data();
     void generatorReproducesCommittedFiles();
     void aboutPictureIsBaselineJfif();
+    void iconHas256ColourPalette_data();
     void iconHas256ColourPalette();
     void filesAreCompiledIn_data();
     void filesAreCompiledIn();
@@ -49,6 +50,8 @@ void TestAssets::generatorReproducesCommittedFiles_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("About picture") << "about.jpg";
     QTest::newRow("icon") << "tessellon.png";
+    for (int side : assets::launcherIconSides)
+        QTest::addRow("icon %d", side) << assets::iconFileName(side);
 }
 
 void TestAssets::generatorReproducesCommittedFiles()
@@ -92,10 +95,19 @@ void TestAssets::aboutPictureIsBaselineJfif()
     QCOMPARE(byteAt(5), 3);                    // components
 }
 
+void TestAssets::iconHas256ColourPalette_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("window icon") << 32;
+    for (int side : assets::launcherIconSides)
+        QTest::addRow("icon %d", side) << side;
+}
+
 void TestAssets::iconHas256ColourPalette()
 {
-    const QImage icon(sourceDir + "/tessellon.png");
-    QCOMPARE(icon.size(), QSize(32, 32));
+    QFETCH(int, side);
+    const QImage icon(sourceDir + '/' + assets::iconFileName(side));
+    QCOMPARE(icon.size(), QSize(side, side));
     QCOMPARE(icon.format(), QImage::Format_Indexed8);
     QCOMPARE(icon.colorCount(), 256);
 }

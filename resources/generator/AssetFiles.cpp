@@ -52,9 +52,15 @@ AboutJpeg makeAboutJpeg()
     return {};
 }
 
-QByteArray makeIconPng()
+QString iconFileName(int side)
 {
-    QImage icon = drawIcon();
+    return side == windowIconSide ? QStringLiteral("tessellon.png")
+                                  : QStringLiteral("tessellon-%1.png").arg(side);
+}
+
+QByteArray makeIconPng(int side)
+{
+    QImage icon = drawIcon(side);
     // Fixed at 96 dpi: QImage would otherwise take the screen's resolution, if any.
     icon.setDotsPerMeterX(3780);
     icon.setDotsPerMeterY(3780);
@@ -74,13 +80,21 @@ bool writeAssets(const QString& directory, QString* error)
         *error = QStringLiteral("The About picture does not fit in %1 bytes").arg(aboutJpegSize);
         return false;
     }
-    const QByteArray icon = makeIconPng();
-    if (icon.isEmpty()) {
-        *error = QStringLiteral("The icon could not be encoded as PNG");
+    if (!writeFile(dir.filePath(QStringLiteral("about.jpg")), about.bytes, error))
         return false;
+    QList<int> sides{windowIconSide};
+    for (int side : launcherIconSides)
+        sides << side;
+    for (int side : sides) {
+        const QByteArray icon = makeIconPng(side);
+        if (icon.isEmpty()) {
+            *error = QStringLiteral("The %1-pixel icon could not be encoded as PNG").arg(side);
+            return false;
+        }
+        if (!writeFile(dir.filePath(iconFileName(side)), icon, error))
+            return false;
     }
-    return writeFile(dir.filePath(QStringLiteral("about.jpg")), about.bytes, error)
-           && writeFile(dir.filePath(QStringLiteral("tessellon.png")), icon, error);
+    return true;
 }
 
 } // namespace assets

@@ -18,10 +18,19 @@ struct AboutJpeg {
 // it to the exact size with a comment segment in front of the tables.
 AboutJpeg makeAboutJpeg();
 
-// The icon as a PNG with its 256-colour palette.
-QByteArray makeIconPng();
+// The window's icon is 32 x 32; launchers and high-density screens get the
+// larger ones, installed as hicolor/<side>x<side>/apps/tessellon.png.
+constexpr int windowIconSide = 32;
+constexpr int launcherIconSides[] = {48, 64, 128, 256};
 
-// Writes about.jpg and tessellon.png into an existing directory.
+// The file an icon of that side is kept in: tessellon.png for the window's,
+// tessellon-<side>.png for the others.
+QString iconFileName(int side);
+
+// The icon as a PNG with its 256-colour palette.
+QByteArray makeIconPng(int side = windowIconSide);
+
+// Writes about.jpg and every icon size into an existing directory.
 bool writeAssets(const QString& directory, QString* error);
 
 } // namespace assets

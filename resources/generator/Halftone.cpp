@@ -90,15 +90,17 @@ QImage drawAboutPicture()
     return image;
 }
 
-QImage drawIcon()
+QImage drawIcon(int side)
 {
-    constexpr int side = 32;
     constexpr int levels = 16;
-    constexpr double cell = 16.0;
+    const double cell = side / 2.0;
     // Two by two cyan dots with magenta ones between them, each magenta dot
     // just touching its cyan neighbours so that a thin lens shows the overprint.
-    const Screen cyanScreen{cell, 0.5, [](double, double) { return 6.0; }};
-    const Screen magentaScreen{cell, 0.0, [](double, double) { return 5.5; }};
+    // The radii are those of the 32-pixel icon (6 and 5.5), scaled.
+    const double cyanRadius = cell * 6.0 / 16.0;
+    const double magentaRadius = cell * 5.5 / 16.0;
+    const Screen cyanScreen{cell, 0.5, [=](double, double) { return cyanRadius; }};
+    const Screen magentaScreen{cell, 0.0, [=](double, double) { return magentaRadius; }};
 
     QList<QRgb> palette;
     for (int c = 0; c < levels; ++c) {

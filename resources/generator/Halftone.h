@@ -14,9 +14,10 @@ namespace assets {
 // side and the opposite one the heavy tints landing on each other.
 QImage drawAboutPicture();
 
-// The application icon, 32 x 32, Format_Indexed8 with exactly 256 colours: the
-// palette index is 16 x (cyan coverage level) + (magenta coverage level), each
-// level 0 to 15.
-QImage drawIcon();
+// The application icon, side x side (32 for the window, larger for launchers),
+// Format_Indexed8 with exactly 256 colours: the palette index is
+// 16 x (cyan coverage level) + (magenta coverage level), each level 0 to 15.
+// Every size shows the same two by two dots, scaled.
+QImage drawIcon(int side = 32);
 
 } // namespace assets

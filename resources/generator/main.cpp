@@ -1,5 +1,5 @@
 // Regenerates the program's pictures: tessellon_make_assets <directory>
-// writes about.jpg and tessellon.png there.  The build's
+// writes about.jpg, tessellon.png and the larger icons there.  The build's
 // tessellon_update_assets target runs it on the source tree's resources/.
 #include "resources/generator/AssetFiles.h"
 
@@ -25,5 +25,7 @@ int main(int argc, char* argv[])
     std::printf("about.jpg: %lld bytes, quality %d, %d bytes of comment padding\n",
                 static_cast<long long>(about.bytes.size()), about.quality, about.paddingBytes);
     std::printf("tessellon.png: 32 x 32, 256-colour palette\n");
+    for (int side : assets::launcherIconSides)
+        std::printf("%s: %d x %d, 256-colour palette\n", qPrintable(assets::iconFileName(side)), side, side);
     return 0;
 }
