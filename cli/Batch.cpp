@@ -1,0 +1,98 @@
+#include "cli/Batch.h"
+
+#include "cli/CsvReader.h"
+#include "cli/RowWriter.h"
+#include "platform/AppError.h"
+#include "platform/NumberText.h"
+
+#include <cerrno>
+
+namespace cli {
+
+namespace {
+
+QString problemMessage(const CsvRow& row)
+{
+    switch (row.problem) {
+    case CsvRow::Problem::TextAfterQuote:
+        return QStringLiteral("text after the closing quote of a field");
+    case CsvRow::Problem::UnterminatedQuote:
+        return QStringLiteral("a quoted field is not closed before the end of the input");
+    case CsvRow::Problem::TooLong:
+        return QStringLiteral("row longer than %1 bytes").arg(CsvRowReader::DefaultMaxRecordBytes);
+    case CsvRow::Problem::None:
+        break;
+    }
+    if (row.fields.size() != 4)
+        return QStringLiteral("expected 4 fields (density1,dotgain1,density2,dotgain2), found %1")
+            .arg(row.fields.size());
+    return {};
+}
+
+bool isNumber(const QString& text, platform::Separators separators)
+{
+    try {
+        platform::textToFloat(text, separators);
+        return true;
+    } catch (const platform::ConversionError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+BatchSummary runBatch(std::FILE* input, RowWriter& writer, const RowSettings& settings)
+{
+    BatchSummary summary;
+    bool firstRecord = true;
+    OutputRow output;
+    const CsvRowHandler onRow = [&](const CsvRow& row) {
+        if (row.problem == CsvRow::Problem::None && row.fields.size() == 1 && row.fields.front().empty())
+            return; // an empty line
+        output.line = row.line;
+        output.inputs.clear();
+        for (const std::string& field : row.fields) {
+            if (output.inputs.size() == 4)
+                break;
+            output.inputs << QString::fromUtf8(field.data(), qsizetype(field.size()));
+        }
+        if (firstRecord && row.problem == CsvRow::Problem::None) {
+            firstRecord = false;
+            bool anyNumber = false;
+            for (const QString& field : output.inputs)
+                anyNumber = anyNumber || isNumber(field, settings.separators);
+            if (!anyNumber)
+                return; // the header
+        }
+        firstRecord = false;
+
+        ++summary.rows;
+        if (const QString problem = problemMessage(row); !problem.isEmpty()) {
+            output.outcome = RowOutcome();
+            output.outcome.error = problem;
+        } else {
+            output.outcome = calculateRow(output.inputs[0], output.inputs[1], output.inputs[2],
+                                          output.inputs[3], settings.separators, settings.registration);
+        }
+        if (output.outcome.failed())
+            ++summary.failedRows;
+        writer.write(output);
+    };
+
+    CsvRowReader reader(settings.fieldSeparator);
+    char buffer[64 * 1024];
+    for (;;) {
+        const size_t read = std::fread(buffer, 1, sizeof buffer, input);
+        if (read > 0)
+            reader.feed(std::string_view(buffer, read), onRow);
+        if (read < sizeof buffer) {
+            if (std::ferror(input))
+                summary.readError = errno != 0 ? errno : EIO;
+            break;
+        }
+    }
+    reader.finish(onRow);
+    return summary;
+}
+
+} // namespace cli

@@ -1,0 +1,57 @@
+#include "cli/CsvOutput.h"
+
+#include "cli/OutputSink.h"
+
+namespace cli {
+
+CsvOutput::CsvOutput(OutputSink& sink, QChar separator, bool registration)
+    : m_sink(sink)
+    , m_separator(separator)
+    , m_registration(registration)
+{
+}
+
+void CsvOutput::begin()
+{
+    bool first = true;
+    for (QLatin1String name : columnNames(m_registration)) {
+        if (!first)
+            m_sink << m_separator;
+        m_sink << name;
+        first = false;
+    }
+    m_sink << QLatin1Char('\n');
+}
+
+void CsvOutput::field(QStringView text)
+{
+    bool quote = false;
+    for (QChar c : text) {
+        if (c == m_separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        m_sink << text;
+        return;
+    }
+    QString quoted = text.toString();
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    m_sink << QLatin1Char('"') << quoted << QLatin1Char('"');
+}
+
+void CsvOutput::write(const OutputRow& row)
+{
+    rowCells(row, m_registration, m_cells);
+    bool first = true;
+    for (const Cell& cell : m_cells) {
+        if (!first)
+            m_sink << m_separator;
+        field(cell.text);
+        first = false;
+    }
+    m_sink << QLatin1Char('\n');
+}
+
+} // namespace cli

@@ -1,0 +1,77 @@
+#include "cli/JsonOutput.h"
+
+#include "cli/OutputSink.h"
+
+namespace cli {
+
+JsonOutput::JsonOutput(OutputSink& sink, bool batch, bool registration)
+    : m_sink(sink)
+    , m_batch(batch)
+    , m_registration(registration)
+{
+}
+
+void JsonOutput::begin()
+{
+    if (m_batch)
+        m_sink << QLatin1Char('[');
+}
+
+void JsonOutput::string(QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    m_sink << QLatin1Char('"');
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            m_sink << QLatin1Char('\\') << c;
+        } else if (u == '\n') {
+            m_sink << QLatin1String("\\n");
+        } else if (u < 0x20) {
+            m_sink << QLatin1String("\\u00") << QLatin1Char(hex[u >> 4]) << QLatin1Char(hex[u & 0xF]);
+        } else {
+            m_sink << c;
+        }
+    }
+    m_sink << QLatin1Char('"');
+}
+
+void JsonOutput::write(const OutputRow& row)
+{
+    rowCells(row, m_registration, m_cells);
+    if (m_batch)
+        m_sink << QLatin1String(m_firstRow ? "\n" : ",\n");
+    m_firstRow = false;
+    m_sink << QLatin1Char('{');
+    if (m_batch)
+        m_sink << QLatin1String("\"line\": ") << QString::number(row.line) << QLatin1String(", ");
+    bool first = true;
+    for (const Cell& cell : m_cells) {
+        if (!first)
+            m_sink << QLatin1String(", ");
+        first = false;
+        m_sink << QLatin1Char('"') << cell.name << QLatin1String("\": ");
+        switch (cell.kind) {
+        case Cell::Kind::Text:
+            string(cell.text);
+            break;
+        case Cell::Kind::Integer:
+            m_sink << cell.text;
+            break;
+        case Cell::Kind::Missing:
+            m_sink << QLatin1String("null");
+            break;
+        }
+    }
+    m_sink << QLatin1Char('}');
+    if (!m_batch)
+        m_sink << QLatin1Char('\n');
+}
+
+void JsonOutput::end()
+{
+    if (m_batch)
+        m_sink << QLatin1String(m_firstRow ? "]\n" : "\n]\n");
+}
+
+} // namespace cli

@@ -1,0 +1,145 @@
+#include "cli/RowCalculation.h"
+
+#include "model/Coverage.h"
+#include "model/PlateChecks.h"
+#include "platform/AppError.h"
+#include "platform/FloatErrors.h"
+#include "platform/NumberText.h"
+
+#include <QStringList>
+
+namespace cli {
+
+namespace {
+
+// The fields' maxima as the window's layout stores them.  Only the dot gain's
+// is checked; a density is held to 78.5 minus its dot gain instead.
+constexpr long double DensityMaxValue = 100;
+constexpr long double DotGainMaxValue = 35;
+
+// A field of the window as its plate checks see it: a text that the checks
+// read and may replace.
+class TextField : public model::NumericField {
+public:
+    TextField(const QString& text, long double maxValue, platform::Separators separators)
+        : m_text(text)
+        , m_maxValue(maxValue)
+        , m_separators(separators)
+    {
+    }
+
+    long double value() const override { return platform::textToFloat(m_text, m_separators); }
+    void writeText(const QString& text) override
+    {
+        m_text = text;
+        m_cut = true;
+    }
+    long double maxValue() const override { return m_maxValue; }
+
+    bool wasCut() const { return m_cut; }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+    long double m_maxValue;
+    platform::Separators m_separators;
+    bool m_cut = false;
+};
+
+// Runs each plate's dot gain check, which cuts the dot gain to 35, sets the
+// density limit from it and cuts the density to that limit: where the window
+// ends up once the user has left both fields of a plate.
+QStringList plateCheckNotes(const QString& density1, const QString& dotGain1, const QString& density2,
+                            const QString& dotGain2, platform::Separators separators)
+{
+    QStringList notes;
+    TextField fields[] = {{density1, DensityMaxValue, separators},
+                          {dotGain1, DotGainMaxValue, separators},
+                          {density2, DensityMaxValue, separators},
+                          {dotGain2, DotGainMaxValue, separators}};
+    for (int plate = 1; plate <= 2; ++plate) {
+        TextField& density = fields[2 * (plate - 1)];
+        TextField& dotGain = fields[2 * (plate - 1) + 1];
+        try {
+            model::PlateChecks checks(density, dotGain);
+            checks.verifyDotGain();
+        } catch (const platform::AppError& error) {
+            notes
+                << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
+            continue;
+        }
+        if (dotGain.wasCut())
+            notes << QStringLiteral("window cuts dot gain %1 to %2").arg(plate).arg(dotGain.text());
+        if (density.wasCut())
+            notes << QStringLiteral("window cuts density %1 to %2").arg(plate).arg(density.text());
+    }
+    return notes;
+}
+
+int greyLevel(double percentage) { return static_cast<int>(model::GetGreyColour(percentage) & 0xFFu); }
+
+// A plate whose radius failed covers nothing; e1 + e2 - e1*e2/100 is the
+// mean of the covered share over all register offsets, each equally likely.
+double randomRegistrationMean(double effective1, double effective2)
+{
+    const long double e1 = effective1 > 0 ? effective1 : 0.0;
+    const long double e2 = effective2 > 0 ? effective2 : 0.0;
+    return platform::toDouble(e1 + e2 - e1 * e2 / 100.0L);
+}
+
+} // namespace
+
+RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
+                        const QString& dotGain2, platform::Separators separators,
+                        const std::optional<RegistrationRequest>& registration)
+{
+    // The checks write their cut values in the current separators.
+    const platform::ScopedSeparators scopedSeparators(separators);
+    RowOutcome outcome;
+    try {
+        const double dotGain1Value = platform::toDouble(platform::textToFloat(dotGain1, separators));
+        const double dotGain2Value = platform::toDouble(platform::textToFloat(dotGain2, separators));
+        const double density1Value = platform::toDouble(platform::textToFloat(density1, separators));
+        // Plate 1's coverage is worked out before density 2 is read, so its
+        // overflow comes before density 2's conversion error.
+        model::CappedCoverage(density1Value, dotGain1Value);
+        const double density2Value = platform::toDouble(platform::textToFloat(density2, separators));
+
+        int radiusFailures = 0;
+        const model::CoverageResult result = model::CalculateCoverage(
+            density1Value, dotGain1Value, density2Value, dotGain2Value, [&] { ++radiusFailures; });
+        if (radiusFailures > 0) {
+            const bool both = radiusFailures > 1;
+            const int plate = result.effective1 < 0 ? 1 : 2;
+            outcome.note = both ? QStringLiteral("Error in calculation of R value for plates 1 and 2")
+                                : QStringLiteral("Error in calculation of R value for plate %1").arg(plate);
+        }
+        outcome.maximum = platform::formatResult(result.maximum, separators);
+        outcome.minimum = platform::formatResult(result.minimum, separators);
+        outcome.average = platform::formatResult(result.average, separators);
+        outcome.effective1 = platform::floatToText(result.effective1, separators);
+        outcome.effective2 = platform::floatToText(result.effective2, separators);
+
+        // The swatches, each of which may fail on its own (a grey level
+        // beyond the integer range), as in the window.
+        const double swatchValues[] = {density1Value,  density2Value,  result.effective1, result.effective2,
+                                       result.minimum, result.average, result.maximum};
+        for (int swatch = 0; swatch < RowOutcome::SwatchCount; ++swatch)
+            outcome.grey[swatch] = greyLevel(swatchValues[swatch]);
+
+        outcome.randomMean =
+            platform::formatResult(randomRegistrationMean(result.effective1, result.effective2), separators);
+        (void)registration;
+    } catch (const platform::AppError& error) {
+        outcome.error = error.message();
+        return outcome;
+    }
+
+    QStringList notes = plateCheckNotes(density1, dotGain1, density2, dotGain2, separators);
+    if (!outcome.note.isEmpty())
+        notes.prepend(outcome.note);
+    outcome.note = notes.join(QStringLiteral("; "));
+    return outcome;
+}
+
+} // namespace cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Separators.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace cli {
+
+// The screen and register error of the registration analysis.
+struct RegistrationRequest {
+    double rulingLpi = 0;
+    double sigmaMicrometres = 0;
+};
+
+// The registration analysis' figures, coverages in the window's result form.
+struct RegistrationFigures {
+    QString p5, p25, median, p75, p95;
+    int midpointRank = 0; // the percentile at which the window's average lies
+    QString gaussianMean, gaussianP5, gaussianP95;
+};
+
+// One pair of plates worked out as the window's Calculate works it out.
+struct RowOutcome {
+    // The swatches in the order the window paints them.
+    enum Swatch { Density1, Density2, Effective1, Effective2, Minimum, Average, Maximum, SwatchCount };
+
+    // Texts as the window shows them: results in "#,##0.00", effective
+    // coverages in the general number form.  Empty where the row stopped first.
+    QString effective1, effective2;
+    QString minimum, average, maximum;
+    QString randomMean; // e1 + e2 - e1*e2/100, the mean under random registration
+    std::array<std::optional<int>, SwatchCount> grey; // grey levels 0..255
+
+    std::optional<RegistrationFigures> registration;
+
+    // What the window would have said besides the figures: the values its
+    // plate checks would have cut, and a dot radius that could not be computed.
+    QString note;
+    // Why the row stopped (the window's message); empty when it was computed.
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+};
+
+// Converts the four texts and computes the pair as the window does, in the
+// window's order: dot gain 1, dot gain 2, density 1, then density 2, so the
+// first error is the one the window would show.  Never throws: an error stops
+// the row at that point and lands in `error`.  Then it runs the window's plate
+// checks on the same texts and writes into `note` what they would have cut.
+RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
+                        const QString& dotGain2, platform::Separators separators,
+                        const std::optional<RegistrationRequest>& registration = std::nullopt);
+
+} // namespace cli

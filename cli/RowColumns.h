@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/RowWriter.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace cli {
+
+// One named value of a row, shared by the CSV header and the JSON keys.
+struct Cell {
+    enum class Kind { Text, Integer, Missing };
+    QLatin1String name;
+    Kind kind = Kind::Missing;
+    QString text; // the figure's text, or the integer in decimal
+};
+
+// The column names in output order.
+std::vector<QLatin1String> columnNames(bool registration);
+
+// A row's cells in the order of columnNames().
+void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells);
+
+} // namespace cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/Options.h"
+#include "cli/RowCalculation.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+namespace cli {
+
+class OutputSink;
+
+// One row of output: the input as read and what came of it.
+struct OutputRow {
+    std::int64_t line = 0; // the input line the row started on; 0 for values from the command line
+    QStringList inputs;    // density 1, dot gain 1, density 2, dot gain 2; fewer when the row was short
+    RowOutcome outcome;
+};
+
+// Writes rows in one output format, one at a time, as they are computed.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void begin() {}
+    virtual void write(const OutputRow& row) = 0;
+    virtual void end() {}
+};
+
+struct WriterSettings {
+    OutputFormat format = OutputFormat::Csv;
+    QChar fieldSeparator = QLatin1Char(','); // CSV only
+    bool batch = false;                      // rows from a file rather than the command line
+    bool registration = false;               // the registration columns too
+};
+
+std::unique_ptr<RowWriter> makeRowWriter(const WriterSettings& settings, OutputSink& sink);
+
+} // namespace cli
