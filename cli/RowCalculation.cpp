@@ -120,6 +120,8 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         outcome.effective1 = platform::floatToText(result.effective1, separators);
         outcome.effective2 = platform::floatToText(result.effective2, separators);
 
+        outcome.randomMean =
+            platform::formatResult(randomRegistrationMean(result.effective1, result.effective2), separators);
         // The swatches, each of which may fail on its own (a grey level
         // beyond the integer range), as in the window.
         const double swatchValues[] = {density1Value,  density2Value,  result.effective1, result.effective2,
@@ -127,8 +129,6 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         for (int swatch = 0; swatch < RowOutcome::SwatchCount; ++swatch)
             outcome.grey[swatch] = greyLevel(swatchValues[swatch]);
 
-        outcome.randomMean =
-            platform::formatResult(randomRegistrationMean(result.effective1, result.effective2), separators);
         (void)registration;
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
