@@ -29,8 +29,13 @@ public:
     }
 
     long double value() const override { return platform::textToFloat(m_text, m_separators); }
+    // As in the window, writing the text a field already shows changes
+    // nothing: a density that equals its limit's text may still read as a
+    // hair above the limit, and is "cut" to the same text.
     void writeText(const QString& text) override
     {
+        if (text == m_text)
+            return;
         m_text = text;
         m_cut = true;
     }

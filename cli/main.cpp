@@ -3,7 +3,7 @@
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
-#include "cli/Version.h"
+#include "platform/VersionInfo.h"
 
 #include <QFile>
 #include <QStringList>
@@ -56,10 +56,11 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (options.mode == cli::Options::Mode::Version) {
-        const QString version = cli::programVersion();
-        if (version.isEmpty())
+        // The same version block the window's About box shows.
+        const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
+        if (!version)
             return fail(QStringLiteral("the version information of this program cannot be read"));
-        std::printf("%s %s\n", ProgramName, qPrintable(version));
+        std::printf("%s %s\n", ProgramName, qPrintable(version->toString()));
         return 0;
     }
 

@@ -274,6 +274,13 @@ void TestCli::batchRows_data()
         << "10,35.00000000000000001,10,0,45,10,45.00,50.00,55.00,50.50,230,230,140,230,140,128,115,"
            "window cuts dot gain 1 to 35,\n"
         << 0;
+    // 58.23 reads a hair above 78.5 - 20.27 as a double; the window's cut
+    // writes the text it already shows, which changes nothing.
+    QTest::newRow("density at its limit's text")
+        << QByteArray("58.23,20.27,10,0\n")
+        << "58.23,20.27,10,0,78.5,10,78.50,83.50,88.50,80.65,107,230,55,230,"
+           "55,42,29,,\n"
+        << 0;
     QTest::newRow("failed radius is a note") << QByteArray("-20,10,60,10\n")
                                              << "-20,10,60,10,-10,70,70.00,70.00,70.00,70.00,50,102,24,76,76,"
                                                 "76,76,Error in calculation of R value "
