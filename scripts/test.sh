@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tessellon twice, once plainly and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds.
+# UndefinedBehaviorSanitizer, and runs every test in both builds; then builds and
+# checks the Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -19,3 +20,5 @@ echo "== Normal build"
 run_suite "$root/build/normal"
 echo "== Sanitizer build (ASan + UBSan)"
 run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
+echo "== Debian package (contents, lintian; as root also install, run, remove)"
+bash "$root/scripts/package-check.sh"
