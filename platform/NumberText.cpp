@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include "platform/AppError.h"
+#include "platform/DecimalDigits.h"
 
 #include <cerrno>
 #include <clocale>
@@ -50,9 +51,14 @@ struct DecimalExpansion {
 
 DecimalExpansion expand18(long double magnitude)
 {
+    DecimalExpansion expansion;
+    char digits[18];
+    if (decimalDigits18(magnitude, digits, expansion.exponent)) {
+        expansion.digits.assign(digits, sizeof digits);
+        return expansion;
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
-    DecimalExpansion expansion;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9')

@@ -1,11 +1,15 @@
 #include "platform/AppError.h"
+#include "platform/DecimalDigits.h"
 #include "platform/NumberText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 using platform::Separators;
 
@@ -31,6 +35,7 @@ private slots:
     void floatToText();
     void formatResult_data();
     void formatResult();
+    void decimalDigitsMatchPrintf();
     void textToInt_data();
     void textToInt();
     void separatorsFollowALocaleChange();
@@ -175,6 +180,64 @@ void TestNumberText::formatResult()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(platform::formatResult(value, separators), expected);
+}
+
+// The fast 18-digit expansion behind floatToText and formatResult must give
+// printf's digits exactly, ties and carries included, wherever it answers.
+void TestNumberText::decimalDigitsMatchPrintf()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    std::vector<long double> values = {1e-10L,
+                                       1e18L,
+                                       0.1L,
+                                       0.5L,
+                                       1.0L,
+                                       10.124999999999998L,
+                                       35.125L,
+                                       99.999999999999999995L,
+                                       999999999999999999.5L,
+                                       78.5L,
+                                       100000000000000000.5L,
+                                       0.00001L,
+                                       1e15L,
+                                       123456789.123456789L};
+    for (int i = 0; i < 100000; ++i) {
+        // Whole numbers of 17 and 18 digits with a binary fraction: exact
+        // ties and near ties at the 18th digit.
+        const long double whole = 1e16L + random.bounded(9e17);
+        values.push_back(whole + random.bounded(4) * 0.25L);
+        // Short binary fractions at every scale, and arbitrary significands.
+        values.push_back(std::ldexp(static_cast<long double>(random.generate64() >> random.bounded(64)),
+                                    -random.bounded(100)));
+        values.push_back(std::ldexp(static_cast<long double>(random.generate64() | (1ULL << 63)),
+                                    random.bounded(-100, 0)));
+    }
+    int checked = 0;
+    for (const long double value : values) {
+        char digits[18];
+        int exponent = 0;
+        if (!platform::decimalDigits18(value, digits, exponent))
+            continue;
+        ++checked;
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.17Le", value);
+        QByteArray expected;
+        const char* p = printed;
+        for (; *p != 'e'; ++p) {
+            if (*p != '.')
+                expected += *p;
+        }
+        const QByteArray got(digits, 18);
+        if (got != expected || exponent != std::atoi(p + 1))
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1: %2 gives %3e%4").arg(seed).arg(printed).arg(got).arg(exponent)));
+    }
+    QVERIFY(checked > 200000);
+    char digits[18];
+    int exponent = 0;
+    QVERIFY(!platform::decimalDigits18(1e18L, digits, exponent)); // printf's range
+    QVERIFY(!platform::decimalDigits18(1e-11L, digits, exponent));
 }
 
 void TestNumberText::textToInt_data()
