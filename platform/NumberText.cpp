@@ -3,12 +3,15 @@
 #include "platform/AppError.h"
 #include "platform/DecimalDigits.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -41,6 +44,34 @@ locale_t cLocale()
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
     return locale;
 }
+
+// A decimal number as digits x 10^power.  While the digits fit in 64 bits and
+// 10^|power| is exact in the extended type (up to 10^27), the value is one
+// correctly rounded multiplication or division, the same as strtold's.
+struct ExactDecimal {
+    std::uint64_t digits = 0;
+    int power = 0;
+    int digitCount = 0;
+    bool negative = false;
+
+    void addDigit(char digit)
+    {
+        if (++digitCount <= 19)
+            digits = digits * 10 + std::uint64_t(digit - '0');
+    }
+
+    std::optional<long double> value() const
+    {
+        if (digitCount > 19 || power < -27 || power > 27)
+            return std::nullopt;
+        long double scale = 1;
+        for (int i = 0; i < (power < 0 ? -power : power); ++i)
+            scale *= 10; // exact: 10^27 = 5^27 x 2^27 and 5^27 < 2^64
+        const long double magnitude =
+            power < 0 ? static_cast<long double>(digits) / scale : static_cast<long double>(digits) * scale;
+        return negative ? -magnitude : magnitude;
+    }
+};
 
 // The value as 18 significant decimal digits and the decimal exponent of the
 // first digit (value = d.ddd... x 10^exponent).  The value must be finite.
@@ -107,13 +138,19 @@ long double textToFloat(const QString& text, Separators separators)
         --end;
 
     std::string ascii; // the same number in the C locale's notation
+    // The digits as one integer and the power of ten that scales it, while
+    // they fit: most field texts are read from these without strtold.
+    ExactDecimal exact;
     qsizetype i = begin;
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        exact.negative = text[i] == QLatin1Char('-');
         ascii.push_back(text[i++].toLatin1());
+    }
     bool hasMantissa = false;
     bool hasDigit = false;
     for (; i < end && isAsciiDigit(text[i]); ++i) {
         ascii.push_back(text[i].toLatin1());
+        exact.addDigit(text[i].toLatin1());
         hasMantissa = hasDigit = true;
     }
     if (i < end && text[i] == separators.decimal) {
@@ -121,6 +158,8 @@ long double textToFloat(const QString& text, Separators separators)
         hasMantissa = true;
         for (++i; i < end && isAsciiDigit(text[i]); ++i) {
             ascii.push_back(text[i].toLatin1());
+            exact.addDigit(text[i].toLatin1());
+            --exact.power;
             hasDigit = true;
         }
     }
@@ -131,19 +170,28 @@ long double textToFloat(const QString& text, Separators separators)
     if (i < end && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
         std::string exponent = "e";
         ++i;
-        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        bool negativeExponent = false;
+        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+            negativeExponent = text[i] == QLatin1Char('-');
             exponent.push_back(text[i++].toLatin1());
+        }
         bool hasExponentDigit = false;
+        int exponentValue = 0;
         for (; i < end && isAsciiDigit(text[i]); ++i) {
             exponent.push_back(text[i].toLatin1());
+            exponentValue = std::min(exponentValue * 10 + (text[i].toLatin1() - '0'), 100000);
             hasExponentDigit = true;
         }
-        if (hasExponentDigit) // "1E" and "1E+" read as 1
+        if (hasExponentDigit) { // "1E" and "1E+" read as 1
             ascii += exponent;
+            exact.power += negativeExponent ? -exponentValue : exponentValue;
+        }
     }
     if (i != end)
         raiseNotANumber(text);
 
+    if (const std::optional<long double> value = exact.value())
+        return *value;
     errno = 0;
     const long double value = strtold_l(ascii.c_str(), nullptr, cLocale());
     if (errno == ERANGE && std::isinf(value))

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using platform::Separators;
 
@@ -36,6 +37,7 @@ private slots:
     void formatResult_data();
     void formatResult();
     void decimalDigitsMatchPrintf();
+    void textToFloatMatchesStrtold();
     void textToInt_data();
     void textToInt();
     void separatorsFollowALocaleChange();
@@ -238,6 +240,31 @@ void TestNumberText::decimalDigitsMatchPrintf()
     int exponent = 0;
     QVERIFY(!platform::decimalDigits18(1e18L, digits, exponent)); // printf's range
     QVERIFY(!platform::decimalDigits18(1e-11L, digits, exponent));
+}
+
+// Short texts are read without strtold; they must read to the same value.
+void TestNumberText::textToFloatMatchesStrtold()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray text;
+        if (random.bounded(4) == 0)
+            text += '-';
+        const int whole = random.bounded(12);
+        const int fraction = random.bounded(whole == 0 ? 1 : 0, 12); // strtold wants a digit
+        for (int d = 0; d < whole; ++d)
+            text += char('0' + random.bounded(10));
+        text += '.';
+        for (int d = 0; d < fraction; ++d)
+            text += char('0' + random.bounded(10));
+        if (random.bounded(3) == 0)
+            text += 'e' + QByteArray::number(random.bounded(-30, 30));
+        const long double expected = std::strtold(text.constData(), nullptr);
+        const long double got = platform::textToFloat(QString::fromLatin1(text), pointComma);
+        if (std::memcmp(&got, &expected, 10) != 0)
+            QFAIL(qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromLatin1(text))));
+    }
 }
 
 void TestNumberText::textToInt_data()
