@@ -29,6 +29,21 @@ QString problemMessage(const CsvRow& row)
     return {};
 }
 
+// Reuses the string's storage for the usual all-ASCII field.
+void assignField(QString& target, const std::string& field)
+{
+    for (const char c : field) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            target = QString::fromUtf8(field.data(), qsizetype(field.size()));
+            return;
+        }
+    }
+    target.resize(qsizetype(field.size()));
+    QChar* out = target.data();
+    for (const char c : field)
+        *out++ = QLatin1Char(c);
+}
+
 bool isNumber(const QString& text, platform::Separators separators)
 {
     try {
@@ -50,12 +65,10 @@ BatchSummary runBatch(std::FILE* input, RowWriter& writer, const RowSettings& se
         if (row.problem == CsvRow::Problem::None && row.fields.size() == 1 && row.fields.front().empty())
             return; // an empty line
         output.line = row.line;
-        output.inputs.clear();
-        for (const std::string& field : row.fields) {
-            if (output.inputs.size() == 4)
-                break;
-            output.inputs << QString::fromUtf8(field.data(), qsizetype(field.size()));
-        }
+        const qsizetype count = qsizetype(qMin<size_t>(row.fields.size(), 4));
+        output.inputs.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            assignField(output.inputs[i], row.fields[size_t(i)]);
         if (firstRecord && row.problem == CsvRow::Problem::None) {
             firstRecord = false;
             bool anyNumber = false;

@@ -45,11 +45,15 @@ void CsvOutput::write(const OutputRow& row)
 {
     rowCells(row, m_registration, m_cells);
     bool first = true;
+    char digits[16];
     for (const Cell& cell : m_cells) {
         if (!first)
             m_sink << m_separator;
-        field(cell.text);
         first = false;
+        if (cell.kind == Cell::Kind::Text)
+            field(*cell.text);
+        else if (cell.kind == Cell::Kind::Integer)
+            m_sink << integerText(cell.number, digits);
     }
     m_sink << QLatin1Char('\n');
 }

@@ -46,6 +46,7 @@ void JsonOutput::write(const OutputRow& row)
     if (m_batch)
         m_sink << QLatin1String("\"line\": ") << QString::number(row.line) << QLatin1String(", ");
     bool first = true;
+    char digits[16];
     for (const Cell& cell : m_cells) {
         if (!first)
             m_sink << QLatin1String(", ");
@@ -53,10 +54,10 @@ void JsonOutput::write(const OutputRow& row)
         m_sink << QLatin1Char('"') << cell.name << QLatin1String("\": ");
         switch (cell.kind) {
         case Cell::Kind::Text:
-            string(cell.text);
+            string(*cell.text);
             break;
         case Cell::Kind::Integer:
-            m_sink << cell.text;
+            m_sink << integerText(cell.number, digits);
             break;
         case Cell::Kind::Missing:
             m_sink << QLatin1String("null");

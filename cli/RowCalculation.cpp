@@ -21,14 +21,17 @@ constexpr long double DotGainMaxValue = 35;
 // read and may replace.
 class TextField : public model::NumericField {
 public:
-    TextField(const QString& text, long double maxValue, platform::Separators separators)
+    // `value` is the text already converted, so the checks' repeated reads
+    // of an unchanged text cost nothing.
+    TextField(const QString& text, long double value, long double maxValue, platform::Separators separators)
         : m_text(text)
+        , m_value(value)
         , m_maxValue(maxValue)
         , m_separators(separators)
     {
     }
 
-    long double value() const override { return platform::textToFloat(m_text, m_separators); }
+    long double value() const override { return m_value; }
     // As in the window, writing the text a field already shows changes
     // nothing: a density that equals its limit's text may still read as a
     // hair above the limit, and is "cut" to the same text.
@@ -37,6 +40,7 @@ public:
         if (text == m_text)
             return;
         m_text = text;
+        m_value = platform::textToFloat(m_text, m_separators);
         m_cut = true;
     }
     long double maxValue() const override { return m_maxValue; }
@@ -46,6 +50,7 @@ public:
 
 private:
     QString m_text;
+    long double m_value;
     long double m_maxValue;
     platform::Separators m_separators;
     bool m_cut = false;
@@ -54,14 +59,14 @@ private:
 // Runs each plate's dot gain check, which cuts the dot gain to 35, sets the
 // density limit from it and cuts the density to that limit: where the window
 // ends up once the user has left both fields of a plate.
-QStringList plateCheckNotes(const QString& density1, const QString& dotGain1, const QString& density2,
-                            const QString& dotGain2, platform::Separators separators)
+QStringList plateCheckNotes(const QString (&texts)[4], const long double (&values)[4],
+                            platform::Separators separators)
 {
     QStringList notes;
-    TextField fields[] = {{density1, DensityMaxValue, separators},
-                          {dotGain1, DotGainMaxValue, separators},
-                          {density2, DensityMaxValue, separators},
-                          {dotGain2, DotGainMaxValue, separators}};
+    TextField fields[] = {{texts[0], values[0], DensityMaxValue, separators},
+                          {texts[1], values[1], DotGainMaxValue, separators},
+                          {texts[2], values[2], DensityMaxValue, separators},
+                          {texts[3], values[3], DotGainMaxValue, separators}};
     for (int plate = 1; plate <= 2; ++plate) {
         TextField& density = fields[2 * (plate - 1)];
         TextField& dotGain = fields[2 * (plate - 1) + 1];
@@ -101,14 +106,19 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     // The checks write their cut values in the current separators.
     const platform::ScopedSeparators scopedSeparators(separators);
     RowOutcome outcome;
+    long double read[4] = {}; // density 1, dot gain 1, density 2, dot gain 2 as converted
     try {
-        const double dotGain1Value = platform::toDouble(platform::textToFloat(dotGain1, separators));
-        const double dotGain2Value = platform::toDouble(platform::textToFloat(dotGain2, separators));
-        const double density1Value = platform::toDouble(platform::textToFloat(density1, separators));
+        read[1] = platform::textToFloat(dotGain1, separators);
+        const double dotGain1Value = platform::toDouble(read[1]);
+        read[3] = platform::textToFloat(dotGain2, separators);
+        const double dotGain2Value = platform::toDouble(read[3]);
+        read[0] = platform::textToFloat(density1, separators);
+        const double density1Value = platform::toDouble(read[0]);
         // Plate 1's coverage is worked out before density 2 is read, so its
         // overflow comes before density 2's conversion error.
         model::CappedCoverage(density1Value, dotGain1Value);
-        const double density2Value = platform::toDouble(platform::textToFloat(density2, separators));
+        read[2] = platform::textToFloat(density2, separators);
+        const double density2Value = platform::toDouble(read[2]);
 
         int radiusFailures = 0;
         const model::CoverageResult result = model::CalculateCoverage(
@@ -140,7 +150,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         return outcome;
     }
 
-    QStringList notes = plateCheckNotes(density1, dotGain1, density2, dotGain2, separators);
+    QStringList notes = plateCheckNotes({density1, dotGain1, density2, dotGain2}, read, separators);
     if (!outcome.note.isEmpty())
         notes.prepend(outcome.note);
     outcome.note = notes.join(QStringLiteral("; "));

@@ -30,40 +30,59 @@ std::vector<QLatin1String> columnNames(bool registration)
     return names;
 }
 
+QLatin1String integerText(int value, char (&buffer)[16])
+{
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = '-';
+    return QLatin1String(p, end - p);
+}
+
 void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells)
 {
     cells.clear();
     const char* const* name = baseNames;
-    auto text = [&](const char* columnName, const QString& value, bool present) {
-        cells.push_back({QLatin1String(columnName), present ? Cell::Kind::Text : Cell::Kind::Missing, value});
+    auto text = [&](const char* columnName, const QString* value, bool present) {
+        cells.push_back(
+            {QLatin1String(columnName), present ? Cell::Kind::Text : Cell::Kind::Missing, value, 0});
     };
     auto integer = [&](const char* columnName, std::optional<int> value) {
         cells.push_back({QLatin1String(columnName), value ? Cell::Kind::Integer : Cell::Kind::Missing,
-                         value ? QString::number(*value) : QString()});
+                         nullptr, value.value_or(0)});
     };
 
     for (int i = 0; i < 4; ++i, ++name)
-        text(*name, row.inputs.value(i), i < row.inputs.size());
+        text(*name, i < row.inputs.size() ? &row.inputs[i] : nullptr, i < row.inputs.size());
     const RowOutcome& outcome = row.outcome;
     for (const QString* figure : {&outcome.effective1, &outcome.effective2, &outcome.minimum,
                                   &outcome.average, &outcome.maximum, &outcome.randomMean})
-        text(*name++, *figure, !figure->isEmpty());
+        text(*name++, figure, !figure->isEmpty());
     for (const std::optional<int>& grey : outcome.grey)
         integer(*name++, grey);
 
     if (registration) {
-        const std::optional<RegistrationFigures>& figures = outcome.registration;
         const char* const* regName = registrationNames;
-        const RegistrationFigures none;
-        const RegistrationFigures& f = figures ? *figures : none;
-        for (const QString* figure : {&f.p5, &f.p25, &f.median, &f.p75, &f.p95})
-            text(*regName++, *figure, figures.has_value());
-        integer(*regName++, figures ? std::optional<int>(f.midpointRank) : std::nullopt);
-        for (const QString* figure : {&f.gaussianMean, &f.gaussianP5, &f.gaussianP95})
-            text(*regName++, *figure, figures.has_value());
+        const std::optional<RegistrationFigures>& figures = outcome.registration;
+        const bool present = figures.has_value();
+        const RegistrationFigures* f = present ? &*figures : nullptr;
+        for (const QString RegistrationFigures::*figure :
+             {&RegistrationFigures::p5, &RegistrationFigures::p25, &RegistrationFigures::median,
+              &RegistrationFigures::p75, &RegistrationFigures::p95})
+            text(*regName++, present ? &(f->*figure) : nullptr, present);
+        integer(*regName++, present ? std::optional<int>(f->midpointRank) : std::nullopt);
+        for (const QString RegistrationFigures::*figure :
+             {&RegistrationFigures::gaussianMean, &RegistrationFigures::gaussianP5,
+              &RegistrationFigures::gaussianP95})
+            text(*regName++, present ? &(f->*figure) : nullptr, present);
     }
-    text("note", outcome.note, !outcome.note.isEmpty());
-    text("error", outcome.error, !outcome.error.isEmpty());
+    text("note", &outcome.note, !outcome.note.isEmpty());
+    text("error", &outcome.error, !outcome.error.isEmpty());
 }
 
 } // namespace cli

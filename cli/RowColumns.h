@@ -13,8 +13,12 @@ struct Cell {
     enum class Kind { Text, Integer, Missing };
     QLatin1String name;
     Kind kind = Kind::Missing;
-    QString text; // the figure's text, or the integer in decimal
+    const QString* text = nullptr; // Text: points into the row, valid while it is
+    int number = 0;                // Integer
 };
+
+// An integer cell's digits, written without allocating.
+QLatin1String integerText(int value, char (&buffer)[16]);
 
 // The column names in output order.
 std::vector<QLatin1String> columnNames(bool registration);

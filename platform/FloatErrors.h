@@ -20,13 +20,14 @@ private:
     Kind m_kind;
 };
 
-// Watches the floating-point status flags over a stretch of arithmetic:
-// construction saves the flags raised so far and clears them; check() raises
-// the first error flagged since then (invalid operation, then division by
-// zero, then overflow); destruction puts the saved flags back, so a scope
-// opened inside another leaves the outer one's flags as they were.  Results
-// should pass through toDouble or a named variable before check() so that the
-// arithmetic has really happened.
+// Watches the three error flags (invalid operation, division by zero,
+// overflow) over a stretch of arithmetic: construction saves those raised so
+// far and clears them; check() raises the first error flagged since then
+// (invalid operation, then division by zero, then overflow); destruction puts
+// the saved ones back, so a scope opened inside another leaves the outer
+// one's flags as they were.  Underflow and inexact, which pass silently, are
+// left alone.  Results should pass through toDouble or a named variable before
+// check() so that the arithmetic has really happened.
 class FloatErrorScope {
 public:
     FloatErrorScope();
@@ -36,7 +37,7 @@ public:
     void check() const;
 
 private:
-    std::fexcept_t m_saved;
+    int m_saved; // the error flags raised before the scope
 };
 
 // Stores an extended value into a double: a value the double cannot hold is an
