@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <optional>
 #include <string>
@@ -76,55 +77,63 @@ struct ExactDecimal {
 // The value as 18 significant decimal digits and the decimal exponent of the
 // first digit (value = d.ddd... x 10^exponent).  The value must be finite.
 struct DecimalExpansion {
-    std::string digits;
+    char digits[18];
     int exponent = 0;
 };
 
 DecimalExpansion expand18(long double magnitude)
 {
     DecimalExpansion expansion;
-    char digits[18];
-    if (decimalDigits18(magnitude, digits, expansion.exponent)) {
-        expansion.digits.assign(digits, sizeof digits);
+    if (decimalDigits18(magnitude, expansion.digits, expansion.exponent))
         return expansion;
-    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
     const char* p = buffer;
+    int count = 0;
     for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            expansion.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && count < 18)
+            expansion.digits[count++] = *p;
     }
     if (*p == 'e')
         expansion.exponent = std::atoi(p + 1);
     return expansion;
 }
 
-// Adds one unit in the last place of a digit string; returns true when the
+// Adds one unit in the last place of digits[0..count); returns true when the
 // carry ran out of the front (the digits were all nines and are now zeros).
-bool incrementDigits(std::string& digits)
+bool incrementDigits(char* digits, int count)
 {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
+    for (int i = count - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return false;
         }
-        *it = '0';
+        digits[i] = '0';
     }
     return true;
 }
 
-QString groupThousands(const std::string& integerDigits, QChar separator)
-{
-    QString grouped;
-    const int count = static_cast<int>(integerDigits.size());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0)
-            grouped += separator;
-        grouped += QLatin1Char(integerDigits[static_cast<size_t>(i)]);
+// Collects a short text in place and makes one QString of it at the end.
+class TextBuilder {
+public:
+    void add(QChar c) { m_text[m_size++] = c; }
+    void add(char c) { m_text[m_size++] = QLatin1Char(c); }
+    void add(const char* digits, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            add(digits[i]);
     }
-    return grouped;
-}
+    void addZeros(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            add('0');
+    }
+    QString text() const { return QString(m_text, m_size); }
+
+private:
+    QChar m_text[64]; // the longest text: sign, 21 digits, 6 separators, exponent
+    int m_size = 0;
+};
 
 } // namespace
 
@@ -209,33 +218,43 @@ QString floatToText(long double value, Separators separators)
         return QStringLiteral("0"); // negative zero too
 
     DecimalExpansion expansion = expand18(std::fabs(value));
-    std::string digits = expansion.digits.substr(0, 15);
-    if (expansion.digits[15] >= '5' && incrementDigits(digits)) {
-        digits = "1";
+    char* digits = expansion.digits; // the first 15 are kept
+    int count = 15;
+    if (digits[15] >= '5' && incrementDigits(digits, 15)) {
+        digits[0] = '1';
         ++expansion.exponent;
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    QString text = value < 0 ? QStringLiteral("-") : QString();
+    TextBuilder text;
+    if (value < 0)
+        text.add('-');
     const int integerDigits = expansion.exponent + 1;
-    const int count = static_cast<int>(digits.size());
     if (integerDigits < -3 || integerDigits > 15) {
-        text += QLatin1Char(digits[0]);
-        if (count > 1)
-            text += separators.decimal + QString::fromLatin1(digits.c_str() + 1);
-        text += QLatin1Char('E') + QString::number(expansion.exponent);
+        text.add(digits[0]);
+        if (count > 1) {
+            text.add(separators.decimal);
+            text.add(digits + 1, count - 1);
+        }
+        text.add('E');
+        char exponent[16];
+        const int length = std::snprintf(exponent, sizeof exponent, "%d", expansion.exponent);
+        text.add(exponent, length);
     } else if (integerDigits <= 0) {
-        text += QLatin1Char('0') + separators.decimal + QString(-integerDigits, QLatin1Char('0'))
-                + QString::fromLatin1(digits.c_str());
+        text.add('0');
+        text.add(separators.decimal);
+        text.addZeros(-integerDigits);
+        text.add(digits, count);
     } else {
-        const std::string whole = count > integerDigits ? digits.substr(0, integerDigits)
-                                                        : digits + std::string(integerDigits - count, '0');
-        text += QString::fromLatin1(whole.c_str());
-        if (count > integerDigits)
-            text += separators.decimal + QString::fromLatin1(digits.c_str() + integerDigits);
+        text.add(digits, std::min(count, integerDigits));
+        text.addZeros(integerDigits - count);
+        if (count > integerDigits) {
+            text.add(separators.decimal);
+            text.add(digits + integerDigits, count - integerDigits);
+        }
     }
-    return text;
+    return text.text();
 }
 
 QString formatResult(long double value, Separators separators)
@@ -244,32 +263,45 @@ QString formatResult(long double value, Separators separators)
         return floatToText(value, separators);
 
     // Hundredths of the magnitude, taken from its 18-digit expansion and
-    // rounded half away from zero.
-    std::string hundredths = "0";
+    // rounded half away from zero; one more digit in front for a carry.
+    char hundredths[24];
+    int count = 0;
     if (value != 0) {
         const DecimalExpansion expansion = expand18(std::fabs(value));
-        const int kept = expansion.exponent + 3; // digits down to the 10^-2 place
-        if (kept >= 0) {
-            hundredths = expansion.digits.substr(0, std::min<size_t>(kept, 18));
-            hundredths.append(std::max(0, kept - 18), '0');
-            if (hundredths.empty())
-                hundredths = "0";
-            if (kept < 18 && expansion.digits[static_cast<size_t>(kept)] >= '5'
-                && incrementDigits(hundredths))
-                hundredths.insert(0, 1, '1');
+        const int kept = expansion.exponent + 3; // digits down to the 10^-2 place, at most 20
+        if (kept > 0) {
+            hundredths[0] = '0';
+            count = 1 + std::min(kept, 18);
+            std::memcpy(hundredths + 1, expansion.digits, size_t(count - 1));
+            for (; count < 1 + kept; ++count)
+                hundredths[count] = '0';
+            if (kept < 18 && expansion.digits[kept] >= '5')
+                incrementDigits(hundredths, count);
+        } else if (kept == 0 && expansion.digits[0] >= '5') {
+            hundredths[count++] = '1'; // 0.005 and above round to 0.01
         }
     }
-    const size_t firstNonZero = hundredths.find_first_not_of('0');
-    const bool isZero = firstNonZero == std::string::npos;
-    hundredths = isZero ? std::string("0") : hundredths.substr(firstNonZero);
-    if (hundredths.size() < 3)
-        hundredths.insert(0, 3 - hundredths.size(), '0');
+    int first = 0;
+    while (first < count && hundredths[first] == '0')
+        ++first;
+    const bool isZero = first == count;
+    char padded[24] = {'0', '0', '0'};
+    const int significant = count - first;
+    const int length = std::max(significant, 3);
+    std::memcpy(padded + (length - significant), hundredths + first, size_t(significant));
 
-    const std::string integerPart = hundredths.substr(0, hundredths.size() - 2);
-    QString text = (value < 0 && !isZero) ? QStringLiteral("-") : QString();
-    text += groupThousands(integerPart, separators.thousands);
-    text += separators.decimal + QString::fromLatin1(hundredths.c_str() + integerPart.size());
-    return text;
+    TextBuilder text;
+    if (value < 0 && !isZero)
+        text.add('-');
+    const int integerCount = length - 2;
+    for (int i = 0; i < integerCount; ++i) {
+        if (i > 0 && (integerCount - i) % 3 == 0)
+            text.add(separators.thousands);
+        text.add(padded[i]);
+    }
+    text.add(separators.decimal);
+    text.add(padded + integerCount, 2);
+    return text.text();
 }
 
 std::int32_t textToInt(const QString& text)
