@@ -1,7 +1,8 @@
 #include "platform/DecimalDigits.h"
 
-#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -56,19 +57,37 @@ Scaled scaleToDigits(std::uint64_t significand, int binaryExponent, int k, std::
     return Scaled::Fits;
 }
 
+// Nine decimal digits, with leading zeros; 32-bit divisions by a constant
+// are multiplications.
+void writeDigits(std::uint32_t value, char* digits)
+{
+    for (int i = 8; i >= 0; --i) {
+        digits[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
 } // namespace
 
 bool decimalDigits18(long double magnitude, char (&digits)[18], int& exponent)
 {
     if (!(magnitude >= 1e-10L && magnitude < 1e18L))
         return false;
-    int binaryExponent = 0;
-    const long double fraction = std::frexp(magnitude, &binaryExponent); // [0.5, 1)
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    binaryExponent -= 64;
+    // The x87 extended layout: a 64-bit significand with its leading bit,
+    // then the sign and a 15-bit exponent biased by 16383.  Every value in
+    // range is normal.
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision");
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &magnitude, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand,
+                sizeof signAndExponent);
+    // magnitude = significand x 2^binaryExponent
+    int binaryExponent = int(signAndExponent & 0x7FFF) - 16383 - 63;
 
     // An estimate of the decimal exponent, off by at most one either way.
-    int decimalExponent = static_cast<int>(std::floor((binaryExponent + 63) * 0.30102999566398120));
+    // floor(e x log10(2)) as (e x 78913) >> 18, exact for the exponents in range
+    int decimalExponent = ((binaryExponent + 63) * 78913) >> 18;
     std::uint64_t scaled = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         switch (scaleToDigits(significand, binaryExponent, 17 - decimalExponent, scaled)) {
@@ -80,10 +99,8 @@ bool decimalDigits18(long double magnitude, char (&digits)[18], int& exponent)
                 ++decimalExponent;
             }
             exponent = decimalExponent;
-            for (int i = 17; i >= 0; --i) {
-                digits[i] = char('0' + scaled % 10);
-                scaled /= 10;
-            }
+            writeDigits(std::uint32_t(scaled / 1000000000), digits);
+            writeDigits(std::uint32_t(scaled % 1000000000), digits + 9);
             return true;
         case Scaled::TooLarge:
             ++decimalExponent;
