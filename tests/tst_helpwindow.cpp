@@ -81,7 +81,7 @@ void TestHelpWindow::init()
 void TestHelpWindow::cleanup()
 {
     m_owner.reset();
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
     QCOMPARE(m_dialogs->take(), QStringList());
     m_dialogs.reset();
 }
@@ -108,7 +108,7 @@ void TestHelpWindow::helpTwiceShowsOneWindow()
     QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
     showHelpWindow(m_owner.get());
 
-    QCOMPARE(HelpFrm, first.data());
+    QCOMPARE(HelpFrm.data(), first.data());
     QVERIFY(QTest::qWaitForWindowActive(first));
     QCOMPARE(m_owner->findChildren<THelpFrm*>().size(), 1);
     QCOMPARE(first->pos(), place);
@@ -152,9 +152,9 @@ void TestHelpWindow::closingFreesTheWindow()
     // Hidden at once, destroyed only after the event that closed it.
     QVERIFY(closing);
     QVERIFY(!closing->isVisible());
-    QCOMPARE(HelpFrm, closing.data());
+    QCOMPARE(HelpFrm.data(), closing.data());
     QTRY_VERIFY(!closing);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 
     QPointer<THelpFrm> fresh = openHelp();
     QVERIFY(fresh);
@@ -176,7 +176,7 @@ void TestHelpWindow::helpWhileClosingOpensAFreshWindow()
     QVERIFY(fresh != closing);
     QVERIFY(fresh->isVisible());
     QTRY_VERIFY(!closing);
-    QCOMPARE(HelpFrm, fresh.data());
+    QCOMPARE(HelpFrm.data(), fresh.data());
 }
 
 void TestHelpWindow::escapeDoesNothing()
@@ -194,7 +194,7 @@ void TestHelpWindow::escapeDoesNothing()
 
     QVERIFY(help);
     QVERIFY(help->isVisible());
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     QCOMPARE(memo()->toPlainText(), text);
     QCOMPARE(changes.count(), 0);
 }
@@ -373,7 +373,7 @@ void TestHelpWindow::ownerTakesTheWindowAlong()
     QVERIFY(help);
     m_owner.reset();
     QVERIFY(!help);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 }
 
 void TestHelpWindow::closingTheOwnerEndsTheProgram()
@@ -390,7 +390,7 @@ void TestHelpWindow::closingTheOwnerEndsTheProgram()
     // closes it, and it frees itself.
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!help);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 }
 
 void TestHelpWindow::f1ReachesTheOwner_data()
@@ -415,7 +415,7 @@ void TestHelpWindow::f1ReachesTheOwner()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
     QCOMPARE(m_helpCommands, 2);
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     QVERIFY(help->isActiveWindow());
     QCOMPARE(changes.count(), 0);
 }

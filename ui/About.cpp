@@ -11,11 +11,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopeGuard>
 
 #include <optional>
-
-TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -93,8 +90,6 @@ void TAboutBox::WebSiteLblClick() { platform::openAddress(ui->WebSiteLbl->text()
 
 void showAboutBox(QWidget* owner)
 {
-    std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
-    AboutBox = box.get();
-    const auto clear = qScopeGuard([] { AboutBox = nullptr; });
+    const std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
     box->exec();
 }

@@ -30,9 +30,6 @@ private:
     std::unique_ptr<Ui::TAboutBox> ui;
 };
 
-// The About window while it is shown, otherwise nullptr.
-extern TAboutBox* AboutBox;
-
 // Shows a new About window modally and frees it when it closes, also when
 // showing it fails.
 void showAboutBox(QWidget* owner);

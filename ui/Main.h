@@ -50,7 +50,6 @@ private:
     void VerifyDotGain1() { m_plate1.verifyDotGain(); }
     void VerifyDotGain2() { m_plate2.verifyDotGain(); }
     void VerifyDensity1() { m_plate1.verifyDensity(); }
-    void VerifyDensity2() { m_plate2.verifyDensity(); }
 
     std::unique_ptr<Ui::TMainFrm> ui;
     NumEditField m_density1;
