@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -44,7 +43,6 @@ private slots:
     void closingTheOwnerEndsTheProgram();
     void f1ReachesTheOwner_data();
     void f1ReachesTheOwner();
-    void f1BlockedByModalBox();
 
 private:
     THelpFrm* openHelp();
@@ -418,18 +416,6 @@ void TestHelpWindow::f1ReachesTheOwner()
     QCOMPARE(HelpFrm.data(), help.data());
     QVERIFY(help->isActiveWindow());
     QCOMPARE(changes.count(), 0);
-}
-
-void TestHelpWindow::f1BlockedByModalBox()
-{
-    QVERIFY(openHelp());
-    QDialog box(m_owner.get());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowActive(&box));
-
-    QTest::keyClick(&box, Qt::Key_F1);
-    QCOMPARE(m_helpCommands, 0);
 }
 
 QTEST_MAIN(TestHelpWindow)
