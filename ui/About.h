@@ -27,7 +27,7 @@ private:
     void WebSiteLblClick();
     void showPicture();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::TAboutBox> m_ui;
 };
 
 // Shows a new About window modally and frees it when it closes, also when
