@@ -311,7 +311,8 @@ void TestHelpWindow::helpText()
 
     QCOMPARE(lines.size(), 44);
     QCOMPARE(lines[0], QString(33, QLatin1Char(' ')) + QStringLiteral("Tessellon"));
-    QCOMPARE(lines[1], QString(40, QLatin1Char(' ')) + QStringLiteral("Version 1.2"));
+    // The project version's major and minor numbers, as CMake has them.
+    QCOMPARE(lines[1], QString(40, QLatin1Char(' ')) + QStringLiteral("Version " TESSELLON_HELP_VERSION));
     QCOMPARE(lines[2], QString());
     QCOMPARE(lines[42], QStringLiteral(" "));
     QCOMPARE(lines[43], QStringLiteral(" "));

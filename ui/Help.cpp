@@ -76,7 +76,8 @@ void THelpFrm::BitBtn1Click()
 
 void THelpFrm::FormClose()
 {
-    // Close action "free": hidden now, destroyed once the current event is done.
+    // A closed help window is gone for good: hidden now, and destroyed once the
+    // current event is done, so that Help then makes a fresh one.
     platform::guarded([this] { setAttribute(Qt::WA_DeleteOnClose); });
 }
 
