@@ -2,6 +2,7 @@
 
 #include "model/Coverage.h"
 #include "model/PlateChecks.h"
+#include "model/Registration.h"
 #include "platform/AppError.h"
 #include "platform/FloatErrors.h"
 #include "platform/NumberText.h"
@@ -88,15 +89,6 @@ QStringList plateCheckNotes(const QString (&texts)[4], const long double (&value
 
 int greyLevel(double percentage) { return static_cast<int>(model::GetGreyColour(percentage) & 0xFFu); }
 
-// A plate whose radius failed covers nothing; e1 + e2 - e1*e2/100 is the
-// mean of the covered share over all register offsets, each equally likely.
-double randomRegistrationMean(double effective1, double effective2)
-{
-    const long double e1 = effective1 > 0 ? effective1 : 0.0;
-    const long double e2 = effective2 > 0 ? effective2 : 0.0;
-    return platform::toDouble(e1 + e2 - e1 * e2 / 100.0L);
-}
-
 } // namespace
 
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
@@ -135,8 +127,19 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         outcome.effective1 = platform::floatToText(result.effective1, separators);
         outcome.effective2 = platform::floatToText(result.effective2, separators);
 
-        outcome.randomMean =
-            platform::formatResult(randomRegistrationMean(result.effective1, result.effective2), separators);
+        outcome.randomMean = platform::formatResult(
+            model::exactMeanCoverage(result.effective1, result.effective2), separators);
+        if (registration) {
+            const model::RegistrationAnalysis analysis =
+                model::analyseRegistration(result.effective1, result.effective2, result.average,
+                                           registration->rulingLpi, registration->sigmaMicrometres);
+            auto text = [&](double value) { return platform::formatResult(value, separators); };
+            outcome.registration = RegistrationFigures{text(analysis.p5),           text(analysis.p25),
+                                                       text(analysis.median),       text(analysis.p75),
+                                                       text(analysis.p95),          analysis.midpointRank,
+                                                       text(analysis.gaussianMean), text(analysis.gaussianP5),
+                                                       text(analysis.gaussianP95),  *registration};
+        }
         // The swatches, each of which may fail on its own (a grey level
         // beyond the integer range), as in the window.
         const double swatchValues[] = {density1Value,  density2Value,  result.effective1, result.effective2,
@@ -144,7 +147,6 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         for (int swatch = 0; swatch < RowOutcome::SwatchCount; ++swatch)
             outcome.grey[swatch] = greyLevel(swatchValues[swatch]);
 
-        (void)registration;
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
         return outcome;

@@ -9,10 +9,13 @@
 
 namespace cli {
 
-// The screen and register error of the registration analysis.
+// The screen and register error of the registration analysis; the defaults
+// are the registration window's.
 struct RegistrationRequest {
-    double rulingLpi = 0;
-    double sigmaMicrometres = 0;
+    static constexpr double DefaultRulingLpi = 150;
+    static constexpr double DefaultSigmaMicrometres = 20;
+    double rulingLpi = DefaultRulingLpi;
+    double sigmaMicrometres = DefaultSigmaMicrometres;
 };
 
 // The registration analysis' figures, coverages in the window's result form.
@@ -20,6 +23,7 @@ struct RegistrationFigures {
     QString p5, p25, median, p75, p95;
     int midpointRank = 0; // the percentile at which the window's average lies
     QString gaussianMean, gaussianP5, gaussianP95;
+    RegistrationRequest request; // the screen and register error they are for
 };
 
 // One pair of plates worked out as the window's Calculate works it out.

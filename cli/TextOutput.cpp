@@ -56,7 +56,9 @@ void TextOutput::write(const OutputRow& row)
         line(QStringLiteral("  75th percentile"), r->p75);
         line(QStringLiteral("  95th percentile"), r->p95);
         m_sink << QStringLiteral("  The average above lies at percentile %1\n").arg(r->midpointRank);
-        m_sink << QLatin1String("With a normal register error:\n");
+        m_sink << QStringLiteral("With a normal register error of %1 um at %2 lpi:\n")
+                      .arg(r->request.sigmaMicrometres)
+                      .arg(r->request.rulingLpi);
         line(QStringLiteral("  Mean"), r->gaussianMean);
         line(QStringLiteral("  5th percentile"), r->gaussianP5);
         line(QStringLiteral("  95th percentile"), r->gaussianP95);

@@ -45,8 +45,9 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    // Until the registration analysis is wired in, these are placeholders.
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 10);
+    const cli::ParsedOptions parsed =
+        cli::parseArguments(arguments, cli::RegistrationRequest::DefaultRulingLpi,
+                            cli::RegistrationRequest::DefaultSigmaMicrometres);
     if (!parsed.options)
         return fail(parsed.error + QStringLiteral(" (see --help)"));
     const cli::Options& options = *parsed.options;

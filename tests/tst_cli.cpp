@@ -3,6 +3,9 @@
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
+#include "model/Coverage.h"
+#include "model/Registration.h"
+#include "platform/NumberText.h"
 
 #include <QProcess>
 #include <QTemporaryFile>
@@ -116,6 +119,7 @@ private slots:
     void programExitStatus();
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
+    void programRegistrationIsTheModels();
 };
 
 void TestCli::csvRecords_data()
@@ -473,6 +477,27 @@ void TestCli::programRowFromStandardInputAndFile()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).section('\n', 1, 1),
              QStringLiteral("40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;"));
+}
+
+// The analysis is the model's, for the row's effective coverages and the
+// window's average, at the ruling and register error given.
+void TestCli::programRegistrationIsTheModels()
+{
+    const Process run = runCalc(
+        {"--registration", "--ruling=133", "--sigma", "25", "--format", "json", "40", "10", "60", "10"});
+    QCOMPARE(run.exitCode, 0);
+    const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
+    const model::RegistrationAnalysis analysis =
+        model::analyseRegistration(coverage.effective1, coverage.effective2, coverage.average, 133, 25);
+    auto figure = [&](const char* key, double value) {
+        return QStringLiteral("\"%1\": \"%2\"").arg(key, platform::formatResult(value, pointDecimal));
+    };
+    for (const QString& expected :
+         {figure("p5", analysis.p5), figure("median", analysis.median), figure("p95", analysis.p95),
+          QStringLiteral("\"midpoint_rank\": %1").arg(analysis.midpointRank),
+          figure("gaussian_mean", analysis.gaussianMean), figure("gaussian_p95", analysis.gaussianP95)})
+        QVERIFY2(run.out.contains(expected), qPrintable(expected + " in " + run.out));
+    QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 um at 150 lpi"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
