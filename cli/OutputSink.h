@@ -18,25 +18,30 @@ public:
     OutputSink& operator<<(QStringView text)
     {
         m_buffer += text;
-        if (m_buffer.size() >= FlushSize)
-            flush();
-        return *this;
+        return flushIfFull();
     }
     OutputSink& operator<<(QLatin1String text)
     {
         m_buffer += text;
-        return *this;
+        return flushIfFull();
     }
     OutputSink& operator<<(QChar c)
     {
         m_buffer += c;
-        return *this;
+        return flushIfFull();
     }
 
     // Writes out what is buffered; false once any write has failed.
     bool flush();
 
 private:
+    OutputSink& flushIfFull()
+    {
+        if (m_buffer.size() >= FlushSize)
+            flush();
+        return *this;
+    }
+
     static constexpr qsizetype FlushSize = 32 * 1024;
     std::FILE* m_stream;
     QString m_buffer;
