@@ -146,7 +146,6 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
                                        result.minimum, result.average, result.maximum};
         for (int swatch = 0; swatch < RowOutcome::SwatchCount; ++swatch)
             outcome.grey[swatch] = greyLevel(swatchValues[swatch]);
-
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
         return outcome;
