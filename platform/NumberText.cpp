@@ -290,10 +290,12 @@ QString formatResult(long double value, Separators separators)
     const int length = std::max(significant, 3);
     std::memcpy(padded + (length - significant), hundredths + first, size_t(significant));
 
+    const int integerCount = length - 2;
+    if (integerCount > 18) // rounded up to 1E18: the general form, as from 1E18 on
+        return floatToText(value, separators);
     TextBuilder text;
     if (value < 0 && !isZero)
         text.add('-');
-    const int integerCount = length - 2;
     for (int i = 0; i < integerCount; ++i) {
         if (i > 0 && (integerCount - i) % 3 == 0)
             text.add(separators.thousands);

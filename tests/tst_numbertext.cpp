@@ -36,6 +36,7 @@ private slots:
     void floatToText();
     void formatResult_data();
     void formatResult();
+    void formatResultRoundedUpTo1E18();
     void decimalDigitsMatchPrintf();
     void textToFloatMatchesStrtold();
     void textToInt_data();
@@ -182,6 +183,16 @@ void TestNumberText::formatResult()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(platform::formatResult(value, separators), expected);
+}
+
+// Just below 1E18 an extended value can round up to 1E18 at its 18th digit,
+// and then takes the general form like 1E18 itself.
+void TestNumberText::formatResultRoundedUpTo1E18()
+{
+    QCOMPARE(platform::formatResult(999999999999999999.9375L, pointComma), QStringLiteral("1E18"));
+    QCOMPARE(platform::formatResult(-999999999999999999.9375L, pointComma), QStringLiteral("-1E18"));
+    QCOMPARE(platform::formatResult(999999999999999998.0L, pointComma),
+             QStringLiteral("999,999,999,999,999,998.00"));
 }
 
 // The fast 18-digit expansion behind floatToText and formatResult must give
