@@ -67,7 +67,8 @@ if [ -z "$program" ]; then
     echo "Building Tessellon (build/normal)"
     quietly cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     quietly cmake --build "$root/build/normal" --target tessellon --parallel "$jobs"
-    program=$(find "$root/build/normal" -name tessellon -type f -perm -u+x -print -quit)
+    # The build's own program, not the stripped copy a package build leaves under _CPack_Packages.
+    program=$root/build/normal/tessellon
 fi
 if [ ! -f "$program" ] || [ ! -x "$program" ]; then
     echo "not an executable: ${program:-tessellon}" >&2
