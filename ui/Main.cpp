@@ -114,11 +114,14 @@ void TMainFrm::CalculateBtnClick()
 void TMainFrm::InkDensityCalc()
 {
     const double cellPitch = model::DefaultCellPitch;
-    // Every field is read before anything is written, so a text that is not a
-    // number leaves the previous results standing.
+    // The fields are read in the order of the steps that use them, and plate
+    // 1's effective coverage is a step of its own: its overflow comes before a
+    // bad density 2.  Nothing is written before every step has succeeded, so a
+    // failure leaves the previous results standing.
     const double dotGain1 = platform::toDouble(ui->DotGain1Edit->eValue());
     const double dotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
     const double density1 = platform::toDouble(ui->Density1Edit->eValue());
+    const double effective1 = model::CappedCoverage(density1, dotGain1);
     const double density2 = platform::toDouble(ui->Density2Edit->eValue());
     // A failed radius is reported at once, before any error a later step raises.
     const auto reportRadiusFailure = [] {
@@ -133,7 +136,7 @@ void TMainFrm::InkDensityCalc()
 
     paintSwatch(ui->Density1Shape, model::GetGreyColour(density1));
     paintSwatch(ui->Density2Shape, model::GetGreyColour(density2));
-    paintSwatch(ui->DensityDotGain1Shape, model::GetGreyColour(result.effective1));
+    paintSwatch(ui->DensityDotGain1Shape, model::GetGreyColour(effective1));
     paintSwatch(ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
     paintSwatch(ui->MinShape, model::GetGreyColour(result.minimum));
     paintSwatch(ui->AvgShape, model::GetGreyColour(result.average));
