@@ -212,6 +212,8 @@ QString formatResult(long double value, Separators separators)
         hundredths.insert(0, 3 - hundredths.size(), '0');
 
     const std::string integerPart = hundredths.substr(0, hundredths.size() - 2);
+    if (integerPart.size() > 18) // rounded up to 1E18: the general form, as from 1E18 on
+        return floatToText(value, separators);
     QString text = (value < 0 && !isZero) ? QStringLiteral("-") : QString();
     text += groupThousands(integerPart, separators.thousands);
     text += separators.decimal + QString::fromLatin1(hundredths.c_str() + integerPart.size());

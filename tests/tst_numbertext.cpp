@@ -17,6 +17,7 @@ const Separators commaPoint{QLatin1Char(','), QLatin1Char('.')};
 } // namespace
 
 Q_DECLARE_METATYPE(platform::Separators)
+Q_DECLARE_METATYPE(long double)
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -31,6 +32,8 @@ private slots:
     void floatToText();
     void formatResult_data();
     void formatResult();
+    void formatResultNear1E18_data();
+    void formatResultNear1E18();
     void textToInt_data();
     void textToInt();
     void separatorsFollowALocaleChange();
@@ -175,6 +178,25 @@ void TestNumberText::formatResult()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(platform::formatResult(value, separators), expected);
+}
+
+// Extended values just below 1E18, which a double cannot hold: the two-decimal
+// rounding decides whether the general form takes over.
+void TestNumberText::formatResultNear1E18_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("stays fixed") << 999999999999999999.4L << "999,999,999,999,999,999.00";
+    QTest::newRow("rounds up to 1E18") << 999999999999999999.5L << "1E18";
+    QTest::newRow("negative rounds up to -1E18") << -999999999999999999.9375L << "-1E18";
+}
+
+void TestNumberText::formatResultNear1E18()
+{
+    QFETCH(long double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::formatResult(value, pointComma), expected);
 }
 
 void TestNumberText::textToInt_data()
