@@ -279,6 +279,9 @@ void TestMainWindow::pastedDotGains_data()
     QTest::newRow("beyond a double overflows")
         << "-1E400" << 68.5 << QStringList{"error: Floating point overflow."};
     QTest::newRow("a sentence") << "ten percent" << 68.5 << QStringList{notANumber("ten percent")};
+    // Pasted bidirectional controls cannot turn the message around.
+    QTest::newRow("right-to-left controls")
+        << QString::fromUtf16(u"\u200F12\u202E5") << 68.5 << QStringList{notANumber("<U+200F>12<U+202E>5")};
 }
 
 void TestMainWindow::pastedDotGains()
