@@ -118,6 +118,7 @@ class TestStorm : public QObject {
 private slots:
     void initTestCase();
     void storm();
+    void cleanup();
 
 private:
     void step();
@@ -209,6 +210,11 @@ void TestStorm::storm()
     checkFields();
     if (!QTest::currentTestFailed())
         resetAndCalculate();
+}
+
+// Also after a failure, which leaves the storm where it stood.
+void TestStorm::cleanup()
+{
     if (HelpFrm)
         HelpFrm->close();
     m_window.reset();
