@@ -20,7 +20,12 @@ shift || true
 build="$root/build/fuzz"
 findings=${TESSELLON_FUZZ_FINDINGS:-$build/findings}
 
-CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_FUZZ=ON >/dev/null
+rm -f "$build/fuzz-targets.txt" # written again by a configure that can build the targets
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_FUZZ=ON >/dev/null
+if [ ! -f "$build/fuzz-targets.txt" ]; then
+    echo "clang++ cannot build libFuzzer targets here; see the warning above" >&2
+    exit 1
+fi
 cmake --build "$build" --parallel "$(nproc)" --target tessellon_fuzz_targets
 if [ "$#" -gt 0 ]; then
     targets=("$@")
