@@ -19,4 +19,4 @@ export TESSELLON_STORM_EVENTS=${1:-100000}
 if [ -n "${2:-}" ]; then
     export TESSELLON_STORM_SEED=$2
 fi
-QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 "$build/tests/tst_storm"
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/tst_storm"

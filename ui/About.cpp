@@ -11,43 +11,40 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopeGuard>
 
 #include <optional>
-
-TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
-    , ui(std::make_unique<Ui::TAboutBox>())
+    , m_ui(std::make_unique<Ui::TAboutBox>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(size());
-    ui->EmailAdd->setText(platform::supportEmail());
-    ui->WebSiteLbl->setText(platform::webAddress());
-    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl}) {
+    m_ui->EmailAdd->setText(platform::supportEmail());
+    m_ui->WebSiteLbl->setText(platform::webAddress());
+    for (QLabel* link : {m_ui->EmailAdd, m_ui->WebSiteLbl}) {
         link->adjustSize();
         link->installEventFilter(this);
     }
     showPicture();
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     platform::guarded([this] { FormCreate(); });
-    ui->BitBtn1->setFocus();
+    m_ui->BitBtn1->setFocus();
 }
 
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate()
 {
-    ui->Product->setText(platform::applicationTitle());
-    ui->Product->adjustSize(); // keeps its left edge
+    m_ui->Product->setText(platform::applicationTitle());
+    m_ui->Product->adjustSize(); // keeps its left edge
     // A file without a readable version block fails here: the error box shows
     // and the version keeps its placeholder.
     const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
     if (!version)
         throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
-    ui->Version->setText(version->toString());
+    m_ui->Version->setText(version->toString());
 }
 
 // The picture is decoded when the window is made, never at start-up.  A
@@ -56,7 +53,7 @@ void TAboutBox::showPicture()
 {
     const QImage picture = resources::aboutPicture();
     if (!picture.isNull())
-        ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
+        m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
 // The two link lines are plain labels that act on a click.
@@ -64,9 +61,9 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui->EmailAdd)
+        if (watched == m_ui->EmailAdd)
             platform::guarded([this] { EmailAddClick(); });
-        else if (watched == ui->WebSiteLbl)
+        else if (watched == m_ui->WebSiteLbl)
             platform::guarded([this] { WebSiteLblClick(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -89,12 +86,10 @@ void TAboutBox::EmailAddClick()
                           + platform::applicationTitle() + QStringLiteral("&Body="));
 }
 
-void TAboutBox::WebSiteLblClick() { platform::openAddress(ui->WebSiteLbl->text()); }
+void TAboutBox::WebSiteLblClick() { platform::openAddress(m_ui->WebSiteLbl->text()); }
 
 void showAboutBox(QWidget* owner)
 {
-    std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
-    AboutBox = box.get();
-    const auto clear = qScopeGuard([] { AboutBox = nullptr; });
+    const std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
     box->exec();
 }

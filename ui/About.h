@@ -27,11 +27,8 @@ private:
     void WebSiteLblClick();
     void showPicture();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::TAboutBox> m_ui;
 };
-
-// The About window while it is shown, otherwise nullptr.
-extern TAboutBox* AboutBox;
 
 // Shows a new About window modally and frees it when it closes, also when
 // showing it fails.
