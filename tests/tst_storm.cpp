@@ -132,6 +132,15 @@ private:
     void resetAndCalculate();
 
     QWidget* keyTarget();
+    // The About window while it is shown, or nullptr.
+    TAboutBox* shownAboutBox() const
+    {
+        for (TAboutBox* box : m_window->findChildren<TAboutBox*>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
     void activateMainWindow();
     QString randomPaste();
     int below(int bound) { return static_cast<int>(m_random.bounded(static_cast<quint32>(bound))); }
@@ -189,7 +198,7 @@ void TestStorm::storm()
     QTimer aboutWatch;
     aboutWatch.setInterval(0);
     connect(&aboutWatch, &QTimer::timeout, &watcher, [&] {
-        if (AboutBox && AboutBox->isVisible() && !answering) {
+        if (!answering && shownAboutBox()) {
             answering = true;
             answerAboutBox();
             answering = false;
@@ -319,7 +328,7 @@ void TestStorm::paste()
 // which must close the window.
 void TestStorm::answerAboutBox()
 {
-    QPointer<TAboutBox> box = AboutBox;
+    QPointer<TAboutBox> box = shownAboutBox();
     ++m_aboutBoxes;
     if (QApplication::activeModalWidget() != box)
         m_problems << QStringLiteral("the About window is not the active modal window");
@@ -347,7 +356,8 @@ void TestStorm::checkAlive()
     QVERIFY2(m_dialogs->stacked.isEmpty(), qPrintable(where + QStringLiteral(": box stacked: ")
                                                       + m_dialogs->stacked.join(QStringLiteral("; "))));
     QVERIFY2(m_window->isVisible(), qPrintable(where + QStringLiteral(": the main window closed")));
-    QVERIFY2(!AboutBox, qPrintable(where + QStringLiteral(": the About window outlived its loop")));
+    QVERIFY2(m_window->findChildren<TAboutBox*>().isEmpty(),
+             qPrintable(where + QStringLiteral(": the About window outlived its loop")));
     int modal = 0;
     int help = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
