@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/DecimalDigits.h"
+#include "platform/QuotedText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,7 +37,8 @@ int digitValue(QChar c)
 
 [[noreturn]] void raiseNotANumber(const QString& text)
 {
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    // A pasted bidirectional override must not reorder the message around the text.
+    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(quotableText(text)));
 }
 
 // strtold reads the C locale's "." whatever the process locale says.

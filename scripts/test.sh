@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tessellon twice, once plainly and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test in both builds; then builds and
-# checks the Debian package.
+# checks the Debian package, and runs every fuzz target for a short, fixed time
+# (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -22,3 +23,5 @@ echo "== Sanitizer build (ASan + UBSan)"
 run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
 echo "== Debian package (contents, lintian; as root also install, run, remove)"
 bash "$root/scripts/package-check.sh"
+echo "== Fuzz targets (clang, 30 s each)"
+bash "$root/scripts/fuzz.sh" 30
