@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using platform::Separators;
 
@@ -244,128 +245,129 @@ void TestNumberText::formatResultNear1E18()
     QFETCH(long double, value);
     QFETCH(QString, expected);
     QCOMPARE(platform::formatResult(value, pointComma), expected);
+}
 
-    // The fast 18-digit expansion behind floatToText and formatResult must give
-    // printf's digits exactly, ties and carries included, wherever it answers.
-    void TestNumberText::decimalDigitsMatchPrintf()
-    {
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
-        std::vector<long double> values = {1e-10L,
-                                           1e18L,
-                                           0.1L,
-                                           0.5L,
-                                           1.0L,
-                                           10.124999999999998L,
-                                           35.125L,
-                                           99.999999999999999995L,
-                                           999999999999999999.5L,
-                                           78.5L,
-                                           100000000000000000.5L,
-                                           0.00001L,
-                                           1e15L,
-                                           123456789.123456789L};
-        for (int i = 0; i < 100000; ++i) {
-            // Whole numbers of 17 and 18 digits with a binary fraction: exact
-            // ties and near ties at the 18th digit.
-            const long double whole = 1e16L + random.bounded(9e17);
-            values.push_back(whole + random.bounded(4) * 0.25L);
-            // Short binary fractions at every scale, and arbitrary significands.
-            values.push_back(std::ldexp(static_cast<long double>(random.generate64() >> random.bounded(64)),
-                                        -random.bounded(100)));
-            values.push_back(std::ldexp(static_cast<long double>(random.generate64() | (1ULL << 63)),
-                                        random.bounded(-100, 0)));
-        }
-        int checked = 0;
-        for (const long double value : values) {
-            char digits[18];
-            int exponent = 0;
-            if (!platform::decimalDigits18(value, digits, exponent))
-                continue;
-            ++checked;
-            char printed[64];
-            std::snprintf(printed, sizeof printed, "%.17Le", value);
-            QByteArray expected;
-            const char* p = printed;
-            for (; *p != 'e'; ++p) {
-                if (*p != '.')
-                    expected += *p;
-            }
-            const QByteArray got(digits, 18);
-            if (got != expected || exponent != std::atoi(p + 1))
-                QFAIL(qPrintable(
-                    QStringLiteral("seed %1: %2 gives %3e%4").arg(seed).arg(printed).arg(got).arg(exponent)));
-        }
-        QVERIFY(checked > 200000);
+// The fast 18-digit expansion behind floatToText and formatResult must give
+// printf's digits exactly, ties and carries included, wherever it answers.
+void TestNumberText::decimalDigitsMatchPrintf()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    std::vector<long double> values = {1e-10L,
+                                       1e18L,
+                                       0.1L,
+                                       0.5L,
+                                       1.0L,
+                                       10.124999999999998L,
+                                       35.125L,
+                                       99.999999999999999995L,
+                                       999999999999999999.5L,
+                                       78.5L,
+                                       100000000000000000.5L,
+                                       0.00001L,
+                                       1e15L,
+                                       123456789.123456789L};
+    for (int i = 0; i < 100000; ++i) {
+        // Whole numbers of 17 and 18 digits with a binary fraction: exact
+        // ties and near ties at the 18th digit.
+        const long double whole = 1e16L + random.bounded(9e17);
+        values.push_back(whole + random.bounded(4) * 0.25L);
+        // Short binary fractions at every scale, and arbitrary significands.
+        values.push_back(std::ldexp(static_cast<long double>(random.generate64() >> random.bounded(64)),
+                                    -random.bounded(100)));
+        values.push_back(std::ldexp(static_cast<long double>(random.generate64() | (1ULL << 63)),
+                                    random.bounded(-100, 0)));
+    }
+    int checked = 0;
+    for (const long double value : values) {
         char digits[18];
         int exponent = 0;
-        QVERIFY(!platform::decimalDigits18(1e18L, digits, exponent)); // printf's range
-        QVERIFY(!platform::decimalDigits18(1e-11L, digits, exponent));
-    }
-
-    // Short texts are read without strtold; they must read to the same value.
-    void TestNumberText::textToFloatMatchesStrtold()
-    {
-        const quint32 seed = QRandomGenerator::global()->generate();
-        QRandomGenerator random(seed);
-        for (int i = 0; i < 100000; ++i) {
-            QByteArray text;
-            if (random.bounded(4) == 0)
-                text += '-';
-            const int whole = random.bounded(12);
-            const int fraction = random.bounded(whole == 0 ? 1 : 0, 12); // strtold wants a digit
-            for (int d = 0; d < whole; ++d)
-                text += char('0' + random.bounded(10));
-            text += '.';
-            for (int d = 0; d < fraction; ++d)
-                text += char('0' + random.bounded(10));
-            if (random.bounded(3) == 0)
-                text += 'e' + QByteArray::number(random.bounded(-30, 30));
-            const long double expected = std::strtold(text.constData(), nullptr);
-            const long double got = platform::textToFloat(QString::fromLatin1(text), pointComma);
-            if (std::memcmp(&got, &expected, 10) != 0)
-                QFAIL(qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromLatin1(text))));
+        if (!platform::decimalDigits18(value, digits, exponent))
+            continue;
+        ++checked;
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.17Le", value);
+        QByteArray expected;
+        const char* p = printed;
+        for (; *p != 'e'; ++p) {
+            if (*p != '.')
+                expected += *p;
         }
+        const QByteArray got(digits, 18);
+        if (got != expected || exponent != std::atoi(p + 1))
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1: %2 gives %3e%4").arg(seed).arg(printed).arg(got).arg(exponent)));
     }
+    QVERIFY(checked > 200000);
+    char digits[18];
+    int exponent = 0;
+    QVERIFY(!platform::decimalDigits18(1e18L, digits, exponent)); // printf's range
+    QVERIFY(!platform::decimalDigits18(1e-11L, digits, exponent));
+}
 
-    void TestNumberText::textToInt_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("expected");
-
-        QTest::newRow("decimal") << "40" << 40;
-        QTest::newRow("leading blanks, sign") << "  -12" << -12;
-        QTest::newRow("dollar hex") << "$1F" << 31;
-        QTest::newRow("x hex") << "x10" << 16;
-        QTest::newRow("0x hex") << "0x10" << 16;
-        QTest::newRow("stops at a fraction") << "12.5" << 12;
-        QTest::newRow("stops at a letter") << "7a" << 7;
-        QTest::newRow("not a number") << "abc" << 0;
-        QTest::newRow("stops before overflow") << "99999999999" << 999999999;
-        QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
+// Short texts are read without strtold; they must read to the same value.
+void TestNumberText::textToFloatMatchesStrtold()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray text;
+        if (random.bounded(4) == 0)
+            text += '-';
+        const int whole = random.bounded(12);
+        const int fraction = random.bounded(whole == 0 ? 1 : 0, 12); // strtold wants a digit
+        for (int d = 0; d < whole; ++d)
+            text += char('0' + random.bounded(10));
+        text += '.';
+        for (int d = 0; d < fraction; ++d)
+            text += char('0' + random.bounded(10));
+        if (random.bounded(3) == 0)
+            text += 'e' + QByteArray::number(random.bounded(-30, 30));
+        const long double expected = std::strtold(text.constData(), nullptr);
+        const long double got = platform::textToFloat(QString::fromLatin1(text), pointComma);
+        if (std::memcmp(&got, &expected, 10) != 0)
+            QFAIL(qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(QString::fromLatin1(text))));
     }
+}
 
-    void TestNumberText::textToInt()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, expected);
-        QCOMPARE(platform::textToInt(text), expected);
-    }
+void TestNumberText::textToInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
 
-    void TestNumberText::separatorsFollowALocaleChange()
-    {
-        platform::ScopedSeparators restore(pointComma);
-        platform::LocaleWatcher watcher;
-        QCoreApplication::instance()->installEventFilter(&watcher);
+    QTest::newRow("decimal") << "40" << 40;
+    QTest::newRow("leading blanks, sign") << "  -12" << -12;
+    QTest::newRow("dollar hex") << "$1F" << 31;
+    QTest::newRow("x hex") << "x10" << 16;
+    QTest::newRow("0x hex") << "0x10" << 16;
+    QTest::newRow("stops at a fraction") << "12.5" << 12;
+    QTest::newRow("stops at a letter") << "7a" << 7;
+    QTest::newRow("not a number") << "abc" << 0;
+    QTest::newRow("stops before overflow") << "99999999999" << 999999999;
+    QTest::newRow("smallest") << "-2147483648" << -2147483647 - 1;
+}
 
-        const Separators unusual{QLatin1Char(';'), QLatin1Char('_')};
-        platform::setCurrentSeparators(unusual);
-        QCOMPARE(platform::floatToText(68.5), QStringLiteral("68;5")); // conversions use the current values
-        QEvent localeChange(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
-        QCOMPARE(platform::currentSeparators().decimal, platform::systemSeparators().decimal);
-        QCOMPARE(platform::currentSeparators().thousands, platform::systemSeparators().thousands);
-    }
+void TestNumberText::textToInt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(platform::textToInt(text), expected);
+}
 
-    QTEST_GUILESS_MAIN(TestNumberText)
+void TestNumberText::separatorsFollowALocaleChange()
+{
+    platform::ScopedSeparators restore(pointComma);
+    platform::LocaleWatcher watcher;
+    QCoreApplication::instance()->installEventFilter(&watcher);
+
+    const Separators unusual{QLatin1Char(';'), QLatin1Char('_')};
+    platform::setCurrentSeparators(unusual);
+    QCOMPARE(platform::floatToText(68.5), QStringLiteral("68;5")); // conversions use the current values
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    QCOMPARE(platform::currentSeparators().decimal, platform::systemSeparators().decimal);
+    QCOMPARE(platform::currentSeparators().thousands, platform::systemSeparators().thousands);
+}
+
+QTEST_GUILESS_MAIN(TestNumberText)
 #include "tst_numbertext.moc"
