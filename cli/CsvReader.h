@@ -60,8 +60,7 @@ private:
     char m_separator;
     std::size_t m_maxRecordBytes;
     State m_state = State::FieldStart;
-    std::vector<std::string> m_fields; // reused from record to record
-    std::size_t m_fieldCount = 0;      // fields of the current record in m_fields
+    std::vector<std::string> m_fields; // the current record; its capacity is reused
     std::size_t m_recordBytes = 0;
     bool m_recordStarted = false;
     bool m_textAfterQuote = false;
