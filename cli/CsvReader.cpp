@@ -14,6 +14,14 @@ void CsvRowReader::append(char c)
         m_fields.back().push_back(c);
 }
 
+void CsvRowReader::countByte()
+{
+    if (++m_recordBytes > m_maxRecordBytes && !m_tooLong) {
+        m_tooLong = true; // keep reading to the record's end, storing nothing
+        m_fields.clear();
+    }
+}
+
 void CsvRowReader::endField()
 {
     if (!m_tooLong)
@@ -42,9 +50,12 @@ void CsvRowReader::feed(std::string_view piece, const CsvRowHandler& onRow)
         const bool lineBreak = c == '\n' || c == '\r';
         if (c == '\n' && afterCarriageReturn) {
             // The second half of "\r\n": its line was counted at the '\r', and
-            // outside quotes its record ended there too.
-            if (m_recordStarted)
+            // outside quotes its record ended there too; inside quotes it is
+            // text, and counts towards the record's size like any other byte.
+            if (m_recordStarted) {
+                countByte();
                 append(c);
+            }
             continue;
         }
         if (lineBreak)
@@ -59,10 +70,7 @@ void CsvRowReader::feed(std::string_view piece, const CsvRowHandler& onRow)
             m_textAfterQuote = false;
             m_tooLong = false;
         }
-        if (++m_recordBytes > m_maxRecordBytes && !m_tooLong) {
-            m_tooLong = true; // keep reading to the record's end, storing nothing
-            m_fields.clear();
-        }
+        countByte();
 
         switch (m_state) {
         case State::FieldStart:

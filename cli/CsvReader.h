@@ -56,6 +56,7 @@ private:
     void endField();
     void endRecord(const CsvRowHandler& onRow, CsvRow::Problem problem);
     void append(char c);
+    void countByte();
 
     char m_separator;
     std::size_t m_maxRecordBytes;

@@ -184,6 +184,16 @@ void TestCli::csvRecordLongerThanTheLimitIsDropped()
         cli::readCsv(std::string_view(input.constData(), size_t(input.size())), ',', onRow, 50);
     });
     QCOMPARE(got, QStringList({"1:1|2", "2: !too-long", "3:3|4"}));
+
+    // A quoted "\r\n" is two bytes of the record, the "\n" included.
+    QByteArray quoted = "\"";
+    for (int i = 0; i < 20; ++i)
+        quoted += "\r\n";
+    quoted += "\"\n";
+    const QStringList lineBreaks = records([&](const cli::CsvRowHandler& onRow) {
+        cli::readCsv(std::string_view(quoted.constData(), size_t(quoted.size())), ',', onRow, 30);
+    });
+    QCOMPARE(lineBreaks, QStringList({"1: !too-long"}));
 }
 
 void TestCli::batchRows_data()
