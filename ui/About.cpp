@@ -1,5 +1,8 @@
 #include "ui/About.h"
 
+#include "controls/LinkLabel.h"
+#include "ui/Contrast.h"
+
 #include "platform/AppError.h"
 #include "platform/BuildSettings.h"
 #include "platform/Dialogs.h"
@@ -11,7 +14,6 @@
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScopeGuard>
 
 #include <vector>
@@ -27,12 +29,19 @@ TAboutBox::TAboutBox(QWidget* owner)
     setFixedSize(size());
     ui->EmailAdd->setText(platform::supportEmail());
     ui->WebSiteLbl->setText(platform::webAddress());
-    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl}) {
+    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl})
         link->adjustSize();
-        link->installEventFilter(this);
-    }
+    // The layout's colours for the maroon line and the navy links, kept before
+    // they are fitted to the palette's background.
+    for (QLabel* coloured : std::initializer_list<QLabel*>{ui->Comments, ui->EmailAdd, ui->WebSiteLbl})
+        m_layoutColours.push_back({coloured, coloured->palette().color(QPalette::WindowText)});
+    fitColoursToBackground();
     showPicture();
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->EmailAdd, &TLinkLabel::activated, this,
+            [this] { platform::guarded([this] { EmailAddClick(); }); });
+    connect(ui->WebSiteLbl, &TLinkLabel::activated, this,
+            [this] { platform::guarded([this] { WebSiteLblClick(); }); });
     platform::guarded([this] { FormCreate(); });
     ui->BitBtn1->setFocus();
 }
@@ -55,17 +64,22 @@ void TAboutBox::showPicture()
         ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
-// The two link lines are plain labels that act on a click.
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+void TAboutBox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui->EmailAdd)
-            platform::guarded([this] { EmailAddClick(); });
-        else if (watched == ui->WebSiteLbl)
-            platform::guarded([this] { WebSiteLblClick(); });
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        fitColoursToBackground();
+}
+
+// The layout's colours read on a light face; on a dark one they are lightened
+// in the same hue until they read again.
+void TAboutBox::fitColoursToBackground()
+{
+    for (const auto& [label, colour] : m_layoutColours) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, ui::readableOn(colour, ui::backgroundBehind(label)));
+        label->setPalette(palette);
     }
-    return QDialog::eventFilter(watched, event);
 }
 
 // There is no cancel button: Escape does nothing.
@@ -79,13 +93,21 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
 }
 
 // The address and title go in as they are; the subject keeps its leading blank.
+// When nothing can open it, the user is shown the address to copy.
 void TAboutBox::EmailAddClick()
 {
-    platform::openAddress(QStringLiteral("mailto:") + platform::supportEmail() + QStringLiteral("?Subject= ")
-                          + platform::applicationTitle() + QStringLiteral("&Body="));
+    if (!platform::openAddress(QStringLiteral("mailto:") + platform::supportEmail()
+                               + QStringLiteral("?Subject= ") + platform::applicationTitle()
+                               + QStringLiteral("&Body=")))
+        platform::showAddressNotOpened(platform::supportEmail());
 }
 
-void TAboutBox::WebSiteLblClick() { platform::openAddress(ui->WebSiteLbl->text()); }
+void TAboutBox::WebSiteLblClick()
+{
+    const QString address = ui->WebSiteLbl->text();
+    if (!platform::openAddress(address))
+        platform::showAddressNotOpened(address);
+}
 
 void showAboutBox(QWidget* owner)
 {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
+
+class QLabel;
 
 namespace Ui {
 class TAboutBox;
@@ -20,7 +25,7 @@ public:
     ~TAboutBox() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -28,8 +33,10 @@ private:
     void EmailAddClick();
     void WebSiteLblClick();
     void showPicture();
+    void fitColoursToBackground();
 
     std::unique_ptr<Ui::TAboutBox> ui;
+    std::vector<std::pair<QLabel*, QColor>> m_layoutColours;
 };
 
 // The About window while it is shown, otherwise nullptr.
