@@ -12,11 +12,10 @@
 #include "resources/Pictures.h"
 #include "ui_About.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QScopeGuard>
 
-#include <vector>
+#include <optional>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -52,7 +51,12 @@ void TAboutBox::FormCreate()
 {
     ui->Product->setText(platform::applicationTitle());
     ui->Product->adjustSize(); // keeps its left edge
-    ui->Version->setText(FileVersionText());
+    // A file without a readable version block fails here: the error box shows
+    // and the version keeps its placeholder.
+    const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
+    if (!version)
+        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
+    ui->Version->setText(version->toString());
 }
 
 // The picture is decoded when the window is made, never at start-up.  A
@@ -115,29 +119,4 @@ void showAboutBox(QWidget* owner)
     AboutBox = box.get();
     const auto clear = qScopeGuard([] { AboutBox = nullptr; });
     box->exec();
-}
-
-FileVersion ReadFileVersion(const QString& path)
-{
-    const QByteArray fileName = QFile::encodeName(path);
-    platform::DWORD handle = 0;
-    const platform::DWORD size = platform::GetFileVersionInfoSizeA(fileName.constData(), &handle);
-    std::vector<unsigned char> buffer(size);
-    void* value = nullptr;
-    platform::UINT length = 0;
-    if (size == 0 || !platform::GetFileVersionInfoA(fileName.constData(), handle, size, buffer.data())
-        || !platform::VerQueryValueA(buffer.data(), "\\", &value, &length)
-        || length < sizeof(platform::VS_FIXEDFILEINFO))
-        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
-    const auto* info = static_cast<const platform::VS_FIXEDFILEINFO*>(value);
-    return {static_cast<std::uint16_t>(info->dwFileVersionMS >> 16),
-            static_cast<std::uint16_t>(info->dwFileVersionMS & 0xFFFF),
-            static_cast<std::uint16_t>(info->dwFileVersionLS >> 16),
-            static_cast<std::uint16_t>(info->dwFileVersionLS & 0xFFFF)};
-}
-
-QString FileVersionText()
-{
-    const FileVersion version = ReadFileVersion(platform::executableFilePath());
-    return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
 }

@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QDialog>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -45,10 +43,3 @@ extern TAboutBox* AboutBox;
 // Shows a new About window modally and frees it when it closes, also when
 // showing it fails.
 void showAboutBox(QWidget* owner);
-
-// Major, minor, release and build of the fixed file version in the version
-// block of the executable file at `path`.  A file without one raises an error.
-using FileVersion = std::array<std::uint16_t, 4>;
-FileVersion ReadFileVersion(const QString& path);
-// The running executable's file version as "1.2.0.0".
-QString FileVersionText();
