@@ -2,6 +2,7 @@
 
 #include "controls/LinkLabel.h"
 #include "ui/Contrast.h"
+#include "ui/ScreenPlacement.h"
 
 #include "platform/AppError.h"
 #include "platform/BuildSettings.h"
@@ -26,6 +27,7 @@ TAboutBox::TAboutBox(QWidget* owner)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    ui::centreOnScreen(this, owner);
     ui->EmailAdd->setText(platform::supportEmail());
     ui->WebSiteLbl->setText(platform::webAddress());
     for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl})

@@ -2,9 +2,9 @@
 #include "ui_Help.h"
 
 #include "platform/HandlerGuard.h"
+#include "ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -35,7 +35,7 @@ THelpFrm::THelpFrm(QWidget* owner)
     winId();
     windowHandle()->setTransientParent(nullptr);
     setAttribute(Qt::WA_QuitOnClose, false);
-    centreOn(owner);
+    ui::centreOnScreen(this, owner);
     m_ui->BitBtn1->setFocus();
 
     connect(m_ui->Memo1, &QPlainTextEdit::textChanged, this, &THelpFrm::Memo1Change);
@@ -94,16 +94,6 @@ void THelpFrm::FormDestroy()
         if (HelpFrm == this)
             HelpFrm = nullptr;
     });
-}
-
-void THelpFrm::centreOn(const QWidget* owner)
-{
-    QRect placed = geometry();
-    if (owner)
-        placed.moveCenter(owner->window()->geometry().center());
-    else if (const QScreen* screen = this->screen())
-        placed.moveCenter(screen->availableGeometry().center());
-    setGeometry(placed);
 }
 
 void showHelpWindow(QWidget* owner)

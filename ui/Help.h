@@ -32,7 +32,6 @@ private:
     void FormCreate();
     void FormClose();
     void FormDestroy();
-    void centreOn(const QWidget* owner);
 
     std::unique_ptr<Ui::THelpFrm> m_ui;
 };

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/ScreenPlacement.h"
 #include "ui_Main.h"
 
 #include <QPalette>
@@ -41,9 +42,10 @@ TMainFrm::TMainFrm(QWidget* parent)
     , m_plate1(m_density1, m_dotGain1)
     , m_plate2(m_density2, m_dotGain2)
 {
-    // The stored position (uic sets only the size); the window is not resizable.
-    move(413, 209);
+    // The window is not resizable.  It opens at its stored position (uic sets
+    // only the size) where it fits the screen, else as near to it as fits.
     setFixedSize(width(), height() + menuBar()->sizeHint().height());
+    ui::placeOnScreen(this, QPoint(413, 209));
     ui->Density1Edit->setFocus();
     ui->Density1Edit->selectAll();
     platform::guarded([this] { FormCreate(); });
