@@ -20,12 +20,30 @@ std::unique_ptr<Ui::TMainFrm> loadLayout(TMainFrm* window)
     return ui;
 }
 
-// A swatch is a plain frame whose background is its fill colour.
+// A swatch is a plain frame whose background is its fill colour; screen
+// readers hear its grey level.
 void paintSwatch(QWidget* swatch, std::uint32_t colour)
 {
     QPalette palette = swatch->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(colour));
     swatch->setPalette(palette);
+    const int level = qGray(colour);
+    QString description = QStringLiteral("Grey level %1 of 255").arg(level);
+    if (level == 255)
+        description += QStringLiteral(", white");
+    else if (level == 0)
+        description += QStringLiteral(", black");
+    swatch->setAccessibleDescription(description);
+}
+
+// Screen readers hear each result figure with what it is.
+void nameResults(const Ui::TMainFrm& ui)
+{
+    const std::pair<QLabel*, QString> results[] = {{ui.MinCoverLbl, QStringLiteral("Minimum coverage")},
+                                                   {ui.AvgCoverLbl, QStringLiteral("Average coverage")},
+                                                   {ui.MaxCoverLbl, QStringLiteral("Maximum coverage")}};
+    for (const auto& [label, name] : results)
+        label->setAccessibleName(QStringLiteral("%1: %2 %").arg(name, label->text()));
 }
 
 constexpr std::uint32_t White = 0xFFFFFF;
@@ -48,6 +66,10 @@ TMainFrm::TMainFrm(QWidget* parent)
     ui::placeOnScreen(this, QPoint(413, 209));
     ui->Density1Edit->setFocus();
     ui->Density1Edit->selectAll();
+    nameResults(*ui);
+    for (QWidget* swatch : {ui->Density1Shape, ui->Density2Shape, ui->DensityDotGain1Shape,
+                            ui->DensityDotGain2Shape, ui->AvgShape, ui->MinShape, ui->MaxShape})
+        paintSwatch(swatch, White);
     platform::guarded([this] { FormCreate(); });
     connectHandlers();
 }
@@ -140,6 +162,7 @@ void TMainFrm::InkDensityCalc()
     paintSwatch(ui->MinShape, model::GetGreyColour(result.minimum));
     paintSwatch(ui->AvgShape, model::GetGreyColour(result.average));
     paintSwatch(ui->MaxShape, model::GetGreyColour(result.maximum));
+    nameResults(*ui);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -157,6 +180,7 @@ void TMainFrm::ResetBtnClick()
         for (QWidget* swatch : {ui->Density1Shape, ui->Density2Shape, ui->DensityDotGain1Shape,
                                 ui->DensityDotGain2Shape, ui->AvgShape, ui->MinShape, ui->MaxShape})
             paintSwatch(swatch, White);
+        nameResults(*ui);
     });
 }
 
