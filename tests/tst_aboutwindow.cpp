@@ -11,6 +11,7 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     static QLabel* label(TAboutBox* box, const char* name) { return box->findChild<QLabel*>(name); }
+    static TAboutBox* shownAboutBox() { return qobject_cast<TAboutBox*>(QApplication::activeModalWidget()); }
 
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<RecordingUrlOpener> m_opener;
@@ -97,7 +99,7 @@ void TestAboutWindow::init()
 void TestAboutWindow::cleanup()
 {
     m_window.reset();
-    QCOMPARE(AboutBox, nullptr);
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
     m_opener.reset();
     m_dialogs.reset();
@@ -112,22 +114,24 @@ void TestAboutWindow::withAboutBox(const std::function<void(TAboutBox*)>& whileS
 
     bool closedByTest = false;
     QTimer::singleShot(0, m_window.get(), [&] {
+        QPointer<TAboutBox> box;
         // A failed check returns from this lambda early, so the window is
         // closed below in any case and the test cannot hang in the modal loop.
         auto runChecks = [&] {
-            QTRY_VERIFY(AboutBox && AboutBox->isVisible());
-            QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-            whileShown(AboutBox);
-            QTRY_VERIFY(!AboutBox->isVisible());
+            QTRY_VERIFY(shownAboutBox() && shownAboutBox()->isVisible());
+            box = shownAboutBox();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            whileShown(box);
+            QTRY_VERIFY(!box->isVisible());
             closedByTest = true;
         };
         runChecks();
-        if (AboutBox && AboutBox->isVisible())
-            AboutBox->reject();
+        if (box && box->isVisible())
+            box->reject();
     });
     QTest::keyClick(helpMenu, Qt::Key_A); // returns when the modal loop has ended
     QVERIFY(closedByTest);
-    QCOMPARE(AboutBox, nullptr);
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_window->findChildren<TAboutBox*>().isEmpty()); // freed, none left
 }
 
@@ -219,7 +223,7 @@ void TestAboutWindow::otherWindowsAreBlocked()
     withAboutBox([this](TAboutBox* box) {
         QCOMPARE(QApplication::activeModalWidget(), box);
         QTest::keyClick(m_window.get(), Qt::Key_F1); // the Help short cut is blocked
-        QCOMPARE(HelpFrm, nullptr);
+        QVERIFY(!HelpFrm);
         QTest::keyClick(box, Qt::Key_Return);
     });
     activateMainWindow();

@@ -123,17 +123,20 @@ void TestSmallScreen::aboutWindowFits()
 {
     bool checked = false;
     QTimer::singleShot(0, m_window.get(), [&] {
+        QPointer<TAboutBox> box;
         auto runChecks = [&] {
-            QTRY_VERIFY(AboutBox && AboutBox->isVisible());
-            QRect centred(QPoint(), AboutBox->size());
+            QTRY_VERIFY(qobject_cast<TAboutBox*>(QApplication::activeModalWidget()));
+            box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QRect centred(QPoint(), box->size());
             centred.moveCenter(m_window->geometry().center());
-            verifyPlaced(AboutBox, centred.marginsAdded(frameOf(AboutBox)));
-            verifyReachable(AboutBox->findChild<QPushButton*>("BitBtn1"));
+            verifyPlaced(box, centred.marginsAdded(frameOf(box)));
+            verifyReachable(box->findChild<QPushButton*>("BitBtn1"));
             checked = true;
         };
         runChecks();
-        if (AboutBox)
-            AboutBox->reject();
+        if (box)
+            box->reject();
     });
     showAboutBox(m_window.get());
     QVERIFY(checked);

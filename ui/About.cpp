@@ -14,51 +14,48 @@
 #include "ui_About.h"
 
 #include <QKeyEvent>
-#include <QScopeGuard>
 
 #include <optional>
-
-TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
-    , ui(std::make_unique<Ui::TAboutBox>())
+    , m_ui(std::make_unique<Ui::TAboutBox>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(size());
     ui::centreOnScreen(this, owner);
-    ui->EmailAdd->setText(platform::supportEmail());
-    ui->WebSiteLbl->setText(platform::webAddress());
-    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl})
+    m_ui->EmailAdd->setText(platform::supportEmail());
+    m_ui->WebSiteLbl->setText(platform::webAddress());
+    for (QLabel* link : {m_ui->EmailAdd, m_ui->WebSiteLbl})
         link->adjustSize();
     // The layout's colours for the maroon line and the navy links, kept before
     // they are fitted to the palette's background.
-    for (QLabel* coloured : std::initializer_list<QLabel*>{ui->Comments, ui->EmailAdd, ui->WebSiteLbl})
+    for (QLabel* coloured : std::initializer_list<QLabel*>{m_ui->Comments, m_ui->EmailAdd, m_ui->WebSiteLbl})
         m_layoutColours.push_back({coloured, coloured->palette().color(QPalette::WindowText)});
     fitColoursToBackground();
     showPicture();
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->EmailAdd, &TLinkLabel::activated, this,
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->EmailAdd, &TLinkLabel::activated, this,
             [this] { platform::guarded([this] { EmailAddClick(); }); });
-    connect(ui->WebSiteLbl, &TLinkLabel::activated, this,
+    connect(m_ui->WebSiteLbl, &TLinkLabel::activated, this,
             [this] { platform::guarded([this] { WebSiteLblClick(); }); });
     platform::guarded([this] { FormCreate(); });
-    ui->BitBtn1->setFocus();
+    m_ui->BitBtn1->setFocus();
 }
 
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate()
 {
-    ui->Product->setText(platform::applicationTitle());
-    ui->Product->adjustSize(); // keeps its left edge
+    m_ui->Product->setText(platform::applicationTitle());
+    m_ui->Product->adjustSize(); // keeps its left edge
     // A file without a readable version block fails here: the error box shows
     // and the version keeps its placeholder.
     const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
     if (!version)
         throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
-    ui->Version->setText(version->toString());
+    m_ui->Version->setText(version->toString());
 }
 
 // The picture is decoded when the window is made, never at start-up.  A
@@ -67,7 +64,7 @@ void TAboutBox::showPicture()
 {
     const QImage picture = resources::aboutPicture();
     if (!picture.isNull())
-        ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
+        m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
 void TAboutBox::changeEvent(QEvent* event)
@@ -110,15 +107,13 @@ void TAboutBox::EmailAddClick()
 
 void TAboutBox::WebSiteLblClick()
 {
-    const QString address = ui->WebSiteLbl->text();
+    const QString address = m_ui->WebSiteLbl->text();
     if (!platform::openAddress(address))
         platform::showAddressNotOpened(address);
 }
 
 void showAboutBox(QWidget* owner)
 {
-    std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
-    AboutBox = box.get();
-    const auto clear = qScopeGuard([] { AboutBox = nullptr; });
+    const std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
     box->exec();
 }

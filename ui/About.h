@@ -33,12 +33,9 @@ private:
     void showPicture();
     void fitColoursToBackground();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::TAboutBox> m_ui;
     std::vector<std::pair<QLabel*, QColor>> m_layoutColours;
 };
-
-// The About window while it is shown, otherwise nullptr.
-extern TAboutBox* AboutBox;
 
 // Shows a new About window modally and frees it when it closes, also when
 // showing it fails.
