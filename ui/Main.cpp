@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/Registration.h"
 #include "ui_Main.h"
 
 #include <QPalette>
@@ -65,6 +66,7 @@ void TMainFrm::connectHandlers()
     connect(ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
     connect(ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
+    connect(ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
 }
 
 void TMainFrm::FormCreate()
@@ -138,6 +140,9 @@ void TMainFrm::InkDensityCalc()
     paintSwatch(ui->MinShape, model::GetGreyColour(result.minimum));
     paintSwatch(ui->AvgShape, model::GetGreyColour(result.average));
     paintSwatch(ui->MaxShape, model::GetGreyColour(result.maximum));
+
+    m_lastCalculation = result;
+    emit coverageCalculated(result);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -150,6 +155,7 @@ void TMainFrm::ResetBtnClick()
         ui->DotGain1Edit->setText(QStringLiteral("10"));
         ui->DotGain2Edit->setText(QStringLiteral("10"));
         FormCreate();
+        m_lastCalculation.reset();
         for (QLabel* result : {ui->MinCoverLbl, ui->MaxCoverLbl, ui->AvgCoverLbl})
             result->setText(QStringLiteral("0"));
         for (QWidget* swatch : {ui->Density1Shape, ui->Density2Shape, ui->DensityDotGain1Shape,
@@ -168,4 +174,19 @@ void TMainFrm::HelpMenuClick()
 void TMainFrm::AboutMenuClick()
 {
     platform::guarded([this] { showAboutBox(this); });
+}
+
+// Without results to analyse, the command first calculates as the Calculate
+// button does; a calculation that fails shows its error and opens nothing.
+void TMainFrm::RegistrationMenuClick()
+{
+    platform::guarded([this] {
+        if (!m_lastCalculation)
+            InkDensityCalc();
+        if (!m_lastCalculation)
+            return;
+        TRegistrationFrm* window = showRegistrationWindow(this, *m_lastCalculation);
+        connect(this, &TMainFrm::coverageCalculated, window, &TRegistrationFrm::followCalculation,
+                Qt::UniqueConnection);
+    });
 }
