@@ -47,14 +47,15 @@ QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double
             const std::array<double, 4> v{value(i, j), value(i1, j), value(i1, j1), value(i, j1)};
             const std::array<QPointF, 4> corner{QPointF(i, j), QPointF(i1, j), QPointF(i1, j1),
                                                 QPointF(i, j1)};
-            QVector<QPointF> crossings;
+            std::array<QPointF, 4> crossings;
+            int count = 0;
             for (int e = 0; e < 4; ++e) {
                 const int f = (e + 1) % 4;
                 if ((v[e] < level) != (v[f] < level))
-                    crossings.append(
-                        cross(corner[e].x(), corner[e].y(), v[e], corner[f].x(), corner[f].y(), v[f]));
+                    crossings[count++] =
+                        cross(corner[e].x(), corner[e].y(), v[e], corner[f].x(), corner[f].y(), v[f]);
             }
-            for (int k = 0; k + 1 < crossings.size(); k += 2)
+            for (int k = 0; k + 1 < count; k += 2)
                 lines.append(QLineF(crossings[k], crossings[k + 1]));
         }
     }
