@@ -5,6 +5,8 @@
 # Usage: bash bench/registration.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/deps.sh
+tessellon_install_deps
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel 2 --target tessellon_bench_registration >/dev/null
