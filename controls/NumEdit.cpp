@@ -143,8 +143,8 @@ double TNumEdit::maxValueProperty() const { return platform::toDouble(m_maxValue
 
 void TNumEdit::writeText(const QString& text)
 {
-    // Like the text setter of the edit this control stands in for, an equal
-    // text leaves the field alone: no change event, caret and undo kept.
+    // Writing the text the field already holds is no change: it must not raise
+    // the change event, and the caret and the undo history stay as they are.
     if (text != this->text())
         setText(text);
 }

@@ -16,7 +16,9 @@
 // in platform::guarded.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
-    // The order of declaration is the order a stored layout applies them in.
+    // Declared in the order the .ui layouts set them in when they load (uic
+    // keeps the file's order): the value first, then the options and the
+    // bounds, which act on the value already there.
     Q_PROPERTY(double eValue READ eValueProperty WRITE setEValueProperty)
     Q_PROPERTY(int iValue READ iValue WRITE setIValue)
     Q_PROPERTY(bool AllowDec READ AllowDec WRITE setAllowDec)

@@ -1,44 +1,16 @@
 #include "platform/JpegImage.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include "platform/JpegErrors.h"
 
-#include <jpeglib.h>
+#include <csetjmp>
 
 namespace platform {
 
 namespace {
 
-// libjpeg's default handlers print to stderr and end the process on an error.
-// These stay silent and jump back into the decoder with the message.
-struct ErrorManager {
-    jpeg_error_mgr pub; // first, so that libjpeg's pointer to it points to the whole
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jumpBack(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*err->pub.format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-// Level -1 is a warning, which libjpeg raises for damaged data it would
-// otherwise paper over: a truncated file is padded with a fake end marker and
-// decodes to grey.  A warning therefore ends the decode like an error; trace
-// messages (level 0 and up) are ignored.
-void emitMessage(j_common_ptr cinfo, int level)
-{
-    if (level < 0)
-        jumpBack(cinfo);
-}
-
-void stayQuiet(j_common_ptr) {}
-
 struct Decoder {
     jpeg_decompress_struct cinfo;
-    ErrorManager err;
+    JpegErrorManager err;
 };
 
 // The two steps below run libjpeg, which may jump back to their setjmp.  They
@@ -100,10 +72,7 @@ QImage decodeJpeg(const QByteArray& data, QString* error)
         return failure(error, QStringLiteral("The JPEG image is empty"));
 
     Decoder d{};
-    d.cinfo.err = jpeg_std_error(&d.err.pub);
-    d.err.pub.error_exit = jumpBack;
-    d.err.pub.emit_message = emitMessage;
-    d.err.pub.output_message = stayQuiet;
+    d.cinfo.err = useJpegErrorManager(d.err);
     // Destroying a decoder that was never created is harmless: its memory manager is still null.
     const DecoderCleanup cleanup(d);
 

@@ -3,59 +3,38 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
-// Our stand-ins for the three version resource calls, reading the version block
-// that tessellon_embed_version_block() put into an executable's own section.
-// They read the executable's file, never the running image, so what they report
-// is what the file carries.
+// The fixed file version of an executable: major, minor, release, build.
+struct FileVersion {
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    std::uint16_t release = 0;
+    std::uint16_t build = 0;
 
-using DWORD = std::uint32_t;
-using UINT = unsigned int;
+    // "1.2.0.0"
+    QString toString() const;
 
-// The fixed part of a version block, as VerQueryValueA(block, "\\", ...) gives it.
-struct VS_FIXEDFILEINFO {
-    DWORD dwSignature; // 0xFEEF04BD
-    DWORD dwStrucVersion;
-    DWORD dwFileVersionMS; // major << 16 | minor
-    DWORD dwFileVersionLS; // release << 16 | build
-    DWORD dwProductVersionMS;
-    DWORD dwProductVersionLS;
-    DWORD dwFileFlagsMask;
-    DWORD dwFileFlags;
-    DWORD dwFileOS;
-    DWORD dwFileType;
-    DWORD dwFileSubtype;
-    DWORD dwFileDateMS;
-    DWORD dwFileDateLS;
+    friend bool operator==(const FileVersion& a, const FileVersion& b)
+    {
+        return a.major == b.major && a.minor == b.minor && a.release == b.release && a.build == b.build;
+    }
+    friend bool operator!=(const FileVersion& a, const FileVersion& b) { return !(a == b); }
 };
-static_assert(sizeof(VS_FIXEDFILEINFO) == 52, "the fixed part is 13 double words, unpadded");
 
-// The size of the buffer GetFileVersionInfoA needs for fileName, or 0 when the
-// file is not a readable 64-bit ELF file of this machine, carries no version
-// block, or its block is malformed.  Sets *handle to 0 when handle is given.
-DWORD GetFileVersionInfoSizeA(const char* fileName, DWORD* handle);
-
-// Fills data with fileName's version information: the block as stored,
-// followed by UTF-8 copies of its texts, which VerQueryValueA returns.  Fails
-// when the file gives no version block (see above) or length is smaller than
-// GetFileVersionInfoSizeA reported.  handle is ignored.
-bool GetFileVersionInfoA(const char* fileName, DWORD handle, DWORD length, void* data);
-
-// Finds a value in data filled by GetFileVersionInfoA, by a path of keys
-// separated by backslashes and compared without regard to case:
-//   "\\"                                     the VS_FIXEDFILEINFO, *length = 52
-//   "\\StringFileInfo\\040904E4\\FileVersion" a NUL-terminated UTF-8 text,
-//                                            *length = its bytes with the NUL
-//   "\\VarFileInfo\\Translation"              language and code page as two
-//                                            16-bit words, *length = 4
-// A node without a value gives true with *length = 0.  Fails when the path is
-// not there or any node on the way is malformed; "\\" also fails unless the
-// block holds a complete fixed part with its signature.
-bool VerQueryValueA(const void* block, const char* subBlock, void** buffer, UINT* length);
+// The fixed file version in the version block that tessellon_embed_version_block()
+// put into the executable file at path.  Reads the file, never a running image,
+// so what it reports is what the file carries.  Nothing when the file is not a
+// readable 64-bit ELF file of this machine, carries no version block, or the
+// block's root or its fixed part is damaged.
+std::optional<FileVersion> readFileVersion(const QString& path);
 
 // The full path of the running executable's file.
 QString executableFilePath();
+
+// The running executable's own file version, as readFileVersion gives it.
+std::optional<FileVersion> readExecutableFileVersion();
 
 } // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
 #include "platform/BuildSettings.h"
-#include "platform/Separators.h"
+#include "platform/Dialogs.h"
+#include "platform/VersionBlockLayout.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"
@@ -9,12 +9,43 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <elf.h>
+
+#include <cstring>
 #include <functional>
 #include <optional>
+
+namespace {
+
+// This test's own executable with its version section renamed in the section
+// name table, so that it carries no version block; empty if that is not found.
+QByteArray withoutVersionBlock(QByteArray executable)
+{
+    Elf64_Ehdr header;
+    Elf64_Shdr names;
+    if (executable.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, executable.constData(), sizeof header);
+    const quint64 namesHeaderAt = header.e_shoff + quint64{header.e_shstrndx} * sizeof names;
+    if (namesHeaderAt + sizeof names > quint64(executable.size()))
+        return {};
+    std::memcpy(&names, executable.constData() + namesHeaderAt, sizeof names);
+    const QByteArray name(TESSELLON_VERSION_SECTION, sizeof TESSELLON_VERSION_SECTION); // with its NUL
+    const qsizetype at = executable.indexOf(name, qsizetype(names.sh_offset));
+    if (at < 0 || quint64(at) + quint64(name.size()) > names.sh_offset + names.sh_size)
+        return {};
+    executable[at + 1] = 'X';
+    return executable;
+}
+
+} // namespace
 
 // The About window is modal: each test opens it from the main window's menu
 // and acts on it from inside its modal loop.
@@ -31,7 +62,7 @@ private slots:
     void closeBoxCloses();
     void linksOpenTheirAddresses();
     void otherWindowsAreBlocked();
-    void versionOfAFileWithoutVersionBlock();
+    void executableWithoutVersionBlock();
 
 private:
     // Opens About with Alt+H, A and runs `whileShown` inside its modal loop;
@@ -45,6 +76,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     static QLabel* label(TAboutBox* box, const char* name) { return box->findChild<QLabel*>(name); }
+    static TAboutBox* shownAboutBox() { return qobject_cast<TAboutBox*>(QApplication::activeModalWidget()); }
 
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<RecordingUrlOpener> m_opener;
@@ -63,7 +95,7 @@ void TestAboutWindow::init()
 void TestAboutWindow::cleanup()
 {
     m_window.reset();
-    QCOMPARE(AboutBox, nullptr);
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
     m_opener.reset();
     m_dialogs.reset();
@@ -78,22 +110,24 @@ void TestAboutWindow::withAboutBox(const std::function<void(TAboutBox*)>& whileS
 
     bool closedByTest = false;
     QTimer::singleShot(0, m_window.get(), [&] {
+        QPointer<TAboutBox> box;
         // A failed check returns from this lambda early, so the window is
         // closed below in any case and the test cannot hang in the modal loop.
         auto runChecks = [&] {
-            QTRY_VERIFY(AboutBox && AboutBox->isVisible());
-            QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-            whileShown(AboutBox);
-            QTRY_VERIFY(!AboutBox->isVisible());
+            QTRY_VERIFY(shownAboutBox() && shownAboutBox()->isVisible());
+            box = shownAboutBox();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            whileShown(box);
+            QTRY_VERIFY(!box->isVisible());
             closedByTest = true;
         };
         runChecks();
-        if (AboutBox && AboutBox->isVisible())
-            AboutBox->reject();
+        if (box && box->isVisible())
+            box->reject();
     });
     QTest::keyClick(helpMenu, Qt::Key_A); // returns when the modal loop has ended
     QVERIFY(closedByTest);
-    QCOMPARE(AboutBox, nullptr);
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_window->findChildren<TAboutBox*>().isEmpty()); // freed, none left
 }
 
@@ -145,7 +179,7 @@ void TestAboutWindow::otherWindowsAreBlocked()
     withAboutBox([this](TAboutBox* box) {
         QCOMPARE(QApplication::activeModalWidget(), box);
         QTest::keyClick(m_window.get(), Qt::Key_F1); // the Help short cut is blocked
-        QCOMPARE(HelpFrm, nullptr);
+        QVERIFY(!HelpFrm);
         QTest::keyClick(box, Qt::Key_Return);
     });
     activateMainWindow();
@@ -154,11 +188,43 @@ void TestAboutWindow::otherWindowsAreBlocked()
     QTRY_VERIFY(HelpFrm->isVisible());
 }
 
-void TestAboutWindow::versionOfAFileWithoutVersionBlock()
+// Runs this test once more from a copy of the executable without its version
+// block: About shows the error box, then the window with the version's
+// placeholder.
+void TestAboutWindow::executableWithoutVersionBlock()
 {
-    QCOMPARE(ReadFileVersion(QCoreApplication::applicationFilePath()), FileVersion({1, 2, 0, 0}));
-    for (const QString& path : {QStringLiteral("/bin/true"), QStringLiteral("/nonexistent/file")})
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, ReadFileVersion(path));
+    if (qEnvironmentVariableIsSet("TST_ABOUTWINDOW_UNVERSIONED")) {
+        withAboutBox([](TAboutBox* box) {
+            QCOMPARE(label(box, "Product")->text(), QStringLiteral("Tessellon"));
+            QCOMPARE(label(box, "Version")->text(), QStringLiteral("X.X"));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(m_dialogs->take(), QStringList{QStringLiteral(
+                                        "error: The version information of this program cannot be read.")});
+        return;
+    }
+
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    const QByteArray copy = withoutVersionBlock(self.readAll());
+    QVERIFY(!copy.isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile unversioned(dir.filePath(QStringLiteral("unversioned")));
+    QVERIFY(unversioned.open(QIODevice::WriteOnly));
+    QCOMPARE(unversioned.write(copy), copy.size());
+    unversioned.close();
+    QVERIFY(unversioned.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TST_ABOUTWINDOW_UNVERSIONED"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unversioned.fileName(), {QStringLiteral("executableWithoutVersionBlock")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
 }
 
 QTEST_MAIN(TestAboutWindow)

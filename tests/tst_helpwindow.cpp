@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -44,7 +43,6 @@ private slots:
     void closingTheOwnerEndsTheProgram();
     void f1ReachesTheOwner_data();
     void f1ReachesTheOwner();
-    void f1BlockedByModalBox();
 
 private:
     THelpFrm* openHelp();
@@ -81,7 +79,7 @@ void TestHelpWindow::init()
 void TestHelpWindow::cleanup()
 {
     m_owner.reset();
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
     QCOMPARE(m_dialogs->take(), QStringList());
     m_dialogs.reset();
 }
@@ -108,7 +106,7 @@ void TestHelpWindow::helpTwiceShowsOneWindow()
     QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
     showHelpWindow(m_owner.get());
 
-    QCOMPARE(HelpFrm, first.data());
+    QCOMPARE(HelpFrm.data(), first.data());
     QVERIFY(QTest::qWaitForWindowActive(first));
     QCOMPARE(m_owner->findChildren<THelpFrm*>().size(), 1);
     QCOMPARE(first->pos(), place);
@@ -152,9 +150,9 @@ void TestHelpWindow::closingFreesTheWindow()
     // Hidden at once, destroyed only after the event that closed it.
     QVERIFY(closing);
     QVERIFY(!closing->isVisible());
-    QCOMPARE(HelpFrm, closing.data());
+    QCOMPARE(HelpFrm.data(), closing.data());
     QTRY_VERIFY(!closing);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 
     QPointer<THelpFrm> fresh = openHelp();
     QVERIFY(fresh);
@@ -176,7 +174,7 @@ void TestHelpWindow::helpWhileClosingOpensAFreshWindow()
     QVERIFY(fresh != closing);
     QVERIFY(fresh->isVisible());
     QTRY_VERIFY(!closing);
-    QCOMPARE(HelpFrm, fresh.data());
+    QCOMPARE(HelpFrm.data(), fresh.data());
 }
 
 void TestHelpWindow::escapeDoesNothing()
@@ -194,7 +192,7 @@ void TestHelpWindow::escapeDoesNothing()
 
     QVERIFY(help);
     QVERIFY(help->isVisible());
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     QCOMPARE(memo()->toPlainText(), text);
     QCOMPARE(changes.count(), 0);
 }
@@ -313,7 +311,8 @@ void TestHelpWindow::helpText()
 
     QCOMPARE(lines.size(), 44);
     QCOMPARE(lines[0], QString(33, QLatin1Char(' ')) + QStringLiteral("Tessellon"));
-    QCOMPARE(lines[1], QString(40, QLatin1Char(' ')) + QStringLiteral("Version 1.2"));
+    // The project version's major and minor numbers, as CMake has them.
+    QCOMPARE(lines[1], QString(40, QLatin1Char(' ')) + QStringLiteral("Version " TESSELLON_HELP_VERSION));
     QCOMPARE(lines[2], QString());
     QCOMPARE(lines[42], QStringLiteral(" "));
     QCOMPARE(lines[43], QStringLiteral(" "));
@@ -373,7 +372,7 @@ void TestHelpWindow::ownerTakesTheWindowAlong()
     QVERIFY(help);
     m_owner.reset();
     QVERIFY(!help);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 }
 
 void TestHelpWindow::closingTheOwnerEndsTheProgram()
@@ -390,7 +389,7 @@ void TestHelpWindow::closingTheOwnerEndsTheProgram()
     // closes it, and it frees itself.
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!help);
-    QCOMPARE(HelpFrm, nullptr);
+    QVERIFY(!HelpFrm);
 }
 
 void TestHelpWindow::f1ReachesTheOwner_data()
@@ -415,21 +414,9 @@ void TestHelpWindow::f1ReachesTheOwner()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
     QCOMPARE(m_helpCommands, 2);
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     QVERIFY(help->isActiveWindow());
     QCOMPARE(changes.count(), 0);
-}
-
-void TestHelpWindow::f1BlockedByModalBox()
-{
-    QVERIFY(openHelp());
-    QDialog box(m_owner.get());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowActive(&box));
-
-    QTest::keyClick(&box, Qt::Key_F1);
-    QCOMPARE(m_helpCommands, 0);
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -308,11 +308,11 @@ void TestMainWindow::helpFromTheMenuAndFromTheHelpWindow()
     QPointer<THelpFrm> help = HelpFrm;
     QCOMPARE(QApplication::focusWidget()->window(), help.data());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); // F1 in the help window itself
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); // brings the same window to the front
-    QCOMPARE(HelpFrm, help.data());
+    QCOMPARE(HelpFrm.data(), help.data());
     QTRY_VERIFY(QApplication::activeWindow() == help.data());
     QCOMPARE(m_window->findChildren<THelpFrm*>().size(), 1);
     // A short cut and another window's activation are no exit from the field.

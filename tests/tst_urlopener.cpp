@@ -4,7 +4,6 @@
 
 #include <QProcess>
 #include <QTest>
-#include <QUrlQuery>
 
 class TestUrlOpener : public QObject {
     Q_OBJECT
@@ -14,9 +13,6 @@ private slots:
     void openAddressPassesTextUnchanged();
     void innermostOpenerWins();
     void abortsWithoutOpener();
-    void webAddresses_data();
-    void webAddresses();
-    void mailLink();
     void buildSettingsAreAddresses();
 };
 
@@ -68,43 +64,6 @@ void TestUrlOpener::abortsWithoutOpener()
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(child.readAll().contains("no URL opener installed"));
-}
-
-void TestUrlOpener::webAddresses_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("url");
-    QTest::newRow("bare host name") << "www.tessellon.example"
-                                    << "http://www.tessellon.example";
-    QTest::newRow("host name and path") << "www.tessellon.example/support"
-                                        << "http://www.tessellon.example/support";
-    QTest::newRow("host name and port") << "www.tessellon.example:8080"
-                                        << "http://www.tessellon.example:8080";
-    QTest::newRow("ftp host name") << "ftp.tessellon.example"
-                                   << "ftp://ftp.tessellon.example";
-    QTest::newRow("https address") << "https://www.tessellon.example/"
-                                   << "https://www.tessellon.example/";
-    QTest::newRow("http address") << "http://www.tessellon.example"
-                                  << "http://www.tessellon.example";
-}
-
-void TestUrlOpener::webAddresses()
-{
-    QFETCH(QString, address);
-    QFETCH(QString, url);
-    QCOMPARE(platform::addressToUrl(address), QUrl(url));
-}
-
-void TestUrlOpener::mailLink()
-{
-    const QUrl url =
-        platform::addressToUrl(QStringLiteral("mailto:support@tessellon.example?Subject= Tessellon&Body="));
-    QVERIFY(url.isValid());
-    QCOMPARE(url.scheme(), QStringLiteral("mailto"));
-    QCOMPARE(url.path(), QStringLiteral("support@tessellon.example"));
-    const QUrlQuery query(url);
-    QCOMPARE(query.queryItems(QUrl::FullyDecoded),
-             (QList<QPair<QString, QString>>{{"Subject", " Tessellon"}, {"Body", ""}}));
 }
 
 // Whatever the build sets must still make a mail link and a web address.

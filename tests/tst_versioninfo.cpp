@@ -1,3 +1,4 @@
+#include "platform/ElfSection.h"
 #include "platform/VersionBlockLayout.h"
 #include "platform/VersionInfo.h"
 
@@ -13,10 +14,6 @@
 #include <functional>
 #include <optional>
 
-using platform::DWORD;
-using platform::UINT;
-using platform::VS_FIXEDFILEINFO;
-
 namespace {
 
 // What the bad-file cases are made from: this test's own executable, which
@@ -28,25 +25,18 @@ struct Originals {
 
 using FileMaker = std::function<QByteArray(const Originals&)>;
 
-// A file's version information, fetched the way the About window fetches it.
-std::optional<QByteArray> versionInfoOf(const QString& fileName)
-{
-    const QByteArray name = QFile::encodeName(fileName);
-    DWORD handle = 0xDEAD;
-    const DWORD size = platform::GetFileVersionInfoSizeA(name.constData(), &handle);
-    if (size == 0)
-        return std::nullopt;
-    if (handle != 0)
-        qWarning("GetFileVersionInfoSizeA left the handle at %u", handle);
-    QByteArray info(static_cast<qsizetype>(size), '\xCC');
-    if (!platform::GetFileVersionInfoA(name.constData(), handle, size, info.data()))
-        return std::nullopt;
-    return info;
-}
+// Where the block's fixed part starts: after the root's header, its key
+// "VS_VERSION_INFO" and the padding to a 32-bit boundary.
+constexpr std::size_t fixedPartAt = 40;
 
 unsigned wordAt(const QByteArray& bytes, qsizetype offset)
 {
     return static_cast<unsigned char>(bytes[offset]) | static_cast<unsigned char>(bytes[offset + 1]) << 8;
+}
+
+quint32 dwordAt(const QByteArray& bytes, qsizetype offset)
+{
+    return wordAt(bytes, offset) | quint32{wordAt(bytes, offset + 2)} << 16;
 }
 
 QString utf16At(const QByteArray& bytes, qsizetype offset, qsizetype units)
@@ -129,6 +119,18 @@ FileMaker fixture(Change change)
     };
 }
 
+// A small ELF file holding this executable's block as `change` makes it.
+template <typename Change>
+FileMaker blockChanged(Change change)
+{
+    return [change](const Originals& originals) { return ElfFixture(change(originals.block)).bytes(); };
+}
+
+FileMaker blockPatched(std::size_t offset, quint16 word)
+{
+    return blockChanged([=](const QByteArray& block) { return patched(block, offset, word); });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FileMaker)
@@ -139,30 +141,22 @@ class TestVersionInfo : public QObject {
 private slots:
     void initTestCase();
     void executablePath();
-    void fixedFileInfo();
+    void ownVersion();
+    void fixedPart();
     void blockLayout_data();
     void blockLayout();
-    void stringValues_data();
-    void stringValues();
-    void translation();
-    void textsComeAsUtf8();
-    void missingValues_data();
-    void missingValues();
-    void copiesAreReadLikeTheOriginal();
+    void readsTheStoredVersion_data();
+    void readsTheStoredVersion();
     void unreadableFiles_data();
     void unreadableFiles();
     void unreadablePaths_data();
     void unreadablePaths();
-    void bufferTooSmall();
-    void malformedBlocks_data();
-    void malformedBlocks();
 
 private:
     QString writeTemporary(const QByteArray& contents);
 
     QTemporaryDir m_dir;
     Originals m_originals;
-    QByteArray m_info; // this executable's version information
 };
 
 void TestVersionInfo::initTestCase()
@@ -171,10 +165,10 @@ void TestVersionInfo::initTestCase()
     QFile self(platform::executableFilePath());
     QVERIFY(self.open(QIODevice::ReadOnly));
     m_originals.executable = self.readAll();
-    const std::optional<QByteArray> info = versionInfoOf(self.fileName());
-    QVERIFY(info);
-    m_info = *info;
-    m_originals.block = m_info.left(wordAt(m_info, 0));
+    const std::optional<QByteArray> section =
+        platform::readElfSection(self.fileName(), TESSELLON_VERSION_SECTION, 64 * 1024);
+    QVERIFY(section);
+    m_originals.block = section->left(wordAt(*section, 0));
 }
 
 QString TestVersionInfo::writeTemporary(const QByteArray& contents)
@@ -193,33 +187,38 @@ void TestVersionInfo::executablePath()
     QVERIFY(QFileInfo(platform::executableFilePath()).isAbsolute());
 }
 
-void TestVersionInfo::fixedFileInfo()
+// The project version 1.2.0.0, from the block CMake compiled into this test.
+void TestVersionInfo::ownVersion()
 {
-    void* value = nullptr;
-    UINT length = 0;
-    QVERIFY(platform::VerQueryValueA(m_info.constData(), "\\", &value, &length));
-    QCOMPARE(length, UINT{sizeof(VS_FIXEDFILEINFO)});
-    QCOMPARE(value, static_cast<void*>(m_info.data() + 40)); // right after the root's key and padding
-    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
+    QVERIFY(version);
+    QCOMPARE(version->toString(), QStringLiteral("1.2.0.0"));
+    QVERIFY(*version == (platform::FileVersion{1, 2, 0, 0}));
+}
 
-    QCOMPARE(fixed->dwSignature, DWORD{0xFEEF04BD});
-    QCOMPARE(fixed->dwStrucVersion, DWORD{0x00010000});
-    const QList<DWORD> fileVersion{fixed->dwFileVersionMS >> 16, fixed->dwFileVersionMS & 0xFFFF,
-                                   fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF};
-    QCOMPARE(fileVersion, QList<DWORD>({1, 2, 0, 0}));
-    QCOMPARE(fixed->dwProductVersionMS, DWORD{0x00010002});
-    QCOMPARE(fixed->dwProductVersionLS, DWORD{0});
-    QCOMPARE(fixed->dwFileFlags, DWORD{0});
-    QCOMPARE(fixed->dwFileOS, DWORD{0x4});   // 32-bit Windows
-    QCOMPARE(fixed->dwFileType, DWORD{0x1}); // application
-    QCOMPARE(fixed->dwFileSubtype, DWORD{0});
-    QCOMPARE(fixed->dwFileDateMS, DWORD{0});
-    QCOMPARE(fixed->dwFileDateLS, DWORD{0});
+// The fixed part as stored: 13 double words right after the root's key.
+void TestVersionInfo::fixedPart()
+{
+    const QByteArray& block = m_originals.block;
+    const auto field = [&](int index) { return dwordAt(block, fixedPartAt + 4 * index); };
+    QCOMPARE(field(0), quint32{0xFEEF04BD}); // signature
+    QCOMPARE(field(1), quint32{0x00010000}); // structure version
+    QCOMPARE(field(2), quint32{0x00010002}); // file version 1.2
+    QCOMPARE(field(3), quint32{0});          // .0.0
+    QCOMPARE(field(4), quint32{0x00010002}); // product version, the same
+    QCOMPARE(field(5), quint32{0});
+    QCOMPARE(field(6), quint32{0x3F}); // every flag defined
+    QCOMPARE(field(7), quint32{0});    // none set
+    QCOMPARE(field(8), quint32{0x4});  // 32-bit Windows
+    QCOMPARE(field(9), quint32{0x1});  // application
+    for (int index = 10; index < 13; ++index)
+        QCOMPARE(field(index), quint32{0}); // subtype, date
 }
 
 // Every node of the block where the standard layout puts it, worked out by hand:
 // header words, key, 32-bit padding, value, children on 32-bit boundaries, and
-// lengths that leave out the padding after a node's last child.
+// lengths that leave out the padding after a node's last child.  The program
+// reads only the fixed part, but carries the whole block.
 void TestVersionInfo::blockLayout_data()
 {
     QTest::addColumn<int>("offset");
@@ -282,90 +281,38 @@ void TestVersionInfo::blockLayout()
         QCOMPARE(utf16At(block, valueAt, valueLength), text + QChar(0));
 }
 
-void TestVersionInfo::stringValues_data()
+void TestVersionInfo::readsTheStoredVersion_data()
 {
-    QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<FileMaker>("make");
+    QTest::addColumn<QString>("version");
 
-    QTest::newRow("FileVersion") << QByteArray("\\StringFileInfo\\040904E4\\FileVersion")
-                                 << QByteArray("1.2.0.0");
-    QTest::newRow("ProductVersion") << QByteArray("\\StringFileInfo\\040904E4\\ProductVersion")
-                                    << QByteArray("1.0.0.0");
-    QTest::newRow("CompanyName") << QByteArray("\\StringFileInfo\\040904E4\\CompanyName") << QByteArray();
-    QTest::newRow("Comments") << QByteArray("\\StringFileInfo\\040904E4\\Comments") << QByteArray();
-    QTest::newRow("keys in any case")
-        << QByteArray("\\stringfileinfo\\040904e4\\FILEVERSION") << QByteArray("1.2.0.0");
-}
-
-void TestVersionInfo::stringValues()
-{
-    QFETCH(QByteArray, path);
-    QFETCH(QByteArray, text);
-
-    void* value = nullptr;
-    UINT length = 0;
-    QVERIFY(platform::VerQueryValueA(m_info.constData(), path.constData(), &value, &length));
-    QCOMPARE(QByteArray(static_cast<const char*>(value)), text);
-    QCOMPARE(length, UINT(text.size() + 1));
-}
-
-void TestVersionInfo::translation()
-{
-    void* value = nullptr;
-    UINT length = 0;
-    QVERIFY(platform::VerQueryValueA(m_info.constData(), "\\VarFileInfo\\Translation", &value, &length));
-    QCOMPARE(length, 4u);
-    const QByteArray words(static_cast<const char*>(value), 4);
-    QCOMPARE(wordAt(words, 0), 0x0409u);
-    QCOMPARE(wordAt(words, 2), 0x04E4u);
-}
-
-// A text whose UTF-8 form is longer than its UTF-16 form comes back whole and
-// leaves the texts around it as they are.
-void TestVersionInfo::textsComeAsUtf8()
-{
-    constexpr std::size_t fileVersionValue = 264; // seven units and the terminator
-    QByteArray block = m_originals.block;
-    for (std::size_t unit = 0; unit < 7; ++unit)
-        block = patched(block, fileVersionValue + 2 * unit, u'\u20ac');
-    const std::optional<QByteArray> info = versionInfoOf(writeTemporary(ElfFixture(block).bytes()));
-    QVERIFY(info);
-
-    const auto query = [&](const char* path) {
-        void* value = nullptr;
-        UINT length = 0;
-        if (!platform::VerQueryValueA(info->constData(), path, &value, &length))
-            return QByteArray("(missing)");
-        return QByteArray(static_cast<const char*>(value), length);
+    const auto withNumbers = [](quint32 high, quint32 low) {
+        return blockChanged([=](const QByteArray& block) {
+            return patched(patched(block, fixedPartAt + 8, high), fixedPartAt + 12, low);
+        });
     };
-    QCOMPARE(query("\\StringFileInfo\\040904E4\\FileVersion"), QString(7, QChar(0x20AC)).toUtf8() + '\0');
-    QCOMPARE(query("\\StringFileInfo\\040904E4\\FileDescription"), QByteArray("", 1));
-    QCOMPARE(query("\\StringFileInfo\\040904E4\\InternalName"), QByteArray("", 1));
+
+    QTest::newRow("copy of this executable")
+        << FileMaker([](const Originals& o) { return o.executable; }) << "1.2.0.0";
+    QTest::newRow("block alone in a small file")
+        << blockChanged([](const QByteArray& block) { return block; }) << "1.2.0.0";
+    QTest::newRow("other numbers") << withNumbers(0x00070008, 0x0009000A) << "7.8.9.10";
+    QTest::newRow("largest numbers") << withNumbers(0xFFFFFFFF, 0xFFFFFFFF) << "65535.65535.65535.65535";
+    // The children are carried, not read: damage there hides nothing.
+    QTest::newRow("damaged string table") << blockPatched(92, 0xFFFF) << "1.2.0.0";
+    QTest::newRow("root without children")
+        << blockChanged([](const QByteArray& block) { return patched(block.left(92), 0, quint16{92}); })
+        << "1.2.0.0";
 }
 
-void TestVersionInfo::missingValues_data()
+void TestVersionInfo::readsTheStoredVersion()
 {
-    QTest::addColumn<QByteArray>("path");
-    QTest::newRow("unknown string") << QByteArray("\\StringFileInfo\\040904E4\\SpecialBuild");
-    QTest::newRow("other language") << QByteArray("\\StringFileInfo\\040704B0\\FileVersion");
-    QTest::newRow("unknown block") << QByteArray("\\NoSuchInfo");
-    QTest::newRow("below a string") << QByteArray("\\StringFileInfo\\040904E4\\FileVersion\\More");
-    QTest::newRow("key prefix only") << QByteArray("\\StringFileInfo\\040904E4\\File");
-}
-
-void TestVersionInfo::missingValues()
-{
-    QFETCH(QByteArray, path);
-    void* value = nullptr;
-    UINT length = 0;
-    QVERIFY(!platform::VerQueryValueA(m_info.constData(), path.constData(), &value, &length));
-}
-
-// The bad-file cases below change a copy; this shows a copy reads like the original.
-void TestVersionInfo::copiesAreReadLikeTheOriginal()
-{
-    QCOMPARE(versionInfoOf(writeTemporary(m_originals.executable)), m_info);
-    QCOMPARE(versionInfoOf(writeTemporary(ElfFixture(m_originals.block).bytes())), m_info);
+    QFETCH(FileMaker, make);
+    QFETCH(QString, version);
+    const std::optional<platform::FileVersion> read =
+        platform::readFileVersion(writeTemporary(make(m_originals)));
+    QVERIFY(read);
+    QCOMPARE(read->toString(), version);
 }
 
 void TestVersionInfo::unreadableFiles_data()
@@ -440,23 +387,21 @@ void TestVersionInfo::unreadableFiles_data()
         << FileMaker([](const Originals& o) { return ElfFixture(o.block.chopped(4)).bytes(); });
     QTest::newRow("block of zeros") << FileMaker(
         [](const Originals& o) { return ElfFixture(QByteArray(o.block.size(), '\0')).bytes(); });
-    QTest::newRow("block with another root key")
-        << FileMaker([](const Originals& o) { return ElfFixture(patched(o.block, 6, u'X')).bytes(); });
-    QTest::newRow("block with a child past its parent") << FileMaker(
-        [](const Originals& o) { return ElfFixture(patched(o.block, 92, quint16{0xFFFF})).bytes(); });
-    QTest::newRow("block with a string value past its node") << FileMaker(
-        [](const Originals& o) { return ElfFixture(patched(o.block, 232 + 2, quint16{100})).bytes(); });
+    QTest::newRow("block of length 0") << blockPatched(0, 0);
+    QTest::newRow("root shorter than its header") << blockPatched(0, 4);
+    QTest::newRow("root ending inside its fixed part") << blockPatched(0, fixedPartAt + 48);
+    QTest::newRow("another root key") << blockPatched(6, u'X');
+    QTest::newRow("root key cut short") << blockPatched(6 + 2 * 14, 0);
+    QTest::newRow("root of the text type") << blockPatched(4, 1);
+    QTest::newRow("fixed part cut short") << blockPatched(2, 48);
+    QTest::newRow("fixed part longer than the root") << blockPatched(2, 0xFFFF);
+    QTest::newRow("fixed part without its signature") << blockPatched(fixedPartAt, 0);
 }
 
 void TestVersionInfo::unreadableFiles()
 {
     QFETCH(FileMaker, make);
-    const QByteArray name = QFile::encodeName(writeTemporary(make(m_originals)));
-    DWORD handle = 0xDEAD;
-    QCOMPARE(platform::GetFileVersionInfoSizeA(name.constData(), &handle), DWORD{0});
-    QCOMPARE(handle, DWORD{0});
-    QByteArray info(64 * 1024, '\0');
-    QVERIFY(!platform::GetFileVersionInfoA(name.constData(), 0, DWORD(info.size()), info.data()));
+    QVERIFY(!platform::readFileVersion(writeTemporary(make(m_originals))));
 }
 
 void TestVersionInfo::unreadablePaths_data()
@@ -471,58 +416,7 @@ void TestVersionInfo::unreadablePaths_data()
 void TestVersionInfo::unreadablePaths()
 {
     QFETCH(QString, path);
-    const QByteArray name = QFile::encodeName(path);
-    QCOMPARE(platform::GetFileVersionInfoSizeA(name.constData(), nullptr), DWORD{0});
-    QByteArray info(64 * 1024, '\0');
-    QVERIFY(!platform::GetFileVersionInfoA(name.constData(), 0, DWORD(info.size()), info.data()));
-}
-
-void TestVersionInfo::bufferTooSmall()
-{
-    const QByteArray name = QFile::encodeName(platform::executableFilePath());
-    const DWORD size = platform::GetFileVersionInfoSizeA(name.constData(), nullptr);
-    QCOMPARE(size, DWORD(m_info.size()));
-    QByteArray info(static_cast<qsizetype>(size), '\xCC');
-    QVERIFY(!platform::GetFileVersionInfoA(name.constData(), 0, size - 1, info.data()));
-    QVERIFY(!platform::GetFileVersionInfoA(name.constData(), 0, size, nullptr));
-    QVERIFY(!platform::GetFileVersionInfoA(nullptr, 0, size, info.data()));
-}
-
-// Version information that went bad in memory: each row changes one 16-bit word.
-void TestVersionInfo::malformedBlocks_data()
-{
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<quint16>("word");
-    QTest::addColumn<QByteArray>("path");
-
-    const QByteArray root("\\");
-    const QByteArray fileVersion("\\StringFileInfo\\040904E4\\FileVersion");
-    QTest::newRow("no root") << 0 << quint16{0} << root;
-    QTest::newRow("root shorter than its header") << 0 << quint16{4} << root;
-    QTest::newRow("root shorter than its key") << 0 << quint16{20} << fileVersion;
-    QTest::newRow("another root key") << 6 << quint16{'X'} << root;
-    QTest::newRow("fixed part cut short") << 2 << quint16{48} << root;
-    QTest::newRow("fixed part past the root") << 2 << quint16{0xFFFF} << root;
-    QTest::newRow("fixed part without its signature") << 40 << quint16{0} << root;
-    QTest::newRow("unknown node type") << 92 + 4 << quint16{7} << fileVersion;
-    QTest::newRow("child past its parent") << 92 << quint16{0xFFFF} << fileVersion;
-    QTest::newRow("child shorter than a header") << 92 << quint16{2} << fileVersion;
-    QTest::newRow("key running past its node")
-        << 128 << quint16{22} << QByteArray("\\StringFileInfo\\040904E4");
-    QTest::newRow("string value past its node") << 232 + 2 << quint16{100} << fileVersion;
-    QTest::newRow("sibling shorter than a header") << 188 << quint16{4} << fileVersion;
-}
-
-void TestVersionInfo::malformedBlocks()
-{
-    QFETCH(int, offset);
-    QFETCH(quint16, word);
-    QFETCH(QByteArray, path);
-
-    const QByteArray info = patched(m_info, static_cast<std::size_t>(offset), word);
-    void* value = nullptr;
-    UINT length = 0;
-    QVERIFY(!platform::VerQueryValueA(info.constData(), path.constData(), &value, &length));
+    QVERIFY(!platform::readFileVersion(path));
 }
 
 QTEST_GUILESS_MAIN(TestVersionInfo)

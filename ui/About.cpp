@@ -9,41 +9,42 @@
 #include "resources/Pictures.h"
 #include "ui_About.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopeGuard>
 
-#include <vector>
-
-TAboutBox* AboutBox = nullptr;
+#include <optional>
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
-    , ui(std::make_unique<Ui::TAboutBox>())
+    , m_ui(std::make_unique<Ui::TAboutBox>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setFixedSize(size());
-    ui->EmailAdd->setText(platform::supportEmail());
-    ui->WebSiteLbl->setText(platform::webAddress());
-    for (QLabel* link : {ui->EmailAdd, ui->WebSiteLbl}) {
+    m_ui->EmailAdd->setText(platform::supportEmail());
+    m_ui->WebSiteLbl->setText(platform::webAddress());
+    for (QLabel* link : {m_ui->EmailAdd, m_ui->WebSiteLbl}) {
         link->adjustSize();
         link->installEventFilter(this);
     }
     showPicture();
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     platform::guarded([this] { FormCreate(); });
-    ui->BitBtn1->setFocus();
+    m_ui->BitBtn1->setFocus();
 }
 
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate()
 {
-    ui->Product->setText(platform::applicationTitle());
-    ui->Product->adjustSize(); // keeps its left edge
-    ui->Version->setText(FileVersionText());
+    m_ui->Product->setText(platform::applicationTitle());
+    m_ui->Product->adjustSize(); // keeps its left edge
+    // A file without a readable version block fails here: the error box shows
+    // and the version keeps its placeholder.
+    const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
+    if (!version)
+        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
+    m_ui->Version->setText(version->toString());
 }
 
 // The picture is decoded when the window is made, never at start-up.  A
@@ -52,7 +53,7 @@ void TAboutBox::showPicture()
 {
     const QImage picture = resources::aboutPicture();
     if (!picture.isNull())
-        ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
+        m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
 // The two link lines are plain labels that act on a click.
@@ -60,9 +61,9 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui->EmailAdd)
+        if (watched == m_ui->EmailAdd)
             platform::guarded([this] { EmailAddClick(); });
-        else if (watched == ui->WebSiteLbl)
+        else if (watched == m_ui->WebSiteLbl)
             platform::guarded([this] { WebSiteLblClick(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -85,37 +86,10 @@ void TAboutBox::EmailAddClick()
                           + platform::applicationTitle() + QStringLiteral("&Body="));
 }
 
-void TAboutBox::WebSiteLblClick() { platform::openAddress(ui->WebSiteLbl->text()); }
+void TAboutBox::WebSiteLblClick() { platform::openAddress(m_ui->WebSiteLbl->text()); }
 
 void showAboutBox(QWidget* owner)
 {
-    std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
-    AboutBox = box.get();
-    const auto clear = qScopeGuard([] { AboutBox = nullptr; });
+    const std::unique_ptr<TAboutBox> box(new TAboutBox(owner));
     box->exec();
-}
-
-FileVersion ReadFileVersion(const QString& path)
-{
-    const QByteArray fileName = QFile::encodeName(path);
-    platform::DWORD handle = 0;
-    const platform::DWORD size = platform::GetFileVersionInfoSizeA(fileName.constData(), &handle);
-    std::vector<unsigned char> buffer(size);
-    void* value = nullptr;
-    platform::UINT length = 0;
-    if (size == 0 || !platform::GetFileVersionInfoA(fileName.constData(), handle, size, buffer.data())
-        || !platform::VerQueryValueA(buffer.data(), "\\", &value, &length)
-        || length < sizeof(platform::VS_FIXEDFILEINFO))
-        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
-    const auto* info = static_cast<const platform::VS_FIXEDFILEINFO*>(value);
-    return {static_cast<std::uint16_t>(info->dwFileVersionMS >> 16),
-            static_cast<std::uint16_t>(info->dwFileVersionMS & 0xFFFF),
-            static_cast<std::uint16_t>(info->dwFileVersionLS >> 16),
-            static_cast<std::uint16_t>(info->dwFileVersionLS & 0xFFFF)};
-}
-
-QString FileVersionText()
-{
-    const FileVersion version = ReadFileVersion(platform::executableFilePath());
-    return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
 }

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 namespace Ui {
@@ -29,19 +27,9 @@ private:
     void WebSiteLblClick();
     void showPicture();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::TAboutBox> m_ui;
 };
-
-// The About window while it is shown, otherwise nullptr.
-extern TAboutBox* AboutBox;
 
 // Shows a new About window modally and frees it when it closes, also when
 // showing it fails.
 void showAboutBox(QWidget* owner);
-
-// Major, minor, release and build of the fixed file version in the version
-// block of the executable file at `path`.  A file without one raises an error.
-using FileVersion = std::array<std::uint16_t, 4>;
-FileVersion ReadFileVersion(const QString& path);
-// The running executable's file version as "1.2.0.0".
-QString FileVersionText();

@@ -10,15 +10,7 @@
 
 #include <algorithm>
 
-THelpFrm* HelpFrm = nullptr;
-
-namespace {
-
-// The help text as the memo held it when the window was created, in the form
-// the memo reports it (QPlainTextEdit::toPlainText: lines joined by "\n").
-QString SavedHelpText;
-
-} // namespace
+QPointer<THelpFrm> HelpFrm;
 
 THelpFrm::THelpFrm(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -44,7 +36,7 @@ THelpFrm::THelpFrm(QWidget* owner)
     FormCreate();
 }
 
-THelpFrm::~THelpFrm() { FormDestroy(); }
+THelpFrm::~THelpFrm() = default;
 
 void THelpFrm::closeEvent(QCloseEvent* event)
 {
@@ -54,7 +46,7 @@ void THelpFrm::closeEvent(QCloseEvent* event)
 
 void THelpFrm::FormCreate()
 {
-    platform::guarded([this] { SavedHelpText = m_ui->Memo1->toPlainText(); });
+    platform::guarded([this] { m_savedHelpText = m_ui->Memo1->toPlainText(); });
 }
 
 void THelpFrm::Memo1Change()
@@ -63,15 +55,15 @@ void THelpFrm::Memo1Change()
         // Putting the text back raises this handler once more; that run finds
         // the saved text in place and writes nothing, so the restore ends there.
         QPlainTextEdit* memo = m_ui->Memo1;
-        if (memo->toPlainText() == SavedHelpText)
+        if (memo->toPlainText() == m_savedHelpText)
             return;
         // Keep the view where the user was reading; a full rewrite would jump
         // back to the top.
         const int scrollValue = memo->verticalScrollBar()->value();
         const int caretPosition = memo->textCursor().position();
-        memo->setPlainText(SavedHelpText);
+        memo->setPlainText(m_savedHelpText);
         QTextCursor caret = memo->textCursor();
-        caret.setPosition(std::min(caretPosition, int(SavedHelpText.size())));
+        caret.setPosition(std::min(caretPosition, int(m_savedHelpText.size())));
         memo->setTextCursor(caret);
         memo->verticalScrollBar()->setValue(scrollValue);
     });
@@ -84,16 +76,9 @@ void THelpFrm::BitBtn1Click()
 
 void THelpFrm::FormClose()
 {
-    // Close action "free": hidden now, destroyed once the current event is done.
+    // A closed help window is gone for good: hidden now, and destroyed once the
+    // current event is done, so that Help then makes a fresh one.
     platform::guarded([this] { setAttribute(Qt::WA_DeleteOnClose); });
-}
-
-void THelpFrm::FormDestroy()
-{
-    platform::guarded([this] {
-        if (HelpFrm == this)
-            HelpFrm = nullptr;
-    });
 }
 
 void THelpFrm::centreOn(const QWidget* owner)

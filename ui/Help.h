@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -31,14 +33,16 @@ private slots:
 private:
     void FormCreate();
     void FormClose();
-    void FormDestroy();
     void centreOn(const QWidget* owner);
 
     std::unique_ptr<Ui::THelpFrm> m_ui;
+    // The help text as the memo held it when the window was created, in the
+    // form the memo reports it (QPlainTextEdit::toPlainText: lines joined by "\n").
+    QString m_savedHelpText;
 };
 
-// The one help window, or nullptr.  The window clears it when it is destroyed.
-extern THelpFrm* HelpFrm;
+// The one help window, or null once it is destroyed.
+extern QPointer<THelpFrm> HelpFrm;
 
 // The Help command: brings the help window to the front and activates it when
 // there is one (its text, scroll position and place stay as they are);

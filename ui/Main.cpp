@@ -34,19 +34,19 @@ constexpr std::uint32_t White = 0xFFFFFF;
 
 TMainFrm::TMainFrm(QWidget* parent)
     : QMainWindow(parent)
-    , ui(loadLayout(this))
-    , m_density1(*ui->Density1Edit)
-    , m_dotGain1(*ui->DotGain1Edit)
-    , m_density2(*ui->Density2Edit)
-    , m_dotGain2(*ui->DotGain2Edit)
+    , m_ui(loadLayout(this))
+    , m_density1(*m_ui->Density1Edit)
+    , m_dotGain1(*m_ui->DotGain1Edit)
+    , m_density2(*m_ui->Density2Edit)
+    , m_dotGain2(*m_ui->DotGain2Edit)
     , m_plate1(m_density1, m_dotGain1)
     , m_plate2(m_density2, m_dotGain2)
 {
     // The stored position (uic sets only the size); the window is not resizable.
     move(413, 209);
     setFixedSize(width(), height() + menuBar()->sizeHint().height());
-    ui->Density1Edit->setFocus();
-    ui->Density1Edit->selectAll();
+    m_ui->Density1Edit->setFocus();
+    m_ui->Density1Edit->selectAll();
     platform::guarded([this] { FormCreate(); });
     connectHandlers();
 }
@@ -55,18 +55,18 @@ TMainFrm::~TMainFrm() = default;
 
 void TMainFrm::connectHandlers()
 {
-    connect(ui->DotGain1Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGain1EditChange);
-    connect(ui->DotGain1Edit, &TNumEdit::exited, this, &TMainFrm::DotGain1EditExit);
-    connect(ui->DotGain2Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGainEdit2Change);
-    connect(ui->DotGain2Edit, &TNumEdit::exited, this, &TMainFrm::DotGainEdit2Exit);
-    connect(ui->Density1Edit, &TNumEdit::exited, this, &TMainFrm::Density1EditExit);
-    connect(ui->Density2Edit, &TNumEdit::exited, this, &TMainFrm::Density2EditExit);
-    connect(ui->CalculateBtn, &QPushButton::clicked, this, &TMainFrm::CalculateBtnClick);
-    connect(ui->ResetBtn, &QPushButton::clicked, this, &TMainFrm::ResetBtnClick);
-    connect(ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
-    connect(ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
-    connect(ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
-    connect(ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
+    connect(m_ui->DotGain1Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGain1EditChange);
+    connect(m_ui->DotGain1Edit, &TNumEdit::exited, this, &TMainFrm::DotGain1EditExit);
+    connect(m_ui->DotGain2Edit, &TNumEdit::textChanged, this, &TMainFrm::DotGainEdit2Change);
+    connect(m_ui->DotGain2Edit, &TNumEdit::exited, this, &TMainFrm::DotGainEdit2Exit);
+    connect(m_ui->Density1Edit, &TNumEdit::exited, this, &TMainFrm::Density1EditExit);
+    connect(m_ui->Density2Edit, &TNumEdit::exited, this, &TMainFrm::Density2EditExit);
+    connect(m_ui->CalculateBtn, &QPushButton::clicked, this, &TMainFrm::CalculateBtnClick);
+    connect(m_ui->ResetBtn, &QPushButton::clicked, this, &TMainFrm::ResetBtnClick);
+    connect(m_ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
+    connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
+    connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
+    connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
 }
 
 void TMainFrm::FormCreate()
@@ -118,10 +118,10 @@ void TMainFrm::InkDensityCalc()
     const double cellPitch = model::DefaultCellPitch;
     // Every field is read before anything is written, so a text that is not a
     // number leaves the previous results standing.
-    const double dotGain1 = platform::toDouble(ui->DotGain1Edit->eValue());
-    const double dotGain2 = platform::toDouble(ui->DotGain2Edit->eValue());
-    const double density1 = platform::toDouble(ui->Density1Edit->eValue());
-    const double density2 = platform::toDouble(ui->Density2Edit->eValue());
+    const double dotGain1 = platform::toDouble(m_ui->DotGain1Edit->eValue());
+    const double dotGain2 = platform::toDouble(m_ui->DotGain2Edit->eValue());
+    const double density1 = platform::toDouble(m_ui->Density1Edit->eValue());
+    const double density2 = platform::toDouble(m_ui->Density2Edit->eValue());
     // A failed radius is reported at once, before any error a later step raises.
     const auto reportRadiusFailure = [] {
         platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
@@ -129,17 +129,17 @@ void TMainFrm::InkDensityCalc()
     const model::CoverageResult result =
         model::CalculateCoverage(density1, dotGain1, density2, dotGain2, reportRadiusFailure, cellPitch);
 
-    ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
-    ui->MinCoverLbl->setText(platform::formatResult(result.minimum));
-    ui->AvgCoverLbl->setText(platform::formatResult(result.average));
+    m_ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
+    m_ui->MinCoverLbl->setText(platform::formatResult(result.minimum));
+    m_ui->AvgCoverLbl->setText(platform::formatResult(result.average));
 
-    paintSwatch(ui->Density1Shape, model::GetGreyColour(density1));
-    paintSwatch(ui->Density2Shape, model::GetGreyColour(density2));
-    paintSwatch(ui->DensityDotGain1Shape, model::GetGreyColour(result.effective1));
-    paintSwatch(ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
-    paintSwatch(ui->MinShape, model::GetGreyColour(result.minimum));
-    paintSwatch(ui->AvgShape, model::GetGreyColour(result.average));
-    paintSwatch(ui->MaxShape, model::GetGreyColour(result.maximum));
+    paintSwatch(m_ui->Density1Shape, model::GetGreyColour(density1));
+    paintSwatch(m_ui->Density2Shape, model::GetGreyColour(density2));
+    paintSwatch(m_ui->DensityDotGain1Shape, model::GetGreyColour(result.effective1));
+    paintSwatch(m_ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
+    paintSwatch(m_ui->MinShape, model::GetGreyColour(result.minimum));
+    paintSwatch(m_ui->AvgShape, model::GetGreyColour(result.average));
+    paintSwatch(m_ui->MaxShape, model::GetGreyColour(result.maximum));
 
     m_lastCalculation = result;
     emit coverageCalculated(result);
@@ -150,16 +150,16 @@ void TMainFrm::InkDensityCalc()
 void TMainFrm::ResetBtnClick()
 {
     platform::guarded([this] {
-        ui->Density1Edit->setText(QStringLiteral("40"));
-        ui->Density2Edit->setText(QStringLiteral("60"));
-        ui->DotGain1Edit->setText(QStringLiteral("10"));
-        ui->DotGain2Edit->setText(QStringLiteral("10"));
+        m_ui->Density1Edit->setText(QStringLiteral("40"));
+        m_ui->Density2Edit->setText(QStringLiteral("60"));
+        m_ui->DotGain1Edit->setText(QStringLiteral("10"));
+        m_ui->DotGain2Edit->setText(QStringLiteral("10"));
         FormCreate();
         m_lastCalculation.reset();
-        for (QLabel* result : {ui->MinCoverLbl, ui->MaxCoverLbl, ui->AvgCoverLbl})
+        for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})
             result->setText(QStringLiteral("0"));
-        for (QWidget* swatch : {ui->Density1Shape, ui->Density2Shape, ui->DensityDotGain1Shape,
-                                ui->DensityDotGain2Shape, ui->AvgShape, ui->MinShape, ui->MaxShape})
+        for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
+                                m_ui->DensityDotGain2Shape, m_ui->AvgShape, m_ui->MinShape, m_ui->MaxShape})
             paintSwatch(swatch, White);
     });
 }

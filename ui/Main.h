@@ -56,9 +56,8 @@ private:
     void VerifyDotGain1() { m_plate1.verifyDotGain(); }
     void VerifyDotGain2() { m_plate2.verifyDotGain(); }
     void VerifyDensity1() { m_plate1.verifyDensity(); }
-    void VerifyDensity2() { m_plate2.verifyDensity(); }
 
-    std::unique_ptr<Ui::TMainFrm> ui;
+    std::unique_ptr<Ui::TMainFrm> m_ui;
     NumEditField m_density1;
     NumEditField m_dotGain1;
     NumEditField m_density2;

@@ -1,33 +1,20 @@
 #include "resources/generator/JpegEncoder.h"
 
+#include "platform/JpegErrors.h"
+
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace assets {
 
 namespace {
 
-// libjpeg's default error handler ends the process; this one jumps back instead.
-struct ErrorManager {
-    jpeg_error_mgr pub; // first, so that libjpeg's pointer to it points to the whole
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void stayQuiet(j_common_ptr) {}
-
 // A growing malloc'ed buffer.  Our own rather than jpeg_mem_dest, whose
 // buffer pointer goes stale when libjpeg gives up halfway.
 struct Destination {
-    jpeg_destination_mgr pub; // first, as above
+    jpeg_destination_mgr pub; // first, so that libjpeg's pointer to it points to the whole
     JOCTET* data;
     std::size_t capacity;
 };
@@ -58,7 +45,7 @@ void termDestination(j_compress_ptr) {}
 
 struct Encoder {
     jpeg_compress_struct cinfo;
-    ErrorManager err;
+    platform::JpegErrorManager err;
     Destination dest;
 };
 
@@ -112,9 +99,7 @@ QByteArray encodeJpeg(const QImage& image, int quality, JpegScan scan,
         return {};
 
     Encoder e{};
-    e.cinfo.err = jpeg_std_error(&e.err.pub);
-    e.err.pub.error_exit = jumpBack;
-    e.err.pub.output_message = stayQuiet;
+    e.cinfo.err = platform::useJpegErrorManager(e.err);
     const bool done = compress(e, pixels, quality, scan, comment);
     jpeg_destroy_compress(&e.cinfo);
 
