@@ -48,7 +48,13 @@ TRegistrationFrm::TRegistrationFrm(QWidget* owner)
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TRegistrationFrm::~TRegistrationFrm() = default;
+TRegistrationFrm::~TRegistrationFrm()
+{
+    // Destroying the children moves the focus out of a field, which would
+    // report the edit as finished to a window that is already half gone.
+    for (QLineEdit* field : {m_ui->RulingEdit, m_ui->SigmaEdit})
+        disconnect(field, nullptr, this, nullptr);
+}
 
 void TRegistrationFrm::closeEvent(QCloseEvent* event)
 {
