@@ -273,9 +273,14 @@ double lensArea(double r1, double r2, double d)
     if (d <= std::abs(r1 - r2))
         return Pi * small * small;
     // Half the common chord, from Heron's formula: every factor is a plain sum
-    // or difference, so nothing cancels badly near either tangency.
-    const double product = (r1 + r2 - d) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2);
-    const double halfChord = std::sqrt(std::max(0.0, product)) / (2 * d);
+    // or difference, so nothing cancels badly near either tangency.  The radii
+    // are subtracted first, or a distance below half a unit in the last place
+    // of a radius is lost and two equal dots on top of each other share
+    // nothing; the two small factors are rooted apart so that their product
+    // cannot underflow.
+    const double difference = r1 - r2;
+    const double halfChord = std::sqrt((r1 + r2 - d) * (d + r1 + r2)) * std::sqrt(d + difference)
+                             * std::sqrt(d - difference) / (2 * d);
     // Signed distances from each centre to the chord.
     const double a1 = (d + (r1 - r2) * (r1 + r2) / d) / 2;
     const double a2 = d - a1;

@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include "platform/AppError.h"
+#include "platform/QuotedText.h"
 
 #include <cerrno>
 #include <clocale>
@@ -31,7 +32,8 @@ int digitValue(QChar c)
 
 [[noreturn]] void raiseNotANumber(const QString& text)
 {
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    // A pasted bidirectional override must not reorder the message around the text.
+    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(quotableText(text)));
 }
 
 // strtold reads the C locale's "." whatever the process locale says.
@@ -212,6 +214,8 @@ QString formatResult(long double value, Separators separators)
         hundredths.insert(0, 3 - hundredths.size(), '0');
 
     const std::string integerPart = hundredths.substr(0, hundredths.size() - 2);
+    if (integerPart.size() > 18) // rounded up to 1E18: the general form, as from 1E18 on
+        return floatToText(value, separators);
     QString text = (value < 0 && !isZero) ? QStringLiteral("-") : QString();
     text += groupThousands(integerPart, separators.thousands);
     text += separators.decimal + QString::fromLatin1(hundredths.c_str() + integerPart.size());

@@ -12,7 +12,8 @@ namespace platform {
 // optional sign, digits, at most one decimal separator with digits, and an
 // optional exponent.  A lone separator reads as 0 and "1E" as 1.  Anything
 // else, or a magnitude beyond the extended range, raises ConversionError
-// "'<text>' is not a valid floating point value" with the untrimmed text.
+// "'<text>' is not a valid floating point value" with the untrimmed text, its
+// control and bidirectional format characters shown as "<U+XXXX>".
 long double textToFloat(const QString& text, Separators separators = currentSeparators());
 
 // Number to text in the general form: at most 15 significant digits, no

@@ -44,6 +44,7 @@ private slots:
     void pastedDotGains_data();
     void pastedDotGains();
     void failedRadiusIsReportedAndCountsAsNoDots();
+    void fieldsAreReadInTheOrderOfTheSteps();
     void helpFromTheMenuAndFromTheHelpWindow();
     void exitFromTheMenu();
 
@@ -54,6 +55,7 @@ private:
     int greyLevel(const char* swatch) const;
     QStringList results() const { return {label("MinCoverLbl"), label("AvgCoverLbl"), label("MaxCoverLbl")}; }
     void replaceText(TNumEdit* edit, const QString& text);
+    void pasteOver(TNumEdit* edit, const QString& text);
 
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<platform::ScopedSeparators> m_separators;
@@ -91,6 +93,15 @@ void TestMainWindow::replaceText(TNumEdit* edit, const QString& text)
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
+}
+
+// Clicks into the field, selects its whole text and pastes over it.
+void TestMainWindow::pasteOver(TNumEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 void TestMainWindow::opensWithDefaults()
@@ -268,6 +279,9 @@ void TestMainWindow::pastedDotGains_data()
     QTest::newRow("beyond a double overflows")
         << "-1E400" << 68.5 << QStringList{"error: Floating point overflow."};
     QTest::newRow("a sentence") << "ten percent" << 68.5 << QStringList{notANumber("ten percent")};
+    // Pasted bidirectional controls cannot turn the message around.
+    QTest::newRow("right-to-left controls")
+        << QString::fromUtf16(u"\u200F12\u202E5") << 68.5 << QStringList{notANumber("<U+200F>12<U+202E>5")};
 }
 
 void TestMainWindow::pastedDotGains()
@@ -297,6 +311,29 @@ void TestMainWindow::failedRadiusIsReportedAndCountsAsNoDots()
     QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(m_dialogs->take(), QStringList{"message:  Error in calculation of R value"});
     QCOMPARE(results(), QStringList({"70.00", "70.00", "70.00"}));
+}
+
+// Plate 1's effective coverage is computed before density 2 is read: its
+// overflow (-1E308 plus -1E308) is the calculation's error, not the bad density 2.
+void TestMainWindow::fieldsAreReadInTheOrderOfTheSteps()
+{
+    pasteOver(field("Density1Edit"), QStringLiteral("-1E308"));
+    pasteOver(field("DotGain1Edit"), QStringLiteral("-1E308")); // limit 78.5 + 1E308 still fits
+    pasteOver(field("Density2Edit"), QStringLiteral("x"));
+    QCOMPARE(m_dialogs->take(), QStringList());
+    QCOMPARE(field("DotGain2Edit")->text(), QStringLiteral("10"));
+
+    // Leaving density 2 checks plate 2 and fails on "x"; then the calculation.
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->take(), QStringList({notANumber("x"), "error: Floating point overflow."}));
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
+    QCOMPARE(greyLevel("Density1Shape"), 255);
+
+    // With a number in density 2 the same plate 1 still stops the calculation.
+    pasteOver(field("Density2Edit"), QStringLiteral("60"));
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(m_dialogs->take(), QStringList({"error: Floating point overflow."}));
+    QCOMPARE(results(), QStringList({"0", "0", "0"}));
 }
 
 void TestMainWindow::helpFromTheMenuAndFromTheHelpWindow()

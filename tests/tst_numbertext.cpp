@@ -17,6 +17,7 @@ const Separators commaPoint{QLatin1Char(','), QLatin1Char('.')};
 } // namespace
 
 Q_DECLARE_METATYPE(platform::Separators)
+Q_DECLARE_METATYPE(long double)
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -27,10 +28,14 @@ private slots:
     void textToFloatRejects_data();
     void textToFloatRejects();
     void textToFloatIsExtended();
+    void conversionErrorShowsControls_data();
+    void conversionErrorShowsControls();
     void floatToText_data();
     void floatToText();
     void formatResult_data();
     void formatResult();
+    void formatResultNear1E18_data();
+    void formatResultNear1E18();
     void textToInt_data();
     void textToInt();
     void separatorsFollowALocaleChange();
@@ -116,6 +121,44 @@ void TestNumberText::textToFloatIsExtended()
     QVERIFY(platform::textToFloat(QStringLiteral("35.00000000000000001"), pointComma) > 35.0L);
 }
 
+// The message quotes the text; what could reorder or break the message around
+// it is written out as a code point, everything else as typed.
+void TestNumberText::conversionErrorShowsControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    QTest::newRow("right-to-left mark and override")
+        << QString::fromUtf16(u"\u200F12\u202E5") << "<U+200F>12<U+202E>5";
+    QTest::newRow("isolates") << QString::fromUtf16(u"\u20665\u2069") << "<U+2066>5<U+2069>";
+    QTest::newRow("arabic letter mark") << QString::fromUtf16(u"5\u061C") << "5<U+061C>";
+    QTest::newRow("line break") << "1\n2"
+                                << "1<U+000A>2";
+    QTest::newRow("nul") << QString::fromUtf16(u"1\u00002", 3) << "1<U+0000>2";
+    QTest::newRow("line separator") << QString::fromUtf16(u"1\u20282") << "1<U+2028>2";
+    QTest::newRow("unpaired surrogate") << QString::fromUtf16(u"1\xD800", 2) << "1<U+D800>";
+    QTest::newRow("format character beyond 16 bits") << QString::fromUtf16(u"1\U000E0001") << "1<U+E0001>";
+    QTest::newRow("plain text") << "ten percent"
+                                << "ten percent";
+    QTest::newRow("tab stays") << "\t5"
+                               << "\t5";
+    QTest::newRow("right-to-left letters stay")
+        << QString::fromUtf16(u"\u0663\u05D0") << QString::fromUtf16(u"\u0663\u05D0");
+    QTest::newRow("emoji stays") << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\U0001F600");
+}
+
+void TestNumberText::conversionErrorShowsControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    try {
+        platform::textToFloat(text, pointComma);
+        QFAIL("no conversion error");
+    } catch (const platform::ConversionError& error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
+    }
+}
+
 void TestNumberText::floatToText_data()
 {
     QTest::addColumn<Separators>("separators");
@@ -175,6 +218,25 @@ void TestNumberText::formatResult()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(platform::formatResult(value, separators), expected);
+}
+
+// Extended values just below 1E18, which a double cannot hold: the two-decimal
+// rounding decides whether the general form takes over.
+void TestNumberText::formatResultNear1E18_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("stays fixed") << 999999999999999999.4L << "999,999,999,999,999,999.00";
+    QTest::newRow("rounds up to 1E18") << 999999999999999999.5L << "1E18";
+    QTest::newRow("negative rounds up to -1E18") << -999999999999999999.9375L << "-1E18";
+}
+
+void TestNumberText::formatResultNear1E18()
+{
+    QFETCH(long double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::formatResult(value, pointComma), expected);
 }
 
 void TestNumberText::textToInt_data()

@@ -153,6 +153,8 @@ void TestRegistration::lensNearTangency_data()
     QTest::newRow("equal plates, outside") << radiusOf(39.27) << radiusOf(39.27) << true;
     QTest::newRow("tiny and large, inside") << 1e-9 << radiusOf(78.5) << false;
     QTest::newRow("nearly equal, inside") << 0.3 << 0.3 + 1e-13 << false;
+    // Down to the smallest distance, far below a unit in the last place of the radii.
+    QTest::newRow("equal, inside") << radiusOf(78.5) << radiusOf(78.5) << false;
 }
 
 void TestRegistration::lensNearTangency()
@@ -222,6 +224,8 @@ void TestRegistration::coverageAtOffset()
     QFETCH(double, e2);
     const model::CoverageResult main = model::CalculateCoverage(e1, 0, e2, 0);
     QCOMPARE(printed(model::coverageAtOffset(e1, e2, 0, 0)), printed(std::max(e1, e2)));
+    // A hair off dot-on-dot, far below a unit in the last place of the radii.
+    QCOMPARE(printed(model::coverageAtOffset(e1, e2, 1e-20, 1e-20)), printed(std::max(e1, e2)));
     QCOMPARE(printed(model::coverageAtOffset(e1, e2, 0.5, 0.5)), printed(main.maximum));
     QVERIFY(std::abs(model::coverageAtOffset(e1, e2, 0.5, 0.5) - main.maximum) < 1e-9);
     QCOMPARE(model::exactMeanCoverage(e1, e2), e1 + e2 - e1 * e2 / 100);

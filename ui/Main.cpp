@@ -116,11 +116,14 @@ void TMainFrm::CalculateBtnClick()
 void TMainFrm::InkDensityCalc()
 {
     const double cellPitch = model::DefaultCellPitch;
-    // Every field is read before anything is written, so a text that is not a
-    // number leaves the previous results standing.
+    // The fields are read in the order of the steps that use them, and plate
+    // 1's effective coverage is a step of its own: its overflow comes before a
+    // bad density 2.  Nothing is written before every step has succeeded, so a
+    // failure leaves the previous results standing.
     const double dotGain1 = platform::toDouble(m_ui->DotGain1Edit->eValue());
     const double dotGain2 = platform::toDouble(m_ui->DotGain2Edit->eValue());
     const double density1 = platform::toDouble(m_ui->Density1Edit->eValue());
+    const double effective1 = model::CappedCoverage(density1, dotGain1);
     const double density2 = platform::toDouble(m_ui->Density2Edit->eValue());
     // A failed radius is reported at once, before any error a later step raises.
     const auto reportRadiusFailure = [] {
@@ -135,7 +138,7 @@ void TMainFrm::InkDensityCalc()
 
     paintSwatch(m_ui->Density1Shape, model::GetGreyColour(density1));
     paintSwatch(m_ui->Density2Shape, model::GetGreyColour(density2));
-    paintSwatch(m_ui->DensityDotGain1Shape, model::GetGreyColour(result.effective1));
+    paintSwatch(m_ui->DensityDotGain1Shape, model::GetGreyColour(effective1));
     paintSwatch(m_ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
     paintSwatch(m_ui->MinShape, model::GetGreyColour(result.minimum));
     paintSwatch(m_ui->AvgShape, model::GetGreyColour(result.average));

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A long random event storm on the main window in the sanitizer build:
+#
+#   bash scripts/storm.sh [events] [seed]
+#
+# 100000 events by default, a fresh seed unless one is given; the seed is
+# printed first, and again with any failure, so a failing storm can be run
+# again exactly (TESSELLON_STORM_SEED, TESSELLON_STORM_EVENTS).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/deps.sh"
+tessellon_install_deps
+
+build="$root/build/sanitize"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_SANITIZE=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target tst_storm
+
+export TESSELLON_STORM_EVENTS=${1:-100000}
+if [ -n "${2:-}" ]; then
+    export TESSELLON_STORM_SEED=$2
+fi
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/tst_storm"

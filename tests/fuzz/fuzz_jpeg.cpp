@@ -1,0 +1,24 @@
+// The About picture's JPEG decoder on arbitrary bytes: it must fail with a
+// message or give an image within the size it promises, and never crash,
+// leak, print or end the program.
+#include "platform/JpegImage.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QString error;
+    const QImage image = platform::decodeJpeg(bytes, &error);
+    if (image.isNull() == error.isEmpty())
+        std::abort(); // a failure always says why, a success never does
+    if (!image.isNull()
+        && (image.width() > platform::maxJpegSide || image.height() > platform::maxJpegSide
+            || image.format() != QImage::Format_RGB888))
+        std::abort();
+    return 0;
+}
