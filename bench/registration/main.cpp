@@ -54,6 +54,7 @@ int main(int argc, char** argv)
 
     TRegistrationFrm window;
     window.followCalculation(calculations[1]);
+    window.resize(1080, 720); // its stored size, whatever the offscreen screen's
     window.show();
     // Painting starts once the platform has exposed the window.
     for (int k = 0; k < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++k)
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
                 analysis.fastest);
     std::printf("full update with repaint: median %6.2f ms, fastest %6.2f ms (window %dx%d)\n", update.median,
                 update.fastest, window.width(), window.height());
-    std::printf("repaint alone:            median %6.2f ms, fastest %6.2f ms\n", repaint.median, repaint.fastest);
+    std::printf("repaint alone:            median %6.2f ms, fastest %6.2f ms\n", repaint.median,
+                repaint.fastest);
     return 0;
 }
