@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/Registration.h"
 #include "ui/ScreenPlacement.h"
 #include "ui_Main.h"
 
@@ -89,6 +90,7 @@ void TMainFrm::connectHandlers()
     connect(m_ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
     connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
+    connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
 }
 
 void TMainFrm::FormCreate()
@@ -166,6 +168,9 @@ void TMainFrm::InkDensityCalc()
     paintSwatch(m_ui->AvgShape, model::GetGreyColour(result.average));
     paintSwatch(m_ui->MaxShape, model::GetGreyColour(result.maximum));
     nameResults(*m_ui);
+
+    m_lastCalculation = result;
+    emit coverageCalculated(result);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -178,6 +183,7 @@ void TMainFrm::ResetBtnClick()
         m_ui->DotGain1Edit->setText(QStringLiteral("10"));
         m_ui->DotGain2Edit->setText(QStringLiteral("10"));
         FormCreate();
+        m_lastCalculation.reset();
         for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})
             result->setText(QStringLiteral("0"));
         for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
@@ -197,4 +203,19 @@ void TMainFrm::HelpMenuClick()
 void TMainFrm::AboutMenuClick()
 {
     platform::guarded([this] { showAboutBox(this); });
+}
+
+// Without results to analyse, the command first calculates as the Calculate
+// button does; a calculation that fails shows its error and opens nothing.
+void TMainFrm::RegistrationMenuClick()
+{
+    platform::guarded([this] {
+        if (!m_lastCalculation)
+            InkDensityCalc();
+        if (!m_lastCalculation)
+            return;
+        TRegistrationFrm* window = showRegistrationWindow(this, *m_lastCalculation);
+        connect(this, &TMainFrm::coverageCalculated, window, &TRegistrationFrm::followCalculation,
+                Qt::UniqueConnection);
+    });
 }
