@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Separators.h"
 #include "platform/UrlOpener.h"
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     app.setWindowIcon(resources::applicationIcon());
     platform::MessageBoxPresenter messageBoxes;
     platform::ScopedDialogPresenter dialogs(messageBoxes);
+    platform::DesktopFileDialogs fileDialogs;
+    platform::ScopedFileDialogs fileDialogScope(fileDialogs);
     platform::DesktopUrlOpener desktopOpener;
     platform::ScopedUrlOpener opener(desktopOpener);
     platform::LocaleWatcher localeWatcher;

@@ -28,6 +28,20 @@ std::optional<QChar> typedCharacter(const QKeyEvent& event)
     return text.front();
 }
 
+// Alt or Meta with a key is a menu mnemonic or a short cut, never typing.  A
+// character composed with AltGr (ISO Level 3 shift) still types: X11 reports
+// that key as Qt::GroupSwitchModifier, other platforms as Control with Alt.
+bool isMnemonicKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!(modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (modifiers & Qt::GroupSwitchModifier)
+        return false;
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    return (modifiers & altGr) != altGr;
+}
+
 } // namespace
 
 TNumEdit::TNumEdit(QWidget* parent)
@@ -93,6 +107,11 @@ void TNumEdit::FilterKey(QChar& key)
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<QChar> typed = typedCharacter(*event);
+    if (typed && isMnemonicKey(*event)) {
+        // Left to the window: no menu takes it, so nothing happens.
+        event->ignore();
+        return;
+    }
     if (!typed || !OnKeyPress) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -8,7 +8,9 @@
 // A single-line edit with a numeric face.  The text is the only store of the
 // value: eValue and iValue convert it on every read and rewrite it on every
 // write.  Typing is not restricted to digits; a text that is not a number
-// surfaces as platform::ConversionError when the value is read.
+// surfaces as platform::ConversionError when the value is read.  A key held
+// with Alt or Meta types nothing (it belongs to the menus), while a character
+// composed with AltGr types like any other.
 //
 // textChanged is the change event: it fires once, synchronously, for every
 // effective change of the text, and never for a write of an equal text.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace model {
 
@@ -171,9 +171,14 @@ private:
 
 std::vector<int> sortedOrder(const std::vector<double>& values)
 {
+    // Sorting the values with their indices beside them keeps the comparisons in cache.
+    std::vector<std::pair<double, int>> keyed(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        keyed[k] = {values[k], int(k)};
+    std::sort(keyed.begin(), keyed.end());
     std::vector<int> order(values.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&values](int a, int b) { return values[a] < values[b]; });
+    for (std::size_t k = 0; k < keyed.size(); ++k)
+        order[k] = keyed[k].second;
     return order;
 }
 

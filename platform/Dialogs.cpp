@@ -28,4 +28,11 @@ void showErrorBox(const QString& message) { presenter().showErrorBox(errorBoxTex
 
 void ShowMessage(const QString& message) { presenter().showMessage(message); }
 
+void showAddressNotOpened(const QString& address) { presenter().showAddressNotOpened(address); }
+
+QString DialogPresenter::addressNotOpenedText(const QString& address)
+{
+    return QStringLiteral("This address could not be opened:\n\n") + address;
+}
+
 } // namespace platform

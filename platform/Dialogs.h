@@ -17,6 +17,11 @@ public:
     virtual void showErrorBox(const QString& text) = 0;
     // The plain message box: application title, no icon, one "OK".
     virtual void showMessage(const QString& text) = 0;
+    // Says that an address could not be opened and shows it so that the user
+    // can copy it.  Without a box of its own, a plain message box says it.
+    virtual void showAddressNotOpened(const QString& address) { showMessage(addressNotOpenedText(address)); }
+
+    static QString addressNotOpenedText(const QString& address);
 };
 
 // The application title, set once at start-up and read wherever it is shown.
@@ -26,6 +31,8 @@ void setApplicationTitle(const QString& title);
 // Reports an error message in the standard error box, after the full-stop rule.
 void showErrorBox(const QString& message);
 void ShowMessage(const QString& message);
+// Reports a mail or web address that nothing on this desktop could open.
+void showAddressNotOpened(const QString& address);
 
 // The error box adds a full stop to a non-empty message whose last character
 // sorts after "." (so not after ".", a blank, "!", ")", "," or "-").

@@ -25,8 +25,20 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString& text)
     return makeBox(QMessageBox::NoIcon, text);
 }
 
+std::unique_ptr<QMessageBox> makeAddressNotOpenedBox(const QString& address)
+{
+    auto box = makeBox(QMessageBox::Warning, DialogPresenter::addressNotOpenedText(address));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box;
+}
+
 void MessageBoxPresenter::showErrorBox(const QString& text) { makeErrorBox(text)->exec(); }
 
 void MessageBoxPresenter::showMessage(const QString& text) { makeMessageBox(text)->exec(); }
+
+void MessageBoxPresenter::showAddressNotOpened(const QString& address)
+{
+    makeAddressNotOpenedBox(address)->exec();
+}
 
 } // namespace platform

@@ -14,11 +14,14 @@ class MessageBoxPresenter : public DialogPresenter {
 public:
     void showErrorBox(const QString& text) override;
     void showMessage(const QString& text) override;
+    void showAddressNotOpened(const QString& address) override;
 };
 
 // The boxes themselves, ready to exec(); separate so that their make-up can be
 // checked without showing them.
 std::unique_ptr<QMessageBox> makeErrorBox(const QString& text);
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text);
+// A warning box whose text, the address included, can be selected and copied.
+std::unique_ptr<QMessageBox> makeAddressNotOpenedBox(const QString& address);
 
 } // namespace platform

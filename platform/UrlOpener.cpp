@@ -4,9 +4,9 @@
 
 namespace platform {
 
-void openAddress(const QString& address)
+bool openAddress(const QString& address)
 {
-    Installed<UrlOpener>::get("An address was opened with no URL opener installed").open(address);
+    return Installed<UrlOpener>::get("An address was opened with no URL opener installed").open(address);
 }
 
 QUrl addressToUrl(const QString& address)
@@ -16,11 +16,10 @@ QUrl addressToUrl(const QString& address)
     return QUrl::fromUserInput(address);
 }
 
-void DesktopUrlOpener::open(const QString& address)
+bool DesktopUrlOpener::open(const QString& address)
 {
     const QUrl url = addressToUrl(address);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

@@ -14,11 +14,13 @@ namespace platform {
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(const QString& address) = 0;
+    // False when nothing could open the address.
+    virtual bool open(const QString& address) = 0;
 };
 
-// Hands the address text, as it is, to the installed opener.
-void openAddress(const QString& address);
+// Hands the address text, as it is, to the installed opener; false when it
+// could not be opened.
+bool openAddress(const QString& address);
 
 // Installs an opener for its lifetime and puts back the previous one.
 using ScopedUrlOpener = Installed<UrlOpener>::Scope;
@@ -30,10 +32,11 @@ QUrl addressToUrl(const QString& address);
 
 // Opens addresses with the desktop's handler for their scheme (the browser,
 // the mail client).  No shell and no command line is built from the text.
-// Neither waits for the handler nor reports whether there was one.
+// It does not wait for the handler; it fails when the desktop has no handler
+// for the address or could not start it.
 class DesktopUrlOpener : public UrlOpener {
 public:
-    void open(const QString& address) override;
+    bool open(const QString& address) override;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real windows under a private Xvfb:
-# the main window after Calculate, the help window and the About window.
+# the main window after Calculate, the help window, the About window and the
+# registration window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -44,5 +45,19 @@ if [ "${1:-}" != "--main-only" ]; then
     about=$(xdotool search --sync --onlyvisible --name '^About$' | head -n 1)
     sleep 0.3
     import -window "$about" "$root/docs/about-window.png"
+
+    # The registration window from a fresh start, after Calculate and Ctrl+R.
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    "$root/build/normal/tessellon" &
+    app_pid=$!
+    main=$(xdotool search --sync --onlyvisible --name '^Tessellon$' | head -n 1)
+    sleep 0.5
+    xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
+    sleep 0.3
+    xdotool key --window "$main" ctrl+r
+    registration=$(xdotool search --sync --onlyvisible --name '^Registration$' | head -n 1)
+    sleep 0.5
+    import -window "$registration" "$root/docs/registration-window.png"
 fi
 echo "Pictures written to docs/."

@@ -7,6 +7,8 @@
 #include "ui/Help.h"
 #include "ui/Main.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -61,6 +63,8 @@ private slots:
     void enterClosesEscapeDoesNot();
     void closeBoxCloses();
     void linksOpenTheirAddresses();
+    void linksThatCannotOpenShowTheAddress();
+    void linksReachAssistiveTechnologyAsLinks();
     void otherWindowsAreBlocked();
     void executableWithoutVersionBlock();
 
@@ -170,6 +174,46 @@ void TestAboutWindow::linksOpenTheirAddresses()
         QCOMPARE(m_opener->take(), QStringList({QStringLiteral("mailto:") + platform::supportEmail()
                                                     + "?Subject= Tessellon&Body=",
                                                 platform::webAddress()}));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// With no mail client or browser, a click says so and shows the address.
+void TestAboutWindow::linksThatCannotOpenShowTheAddress()
+{
+    m_opener->succeeds = false;
+    withAboutBox([this](TAboutBox* box) {
+        QTest::mouseClick(label(box, "EmailAdd"), Qt::LeftButton);
+        QTest::mouseClick(label(box, "WebSiteLbl"), Qt::LeftButton);
+        QCOMPARE(m_opener->take().size(), 2);
+        QCOMPARE(m_dialogs->take(), QStringList({"address not opened: " + platform::supportEmail(),
+                                                 "address not opened: " + platform::webAddress()}));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// A screen reader meets the two addresses as links it can press, and the
+// other lines as plain text.
+void TestAboutWindow::linksReachAssistiveTechnologyAsLinks()
+{
+    withAboutBox([this](TAboutBox* box) {
+        for (const char* name : {"EmailAdd", "WebSiteLbl"}) {
+            QAccessibleInterface* link = QAccessible::queryAccessibleInterface(label(box, name));
+            QVERIFY(link);
+            QCOMPARE(link->role(), QAccessible::Link);
+            QCOMPARE(link->text(QAccessible::Name), label(box, name)->text());
+            QVERIFY(link->state().linked);
+            QVERIFY(!link->state().focusable); // the tab order holds OK alone
+            QAccessibleActionInterface* actions = link->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QCOMPARE(m_opener->take(), QStringList({QStringLiteral("mailto:") + platform::supportEmail()
+                                                    + "?Subject= Tessellon&Body=",
+                                                platform::webAddress()}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label(box, "Product"))->role(),
+                 QAccessible::StaticText);
         QTest::keyClick(box, Qt::Key_Return);
     });
 }

@@ -47,6 +47,7 @@ private slots:
     void fieldsAreReadInTheOrderOfTheSteps();
     void helpFromTheMenuAndFromTheHelpWindow();
     void exitFromTheMenu();
+    void altKeysInAFieldBelongToTheMenus();
 
 private:
     TNumEdit* field(const char* name) const { return m_window->findChild<TNumEdit*>(name); }
@@ -368,6 +369,25 @@ void TestMainWindow::exitFromTheMenu()
     QCOMPARE(exit->text(), QStringLiteral("E&xit"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
     QTRY_VERIFY(!m_window->isVisible());
+}
+
+// Alt with a letter opens the menu it names; with a key no menu takes, it types
+// nothing and runs no check.
+void TestMainWindow::altKeysInAFieldBelongToTheMenus()
+{
+    TNumEdit* dotGain = field("DotGain1Edit");
+    dotGain->setFocus();
+    dotGain->setText(QStringLiteral("10"));
+    QTest::keyClick(dotGain, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(dotGain, Qt::Key_1, Qt::AltModifier);
+    QCOMPARE(dotGain->text(), QStringLiteral("10"));
+
+    QTest::keyClick(dotGain, Qt::Key_H, Qt::AltModifier);
+    QMenu* helpMenu = m_window->findChild<QMenu*>(QStringLiteral("Help1"));
+    QTRY_VERIFY(helpMenu->isVisible());
+    QTest::keyClick(helpMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!helpMenu->isVisible());
+    QCOMPARE(dotGain->text(), QStringLiteral("10"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 class TestMessageBoxes : public QObject {
@@ -10,6 +11,7 @@ private slots:
     void initTestCase() { platform::setApplicationTitle(QStringLiteral("Tessellon")); }
     void boxes_data();
     void boxes();
+    void addressBoxLetsTheAddressBeCopied();
 };
 
 void TestMessageBoxes::boxes_data()
@@ -41,6 +43,31 @@ void TestMessageBoxes::boxes()
         QTRY_VERIFY(!box->isVisible());
         QCOMPARE(box->clickedButton(), box->button(QMessageBox::Ok));
     }
+}
+
+// The box for an address nothing could open: the user selects the text with
+// the mouse or the keyboard and copies the address from it.
+void TestMessageBoxes::addressBoxLetsTheAddressBeCopied()
+{
+    const QString address = QStringLiteral("mailto:support@tessellon.example?Subject= Tessellon&Body=");
+    auto box = platform::makeAddressNotOpenedBox(address);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Tessellon"));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY(box->text().startsWith(QStringLiteral("This address could not be opened:")));
+    QVERIFY(box->text().endsWith(QLatin1Char('\n') + address));
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QLabel* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(text);
+    QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY2(text->selectedText().contains(address), qPrintable(text->selectedText()));
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!box->isVisible());
 }
 
 QTEST_MAIN(TestMessageBoxes)

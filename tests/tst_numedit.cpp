@@ -77,6 +77,8 @@ private slots:
     void loadsFromStoredLayout();
     void typing_data();
     void typing();
+    void altKeysTypeNothing_data();
+    void altKeysTypeNothing();
     void minusKey_data();
     void minusKey();
     void assignedHandlerReplacesFilter();
@@ -202,6 +204,51 @@ void TestNumEdit::typing()
     m_edit->setSelection(selectionStart, selectionLength);
     QTest::keyClicks(m_edit.get(), keys);
     QCOMPARE(m_edit->text(), expected);
+}
+
+void TestNumEdit::altKeysTypeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("expected");
+
+    const Qt::KeyboardModifiers altGr = Qt::GroupSwitchModifier;
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << "x" << Qt::KeyboardModifiers(Qt::AltModifier) << "40";
+    QTest::newRow("Alt+Shift+X") << int(Qt::Key_X) << "X" << (Qt::AltModifier | Qt::ShiftModifier) << "40";
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << "1" << Qt::KeyboardModifiers(Qt::AltModifier) << "40";
+    QTest::newRow("Alt+comma") << int(Qt::Key_Comma) << "," << Qt::KeyboardModifiers(Qt::AltModifier) << "40";
+    QTest::newRow("Alt+minus") << int(Qt::Key_Minus) << "-" << Qt::KeyboardModifiers(Qt::AltModifier) << "40";
+    QTest::newRow("Alt on the keypad")
+        << int(Qt::Key_5) << "5" << (Qt::AltModifier | Qt::KeypadModifier) << "40";
+    QTest::newRow("Meta+X") << int(Qt::Key_X) << "x" << Qt::KeyboardModifiers(Qt::MetaModifier) << "40";
+    QTest::newRow("AltGr+Q types @") << int(Qt::Key_At) << "@" << altGr << "40@";
+    QTest::newRow("AltGr+E types the euro sign") << 0x20AC << QStringLiteral("\u20AC") << altGr << "40\u20AC";
+    QTest::newRow("AltGr+Shift") << int(Qt::Key_questiondown) << QStringLiteral("\u00BF")
+                                 << (altGr | Qt::ShiftModifier) << "40\u00BF";
+    QTest::newRow("AltGr reported with Alt")
+        << int(Qt::Key_BraceLeft) << "{" << (altGr | Qt::AltModifier) << "40{";
+    QTest::newRow("AltGr as Control+Alt")
+        << int(Qt::Key_At) << "@" << (Qt::ControlModifier | Qt::AltModifier) << "40@";
+    QTest::newRow("AltGr comma is the separator") << int(Qt::Key_Comma) << "," << altGr << "40.";
+    QTest::newRow("no modifier types") << int(Qt::Key_X) << "x" << Qt::KeyboardModifiers() << "40x";
+}
+
+// Real key events, as the platform sends them: the key, its text and the
+// modifiers held.
+void TestNumEdit::altKeysTypeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, expected);
+
+    m_edit->setText(QStringLiteral("40"));
+    m_edit->setFocus();
+    const QSignalSpy changes(m_edit.get(), &TNumEdit::textChanged);
+    QTest::sendKeyEvent(QTest::Click, m_edit.get(), Qt::Key(key), text, modifiers);
+    QCOMPARE(m_edit->text(), expected);
+    QCOMPARE(changes.count(), expected == QLatin1String("40") ? 0 : 1);
 }
 
 void TestNumEdit::minusKey_data()

@@ -1,5 +1,9 @@
 #include "ui/About.h"
 
+#include "controls/LinkLabel.h"
+#include "ui/Contrast.h"
+#include "ui/ScreenPlacement.h"
+
 #include "platform/AppError.h"
 #include "platform/BuildSettings.h"
 #include "platform/Dialogs.h"
@@ -10,7 +14,6 @@
 #include "ui_About.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <optional>
 
@@ -21,14 +24,22 @@ TAboutBox::TAboutBox(QWidget* owner)
 {
     m_ui->setupUi(this);
     setFixedSize(size());
+    ui::centreOnScreen(this, owner);
     m_ui->EmailAdd->setText(platform::supportEmail());
     m_ui->WebSiteLbl->setText(platform::webAddress());
-    for (QLabel* link : {m_ui->EmailAdd, m_ui->WebSiteLbl}) {
+    for (QLabel* link : {m_ui->EmailAdd, m_ui->WebSiteLbl})
         link->adjustSize();
-        link->installEventFilter(this);
-    }
+    // The layout's colours for the maroon line and the navy links, kept before
+    // they are fitted to the palette's background.
+    for (QLabel* coloured : std::initializer_list<QLabel*>{m_ui->Comments, m_ui->EmailAdd, m_ui->WebSiteLbl})
+        m_layoutColours.push_back({coloured, coloured->palette().color(QPalette::WindowText)});
+    fitColoursToBackground();
     showPicture();
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->EmailAdd, &TLinkLabel::activated, this,
+            [this] { platform::guarded([this] { EmailAddClick(); }); });
+    connect(m_ui->WebSiteLbl, &TLinkLabel::activated, this,
+            [this] { platform::guarded([this] { WebSiteLblClick(); }); });
     platform::guarded([this] { FormCreate(); });
     m_ui->BitBtn1->setFocus();
 }
@@ -56,17 +67,22 @@ void TAboutBox::showPicture()
         m_ui->ProgramIcon->setPixmap(QPixmap::fromImage(picture));
 }
 
-// The two link lines are plain labels that act on a click.
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+void TAboutBox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == m_ui->EmailAdd)
-            platform::guarded([this] { EmailAddClick(); });
-        else if (watched == m_ui->WebSiteLbl)
-            platform::guarded([this] { WebSiteLblClick(); });
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        fitColoursToBackground();
+}
+
+// The layout's colours read on a light face; on a dark one they are lightened
+// in the same hue until they read again.
+void TAboutBox::fitColoursToBackground()
+{
+    for (const auto& [label, colour] : m_layoutColours) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, ui::readableOn(colour, ui::backgroundBehind(label)));
+        label->setPalette(palette);
     }
-    return QDialog::eventFilter(watched, event);
 }
 
 // There is no cancel button: Escape does nothing.
@@ -80,13 +96,21 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
 }
 
 // The address and title go in as they are; the subject keeps its leading blank.
+// When nothing can open it, the user is shown the address to copy.
 void TAboutBox::EmailAddClick()
 {
-    platform::openAddress(QStringLiteral("mailto:") + platform::supportEmail() + QStringLiteral("?Subject= ")
-                          + platform::applicationTitle() + QStringLiteral("&Body="));
+    if (!platform::openAddress(QStringLiteral("mailto:") + platform::supportEmail()
+                               + QStringLiteral("?Subject= ") + platform::applicationTitle()
+                               + QStringLiteral("&Body=")))
+        platform::showAddressNotOpened(platform::supportEmail());
 }
 
-void TAboutBox::WebSiteLblClick() { platform::openAddress(m_ui->WebSiteLbl->text()); }
+void TAboutBox::WebSiteLblClick()
+{
+    const QString address = m_ui->WebSiteLbl->text();
+    if (!platform::openAddress(address))
+        platform::showAddressNotOpened(address);
+}
 
 void showAboutBox(QWidget* owner)
 {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+class QLabel;
 
 namespace Ui {
 class TAboutBox;
@@ -18,7 +23,7 @@ public:
     ~TAboutBox() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -26,8 +31,10 @@ private:
     void EmailAddClick();
     void WebSiteLblClick();
     void showPicture();
+    void fitColoursToBackground();
 
     std::unique_ptr<Ui::TAboutBox> m_ui;
+    std::vector<std::pair<QLabel*, QColor>> m_layoutColours;
 };
 
 // Shows a new About window modally and frees it when it closes, also when

@@ -2,9 +2,9 @@
 #include "ui_Help.h"
 
 #include "platform/HandlerGuard.h"
+#include "ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -27,7 +27,7 @@ THelpFrm::THelpFrm(QWidget* owner)
     winId();
     windowHandle()->setTransientParent(nullptr);
     setAttribute(Qt::WA_QuitOnClose, false);
-    centreOn(owner);
+    ui::centreOnScreen(this, owner);
     m_ui->BitBtn1->setFocus();
 
     connect(m_ui->Memo1, &QPlainTextEdit::textChanged, this, &THelpFrm::Memo1Change);
@@ -79,16 +79,6 @@ void THelpFrm::FormClose()
     // A closed help window is gone for good: hidden now, and destroyed once the
     // current event is done, so that Help then makes a fresh one.
     platform::guarded([this] { setAttribute(Qt::WA_DeleteOnClose); });
-}
-
-void THelpFrm::centreOn(const QWidget* owner)
-{
-    QRect placed = geometry();
-    if (owner)
-        placed.moveCenter(owner->window()->geometry().center());
-    else if (const QScreen* screen = this->screen())
-        placed.moveCenter(screen->availableGeometry().center());
-    setGeometry(placed);
 }
 
 void showHelpWindow(QWidget* owner)

@@ -33,7 +33,6 @@ private slots:
 private:
     void FormCreate();
     void FormClose();
-    void centreOn(const QWidget* owner);
 
     std::unique_ptr<Ui::THelpFrm> m_ui;
     // The help text as the memo held it when the window was created, in the

@@ -6,6 +6,8 @@
 #include "platform/NumberText.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/Registration.h"
+#include "ui/ScreenPlacement.h"
 #include "ui_Main.h"
 
 #include <QPalette>
@@ -19,12 +21,30 @@ std::unique_ptr<Ui::TMainFrm> loadLayout(TMainFrm* window)
     return ui;
 }
 
-// A swatch is a plain frame whose background is its fill colour.
+// A swatch is a plain frame whose background is its fill colour; screen
+// readers hear its grey level.
 void paintSwatch(QWidget* swatch, std::uint32_t colour)
 {
     QPalette palette = swatch->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(colour));
     swatch->setPalette(palette);
+    const int level = qGray(colour);
+    QString description = QStringLiteral("Grey level %1 of 255").arg(level);
+    if (level == 255)
+        description += QStringLiteral(", white");
+    else if (level == 0)
+        description += QStringLiteral(", black");
+    swatch->setAccessibleDescription(description);
+}
+
+// Screen readers hear each result figure with what it is.
+void nameResults(const Ui::TMainFrm& ui)
+{
+    const std::pair<QLabel*, QString> results[] = {{ui.MinCoverLbl, QStringLiteral("Minimum coverage")},
+                                                   {ui.AvgCoverLbl, QStringLiteral("Average coverage")},
+                                                   {ui.MaxCoverLbl, QStringLiteral("Maximum coverage")}};
+    for (const auto& [label, name] : results)
+        label->setAccessibleName(QStringLiteral("%1: %2 %").arg(name, label->text()));
 }
 
 constexpr std::uint32_t White = 0xFFFFFF;
@@ -41,11 +61,16 @@ TMainFrm::TMainFrm(QWidget* parent)
     , m_plate1(m_density1, m_dotGain1)
     , m_plate2(m_density2, m_dotGain2)
 {
-    // The stored position (uic sets only the size); the window is not resizable.
-    move(413, 209);
+    // The window is not resizable.  It opens at its stored position (uic sets
+    // only the size) where it fits the screen, else as near to it as fits.
     setFixedSize(width(), height() + menuBar()->sizeHint().height());
+    ui::placeOnScreen(this, QPoint(413, 209));
     m_ui->Density1Edit->setFocus();
     m_ui->Density1Edit->selectAll();
+    nameResults(*m_ui);
+    for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
+                            m_ui->DensityDotGain2Shape, m_ui->AvgShape, m_ui->MinShape, m_ui->MaxShape})
+        paintSwatch(swatch, White);
     platform::guarded([this] { FormCreate(); });
     connectHandlers();
 }
@@ -65,6 +90,7 @@ void TMainFrm::connectHandlers()
     connect(m_ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
     connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
+    connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
 }
 
 void TMainFrm::FormCreate()
@@ -141,6 +167,10 @@ void TMainFrm::InkDensityCalc()
     paintSwatch(m_ui->MinShape, model::GetGreyColour(result.minimum));
     paintSwatch(m_ui->AvgShape, model::GetGreyColour(result.average));
     paintSwatch(m_ui->MaxShape, model::GetGreyColour(result.maximum));
+    nameResults(*m_ui);
+
+    m_lastCalculation = result;
+    emit coverageCalculated(result);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -153,11 +183,13 @@ void TMainFrm::ResetBtnClick()
         m_ui->DotGain1Edit->setText(QStringLiteral("10"));
         m_ui->DotGain2Edit->setText(QStringLiteral("10"));
         FormCreate();
+        m_lastCalculation.reset();
         for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})
             result->setText(QStringLiteral("0"));
         for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
                                 m_ui->DensityDotGain2Shape, m_ui->AvgShape, m_ui->MinShape, m_ui->MaxShape})
             paintSwatch(swatch, White);
+        nameResults(*m_ui);
     });
 }
 
@@ -171,4 +203,19 @@ void TMainFrm::HelpMenuClick()
 void TMainFrm::AboutMenuClick()
 {
     platform::guarded([this] { showAboutBox(this); });
+}
+
+// Without results to analyse, the command first calculates as the Calculate
+// button does; a calculation that fails shows its error and opens nothing.
+void TMainFrm::RegistrationMenuClick()
+{
+    platform::guarded([this] {
+        if (!m_lastCalculation)
+            InkDensityCalc();
+        if (!m_lastCalculation)
+            return;
+        TRegistrationFrm* window = showRegistrationWindow(this, *m_lastCalculation);
+        connect(this, &TMainFrm::coverageCalculated, window, &TRegistrationFrm::followCalculation,
+                Qt::UniqueConnection);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TMainFrm;
@@ -30,6 +31,10 @@ public:
     double Density1Limit() const { return m_plate1.densityLimit(); }
     double Density2Limit() const { return m_plate2.densityLimit(); }
 
+signals:
+    // After every calculation that wrote its results; the registration window follows it.
+    void coverageCalculated(const model::CoverageResult& result);
+
 private slots:
     void DotGain1EditChange();
     void DotGain1EditExit();
@@ -42,6 +47,7 @@ private slots:
     void Exit1Click();
     void HelpMenuClick();
     void AboutMenuClick();
+    void RegistrationMenuClick();
 
 private:
     void FormCreate();
@@ -58,4 +64,5 @@ private:
     NumEditField m_dotGain2;
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
+    std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
 };

@@ -1,45 +1,79 @@
-// Times the registration analysis for the default plates: the map, the
-// percentiles, the Gaussian figures and the profiles, as one full update.
+// Times a full update of the registration analysis for the default plates:
+// the analysis alone (map, percentiles, Gaussian figures, profiles), then the
+// same with the window's figures, views and a synchronous repaint.
 #include "model/Coverage.h"
 #include "model/Registration.h"
+#include "ui/Registration.h"
+
+#include <QApplication>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+struct Timing {
+    double median = 0;
+    double fastest = 0;
+};
 
-double median(std::vector<double> times)
+Timing timeRuns(int repeats, const std::function<void(int)>& run)
 {
+    std::vector<double> times;
+    for (int k = 0; k < repeats; ++k) {
+        const Clock::time_point start = Clock::now();
+        run(k);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front()};
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    const model::CoverageResult main = model::CalculateCoverage(40, 10, 60, 10);
+    // Two calculations in turn, so that every update really changes the window.
+    const model::CoverageResult calculations[2] = {model::CalculateCoverage(40, 10, 60, 10),
+                                                   model::CalculateCoverage(50, 10, 60, 10)};
+
     int grid = 0;
-    std::vector<double> times;
-    for (int k = 0; k < repeats; ++k) {
-        const Clock::time_point start = Clock::now();
-        const model::RegistrationAnalysis analysis =
-            model::analyseRegistration(main.effective1, main.effective2, main.average, 150, 20);
-        times.push_back(millisecondsSince(start));
-        grid = analysis.gridSize;
-    }
-    std::printf("analysis: grid %d x %d, %d runs, median %.2f ms, fastest %.2f ms\n", grid, grid, repeats,
-                median(times), *std::min_element(times.begin(), times.end()));
+    const Timing analysis = timeRuns(repeats, [&](int k) {
+        const model::CoverageResult& c = calculations[k % 2];
+        grid = model::analyseRegistration(c.effective1, c.effective2, c.average, 150, 20).gridSize;
+    });
+
+    TRegistrationFrm window;
+    window.followCalculation(calculations[1]);
+    window.resize(1080, 720); // its stored size, whatever the offscreen screen's
+    window.show();
+    // Painting starts once the platform has exposed the window.
+    for (int k = 0; k < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window.repaint();
+    const Timing update = timeRuns(repeats, [&](int k) {
+        window.followCalculation(calculations[k % 2]);
+        window.repaint();
+    });
+
+    const Timing repaint = timeRuns(repeats, [&](int) { window.repaint(); });
+
+    std::printf("grid %d x %d, %d runs each (%s platform)\n", grid, grid, repeats,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("analysis alone:           median %6.2f ms, fastest %6.2f ms\n", analysis.median,
+                analysis.fastest);
+    std::printf("full update with repaint: median %6.2f ms, fastest %6.2f ms (window %dx%d)\n", update.median,
+                update.fastest, window.width(), window.height());
+    std::printf("repaint alone:            median %6.2f ms, fastest %6.2f ms\n", repaint.median,
+                repaint.fastest);
     return 0;
 }

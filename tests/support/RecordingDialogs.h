@@ -15,6 +15,10 @@ public:
 
     void showErrorBox(const QString& text) override { shown << QStringLiteral("error: ") + text; }
     void showMessage(const QString& text) override { shown << QStringLiteral("message: ") + text; }
+    void showAddressNotOpened(const QString& address) override
+    {
+        shown << QStringLiteral("address not opened: ") + address;
+    }
 
     // Returns what was shown since the last call and forgets it.
     QStringList take() { return std::exchange(shown, {}); }

@@ -15,12 +15,19 @@ public:
     {
     }
 
-    void open(const QString& address) override { opened << address; }
+    // Records the address and answers `succeeds`.
+    bool open(const QString& address) override
+    {
+        opened << address;
+        return succeeds;
+    }
 
     // Returns what was opened since the last call and forgets it.
     QStringList take() { return std::exchange(opened, {}); }
 
     QStringList opened;
+    // False stands for a desktop with no mail client or browser.
+    bool succeeds = true;
 
 private:
     platform::ScopedUrlOpener m_scope;

@@ -1,0 +1,71 @@
+#include "controls/LinkLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+
+namespace {
+
+// Qt's own label interface reports static text; this one reports a link that
+// can be pressed.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(TLinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* label = static_cast<const TLinkLabel*>(widget());
+        if (kind == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            emit static_cast<TLinkLabel*>(widget())->activated();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* linkLabelFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TLinkLabel") && object && object->isWidgetType())
+        return new LinkLabelAccessible(static_cast<TLinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TLinkLabel::TLinkLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(linkLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit activated();
+}

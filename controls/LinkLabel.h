@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that stands for an address: a left click on it, or the press action
+// of assistive technology, emits activated().  On screen it is a plain label
+// (its colour comes from its window); screen readers meet it as a link named
+// by its text.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLinkLabel(QWidget* parent = nullptr);
+
+signals:
+    void activated();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

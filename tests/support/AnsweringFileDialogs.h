@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/FileDialogs.h"
+
+#include <QStringList>
+
+#include <utility>
+
+// Answers the code under test's save dialogs with the paths queued in
+// `answers`, in order, and records each dialog's caption in `asked`.  A dialog
+// with no answer queued is answered as cancelled and recorded as unexpected.
+class AnsweringFileDialogs : public platform::FileDialogs {
+public:
+    AnsweringFileDialogs()
+        : m_scope(*this)
+    {
+    }
+
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        asked << caption;
+        if (answers.isEmpty()) {
+            unexpected << caption;
+            return {};
+        }
+        return answers.takeFirst();
+    }
+
+    QStringList answers;
+    QStringList asked;
+    QStringList unexpected;
+
+private:
+    platform::ScopedFileDialogs m_scope;
+};

@@ -1,0 +1,146 @@
+#include "support/RecordingDialogs.h"
+#include "ui/About.h"
+#include "ui/Help.h"
+#include "ui/Main.h"
+#include "ui/ScreenPlacement.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QMargins frameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+// The windows on the screen ctest gives this suite (a small one, a scaled
+// one, a large one): each opens at its stored or centred place when its whole
+// frame fits the available area, else moved the least distance that fits,
+// and every control can be reached.
+class TestSmallScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowFits();
+    void helpWindowFits();
+    void aboutWindowFits();
+
+private:
+    void verifyPlaced(const QWidget* window, const QRect& wanted);
+    void verifyReachable(const QWidget* control);
+
+    QRect m_available;
+    std::optional<RecordingDialogs> m_dialogs;
+    std::unique_ptr<TMainFrm> m_window;
+};
+
+void TestSmallScreen::initTestCase()
+{
+    platform::setApplicationTitle(QStringLiteral("Tessellon"));
+    m_available = QGuiApplication::primaryScreen()->availableGeometry();
+    qInfo("available area %d,%d %dx%d", m_available.x(), m_available.y(), m_available.width(),
+          m_available.height());
+}
+
+void TestSmallScreen::init()
+{
+    m_dialogs.emplace();
+    m_window = std::make_unique<TMainFrm>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestSmallScreen::cleanup()
+{
+    m_window.reset();
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
+    m_dialogs.reset();
+}
+
+// `wanted` is where the window's frame goes when the screen is large enough.
+void TestSmallScreen::verifyPlaced(const QWidget* window, const QRect& wanted)
+{
+    const QRect frame = window->frameGeometry();
+    QCOMPARE(frame.size(), wanted.size());
+    QVERIFY2(m_available.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                         .arg(window->objectName())
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())));
+    if (m_available.contains(wanted))
+        QCOMPARE(frame.topLeft(), wanted.topLeft());
+    else
+        QCOMPARE(frame.topLeft(), ui::fitInto(wanted, m_available).topLeft());
+}
+
+void TestSmallScreen::verifyReachable(const QWidget* control)
+{
+    const QRect onScreen(control->mapToGlobal(QPoint()), control->size());
+    QVERIFY2(m_available.contains(onScreen), qPrintable(control->objectName() + " is off the screen"));
+}
+
+void TestSmallScreen::mainWindowFits()
+{
+    verifyPlaced(m_window.get(), QRect(QPoint(413, 209), m_window->frameGeometry().size()));
+    for (const char* name : {"Density1Edit", "DotGain2Edit", "ResetBtn", "MaxCoverLbl", "MaxShape"})
+        verifyReachable(m_window->findChild<QWidget*>(name));
+}
+
+void TestSmallScreen::helpWindowFits()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QPointer<THelpFrm> help = HelpFrm;
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QRect centred(QPoint(), help->size());
+    centred.moveCenter(m_window->geometry().center());
+    verifyPlaced(help, centred.marginsAdded(frameOf(help)));
+    verifyReachable(help->findChild<QPushButton*>("BitBtn1"));
+    help->close();
+}
+
+void TestSmallScreen::aboutWindowFits()
+{
+    bool checked = false;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        QPointer<TAboutBox> box;
+        auto runChecks = [&] {
+            QTRY_VERIFY(qobject_cast<TAboutBox*>(QApplication::activeModalWidget()));
+            box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QRect centred(QPoint(), box->size());
+            centred.moveCenter(m_window->geometry().center());
+            verifyPlaced(box, centred.marginsAdded(frameOf(box)));
+            verifyReachable(box->findChild<QPushButton*>("BitBtn1"));
+            checked = true;
+        };
+        runChecks();
+        if (box)
+            box->reject();
+    });
+    showAboutBox(m_window.get());
+    QVERIFY(checked);
+}
+
+QTEST_MAIN(TestSmallScreen)
+#include "tst_smallscreen.moc"

@@ -1,0 +1,258 @@
+#include "ui/Registration.h"
+#include "ui_Registration.h"
+
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "platform/FloatErrors.h"
+#include "platform/HandlerGuard.h"
+#include "platform/NumberText.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointer<TRegistrationFrm> OpenWindow;
+
+// Numbers in the CSV file are for other programs: a point as the decimal
+// separator whatever the locale, so that the comma can separate the fields.
+QString csvNumber(double value, int decimals = 6) { return QString::number(value, 'f', decimals); }
+
+} // namespace
+
+TRegistrationFrm::TRegistrationFrm(QWidget* owner)
+    : QWidget(owner, Qt::Window)
+    , m_ui(std::make_unique<Ui::TRegistrationFrm>())
+{
+    m_ui->setupUi(this);
+    // Owned by the main window, but a window of its own: not kept above the
+    // main window, and not keeping the program running once that one closes.
+    winId();
+    windowHandle()->setTransientParent(nullptr);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    placeBeside(owner);
+
+    connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &TRegistrationFrm::applyRuling);
+    connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &TRegistrationFrm::applySigma);
+    connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &TRegistrationFrm::saveImage);
+    connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &TRegistrationFrm::saveCsv);
+    connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TRegistrationFrm::~TRegistrationFrm()
+{
+    // Destroying the children moves the focus out of a field, which would
+    // report the edit as finished to a window that is already half gone.
+    for (QLineEdit* field : {m_ui->RulingEdit, m_ui->SigmaEdit})
+        disconnect(field, nullptr, this, nullptr);
+}
+
+void TRegistrationFrm::closeEvent(QCloseEvent* event)
+{
+    // Hidden now, destroyed once the current event is done.
+    setAttribute(Qt::WA_DeleteOnClose);
+    QWidget::closeEvent(event);
+}
+
+void TRegistrationFrm::followCalculation(const model::CoverageResult& result)
+{
+    platform::guarded([this, &result] {
+        m_coverage = result;
+        analyse();
+    });
+}
+
+std::optional<double> TRegistrationFrm::readPositive(QLineEdit* field, QLabel* message,
+                                                     const QString& complaint, bool cellMustStayFinite) const
+{
+    std::optional<double> value;
+    try {
+        const double number = platform::toDouble(platform::textToFloat(field->text()));
+        if (number > 0 && std::isfinite(number) && (!cellMustStayFinite || std::isfinite(25400.0 / number)))
+            value = number;
+    } catch (const platform::AppError&) {
+        // Not a number, or beyond what a double holds: the same complaint.
+    }
+    message->setText(value ? QString() : complaint);
+    return value;
+}
+
+void TRegistrationFrm::applyRuling()
+{
+    platform::guarded([this] {
+        const std::optional<double> ruling =
+            readPositive(m_ui->RulingEdit, m_ui->RulingMessageLbl,
+                         tr("Enter the ruling as a positive number of lines per inch."), true);
+        if (!ruling || *ruling == m_ruling)
+            return;
+        m_ruling = *ruling;
+        analyse();
+    });
+}
+
+void TRegistrationFrm::applySigma()
+{
+    platform::guarded([this] {
+        const std::optional<double> sigma =
+            readPositive(m_ui->SigmaEdit, m_ui->SigmaMessageLbl,
+                         tr("Enter the register error as a positive number of micrometres."), false);
+        if (!sigma || *sigma == m_sigma)
+            return;
+        m_sigma = *sigma;
+        analyse();
+    });
+}
+
+void TRegistrationFrm::analyse()
+{
+    if (!m_coverage)
+        return;
+    m_analysis = std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
+        m_coverage->effective1, m_coverage->effective2, m_coverage->average, m_ruling, m_sigma));
+    showFigures();
+}
+
+void TRegistrationFrm::showFigures()
+{
+    const model::RegistrationAnalysis& a = *m_analysis;
+    using platform::formatResult;
+    m_ui->PlatesLbl->setText(
+        tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5.")
+            .arg(formatResult(m_coverage->effective1), formatResult(m_coverage->effective2),
+                 formatResult(m_coverage->minimum), formatResult(m_coverage->average),
+                 formatResult(m_coverage->maximum)));
+    m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
+    m_ui->P5Lbl->setText(formatResult(a.p5));
+    m_ui->P25Lbl->setText(formatResult(a.p25));
+    m_ui->MedianLbl->setText(formatResult(a.median));
+    m_ui->P75Lbl->setText(formatResult(a.p75));
+    m_ui->P95Lbl->setText(formatResult(a.p95));
+    m_ui->MidpointRankLbl->setText(QString::number(a.midpointRank));
+    m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
+    m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
+    m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
+    m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
+
+    const plots::RegistrationPlotData data{m_analysis, m_coverage->minimum, m_coverage->average,
+                                           m_coverage->maximum};
+    m_ui->MapView->setData(data);
+    m_ui->DistributionView->setData(data);
+    m_ui->ProfileView->setData(data);
+}
+
+void TRegistrationFrm::saveImage()
+{
+    platform::guarded([this] {
+        const QString path = platform::saveFileName(this, tr("Save the views as a picture"),
+                                                    QDir::home().filePath(QStringLiteral("registration.png")),
+                                                    tr("PNG image (*.png)"));
+        if (path.isEmpty())
+            return;
+        if (!m_ui->ViewsPanel->grab().save(path, "PNG"))
+            platform::showErrorBox(tr("Cannot write the picture to %1").arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+void TRegistrationFrm::saveCsv()
+{
+    platform::guarded([this] {
+        if (!m_analysis)
+            return;
+        const QString path = platform::saveFileName(this, tr("Save the figures and the map"),
+                                                    QDir::home().filePath(QStringLiteral("registration.csv")),
+                                                    tr("CSV file (*.csv)"));
+        if (path.isEmpty())
+            return;
+        // Written beside the target and renamed over it only when complete, so
+        // a failed save leaves an existing file as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(csvText().toUtf8()) < 0
+            || !file.commit()) {
+            platform::showErrorBox(
+                tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        }
+    });
+}
+
+QString TRegistrationFrm::csvText() const
+{
+    const model::RegistrationAnalysis& a = *m_analysis;
+    QString text;
+    const int n = a.gridSize;
+    text.reserve(64 * 40 + n * n * 9);
+    const std::initializer_list<std::pair<const char*, double>> figures{
+        {"effective coverage 1 (%)", m_coverage->effective1},
+        {"effective coverage 2 (%)", m_coverage->effective2},
+        {"minimum (%)", m_coverage->minimum},
+        {"average, midpoint (%)", m_coverage->average},
+        {"maximum (%)", m_coverage->maximum},
+        {"screen ruling (lpi)", m_ruling},
+        {"register error sigma (um)", m_sigma},
+        {"cell (um)", a.cellMicrometres},
+        {"expected coverage, mean (%)", a.exactMean},
+        {"5th percentile (%)", a.p5},
+        {"25th percentile (%)", a.p25},
+        {"median (%)", a.median},
+        {"75th percentile (%)", a.p75},
+        {"95th percentile (%)", a.p95},
+        {"percentile of the average", double(a.midpointRank)},
+        {"mean with sigma (%)", a.gaussianMean},
+        {"5th percentile with sigma (%)", a.gaussianP5},
+        {"95th percentile with sigma (%)", a.gaussianP95},
+    };
+    text += QStringLiteral("figure,value\n");
+    for (const auto& [name, value] : figures)
+        text += QLatin1String(name) + QLatin1Char(',') + csvNumber(value) + QLatin1Char('\n');
+
+    // The map: one row per offset down, one column per offset across, in micrometres.
+    text += QStringLiteral("\ncoverage (%) by offset down (rows) and across (columns) in um");
+    for (int i = 0; i < n; ++i)
+        text += QLatin1Char(',') + csvNumber(a.cellMicrometres * i / n, 3);
+    text += QLatin1Char('\n');
+    for (int j = 0; j < n; ++j) {
+        text += csvNumber(a.cellMicrometres * j / n, 3);
+        const double* row = a.map.data() + std::size_t(j) * n;
+        for (int i = 0; i < n; ++i)
+            text += QLatin1Char(',') + csvNumber(row[i], 4);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TRegistrationFrm::placeBeside(const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect placed(QPoint(0, 0), size().boundedTo(available.size()));
+    placed.moveCenter(owner ? owner->window()->geometry().center() : available.center());
+    // Keep the whole window on the screen.
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - placed.height() + 1));
+    setGeometry(placed);
+}
+
+TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result)
+{
+    // A window that is closing is hidden and about to be destroyed: it no
+    // longer counts as open.
+    if (OpenWindow && OpenWindow->isVisible()) {
+        OpenWindow->raise();
+        OpenWindow->activateWindow();
+        return OpenWindow;
+    }
+    OpenWindow = new TRegistrationFrm(owner);
+    OpenWindow->followCalculation(result);
+    OpenWindow->show();
+    return OpenWindow;
+}

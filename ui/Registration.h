@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/Coverage.h"
+#include "model/Registration.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class TRegistrationFrm;
+}
+
+// The registration analysis: where the covered paper lies between the main
+// window's minimum and maximum when plate 2 lands anywhere against plate 1,
+// shown as a map, a cumulative curve and two profiles, with the figures
+// beside them.  A top-level window of its own, created on first use, owned by
+// the main window and freed when closed; it follows every calculation of the
+// main window.
+class TRegistrationFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRegistrationFrm(QWidget* owner = nullptr);
+    ~TRegistrationFrm() override;
+
+public slots:
+    // A calculation of the main window: analyse its plates with the current
+    // ruling and register error.
+    void followCalculation(const model::CoverageResult& result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void applyRuling();
+    void applySigma();
+    void saveImage();
+    void saveCsv();
+
+private:
+    // The field's value when it is a usable positive number; otherwise shows
+    // `complaint` beside it and gives nothing.
+    std::optional<double> readPositive(QLineEdit* field, QLabel* message, const QString& complaint,
+                                       bool cellMustStayFinite) const;
+    void analyse();
+    void showFigures();
+    QString csvText() const;
+    void placeBeside(const QWidget* owner);
+
+    std::unique_ptr<Ui::TRegistrationFrm> m_ui;
+    std::optional<model::CoverageResult> m_coverage;
+    double m_ruling = 150;
+    double m_sigma = 20;
+    std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
+};
+
+// The Analysis, Registration command after a calculation: raises and activates
+// the open window, or creates one owned by owner for that calculation and
+// shows it.  Returns the window.
+TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result);

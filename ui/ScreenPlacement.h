@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// Where a top-level window opens: at its stored or centred place when its
+// whole frame fits the available area of the screen there, otherwise moved the
+// least distance that makes it fit.  Its size never changes.
+namespace ui {
+
+// `frame` moved the least distance that puts it inside `available`.  Along an
+// axis where it is larger than the area, its top or left edge (the title bar
+// and the menu) goes to the area's.
+QRect fitInto(const QRect& frame, const QRect& available);
+
+// The window's frame around its client area: the real one once the window
+// system has framed it, before that as wide as the frame of another shown
+// window of the program, else none.
+QMargins frameMargins(const QWidget* window);
+
+// Puts the window's frame at `framePosition` (as QWidget::move does), or as
+// near to it as keeps the whole frame on the screen there.
+void placeOnScreen(QWidget* window, const QPoint& framePosition);
+
+// Puts the window's client area at the centre of `owner`'s window (of the
+// screen when there is none), or as near to it as keeps the whole frame on the
+// screen.
+void centreOnScreen(QWidget* window, const QWidget* owner);
+
+// Moves a shown window back onto its screen when its real frame turned out
+// larger than the estimate it was placed with.
+void keepOnScreen(QWidget* window);
+
+} // namespace ui

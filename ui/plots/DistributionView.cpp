@@ -1,0 +1,68 @@
+#include "ui/plots/DistributionView.h"
+
+#include "ui/plots/PlotFrame.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace plots {
+
+DistributionView::DistributionView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DistributionView::setData(const plots::RegistrationPlotData& data)
+{
+    m_data = data;
+    update();
+}
+
+void DistributionView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    plots::drawTitle(painter, rect(), tr("Share of registrations up to a coverage"));
+    if (!m_data.analysis)
+        return;
+    const model::RegistrationAnalysis& analysis = *m_data.analysis;
+
+    const double low = std::min(m_data.minimum, analysis.mapMinimum);
+    const double high = std::max(m_data.maximum, analysis.mapMaximum);
+    const double pad = std::max(0.5, (high - low) * 0.04);
+    const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
+    const plots::PlotFrame frame(area, {low - pad, high + pad}, {0, 100});
+
+    painter.fillRect(
+        QRectF(QPointF(frame.px(analysis.p5), area.top()), QPointF(frame.px(analysis.p95), area.bottom())),
+        plots::colours::band);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath curve;
+    curve.moveTo(frame.point(analysis.cumulative.front().coverage, 0));
+    for (const model::CumulativePoint& point : analysis.cumulative)
+        curve.lineTo(frame.point(point.coverage, 100 * point.fraction));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(curve);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    plots::drawVerticalMarker(painter, frame, m_data.minimum, plots::colours::minimum, Qt::SolidLine,
+                              tr("Minimum"), 0);
+    plots::drawVerticalMarker(painter, frame, m_data.maximum, plots::colours::maximum, Qt::SolidLine,
+                              tr("Maximum"), 0);
+    plots::drawVerticalMarker(painter, frame, m_data.average, plots::colours::average, Qt::DashLine,
+                              tr("Average (%1th)").arg(analysis.midpointRank), 1);
+    plots::drawVerticalMarker(painter, frame, analysis.exactMean, plots::colours::mean, Qt::DotLine,
+                              tr("Mean"), 2);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left() + 4, area.bottom() - 20, area.width() - 8, 16), Qt::AlignRight,
+                     tr("shaded: 5th to 95th percentile"));
+
+    frame.drawAxes(painter, tr("coverage (%)"), tr("registrations (%)"));
+}
+
+} // namespace plots
