@@ -17,11 +17,12 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
 }
 
+# The sanitizer suite runs last, so that ctest's summary closes the output.
 echo "== Normal build"
 run_suite "$root/build/normal"
-echo "== Sanitizer build (ASan + UBSan)"
-run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
 echo "== Debian package (contents, lintian; as root also install, run, remove)"
 bash "$root/scripts/package-check.sh"
 echo "== Fuzz targets (clang, 30 s each)"
 bash "$root/scripts/fuzz.sh" 30
+echo "== Sanitizer build (ASan + UBSan)"
+run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
