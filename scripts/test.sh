@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tessellon twice, once plainly and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds; then builds and
-# checks the Debian package, and runs every fuzz target for a short, fixed time
-# (scripts/fuzz.sh).
+# Builds Tessellon plainly and runs every test; builds and checks the Debian
+# package; runs every fuzz target for a short, fixed time (scripts/fuzz.sh);
+# then builds again under AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
