@@ -5,12 +5,17 @@
 // message, and a general-form text reads back as the number it shows.
 #include "fuzz/FuzzInput.h"
 #include "platform/AppError.h"
+#include "platform/DecimalDigits.h"
 #include "platform/NumberText.h"
 
 #include <QString>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <locale.h>
 
 namespace {
 
@@ -50,6 +55,32 @@ void check(bool condition)
         std::abort();
 }
 
+// The fast paths of the number text must agree with the C library they stand
+// in for: the text read by strtold, the 18 digits printed by printf.
+void checkAgainstCLibrary(const QString& text, Separators separators, long double value)
+{
+    QString cText = text.trimmed();
+    if (separators.decimal != QLatin1Char('.'))
+        cText.replace(separators.decimal, QLatin1Char('.'));
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    const long double expected = strtold_l(cText.toLatin1().constData(), nullptr, cLocale);
+    if (std::fabs(expected) >= LDBL_MIN || expected == 0)
+        check(value == expected);
+
+    const long double magnitude = std::fabs(value);
+    char digits[18];
+    int exponent = 0;
+    if (magnitude != 0 && platform::decimalDigits18(magnitude, digits, exponent)) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
+        char expectedDigits[18];
+        expectedDigits[0] = printed[0];
+        std::memcpy(expectedDigits + 1, printed + 2, 17);
+        check(std::memcmp(digits, expectedDigits, 18) == 0);
+        check(exponent == std::atoi(printed + 20));
+    }
+}
+
 void convert(const QString& text, Separators separators)
 {
     long double value = 0;
@@ -60,6 +91,7 @@ void convert(const QString& text, Separators separators)
         return;
     }
     check(std::isfinite(value));
+    checkAgainstCLibrary(text, separators, value);
     const QString general = platform::floatToText(value, separators);
     platform::formatResult(value, separators);
     platform::textToInt(text);
