@@ -89,27 +89,30 @@ std::optional<double> TRegistrationFrm::readPositive(QLineEdit* field, QLabel* m
 void TRegistrationFrm::applyRuling()
 {
     platform::guarded([this] {
-        const std::optional<double> ruling =
-            readPositive(m_ui->RulingEdit, m_ui->RulingMessageLbl,
-                         tr("Enter the ruling as a positive number of lines per inch."), true);
-        if (!ruling || *ruling == m_ruling)
-            return;
-        m_ruling = *ruling;
-        analyse();
+        updateSetting(m_ruling,
+                      readPositive(m_ui->RulingEdit, m_ui->RulingMessageLbl,
+                                   tr("Enter the ruling as a positive number of lines per inch."), true));
     });
 }
 
 void TRegistrationFrm::applySigma()
 {
     platform::guarded([this] {
-        const std::optional<double> sigma =
-            readPositive(m_ui->SigmaEdit, m_ui->SigmaMessageLbl,
-                         tr("Enter the register error as a positive number of micrometres."), false);
-        if (!sigma || *sigma == m_sigma)
-            return;
-        m_sigma = *sigma;
-        analyse();
+        updateSetting(m_sigma,
+                      readPositive(m_ui->SigmaEdit, m_ui->SigmaMessageLbl,
+                                   tr("Enter the register error as a positive number of micrometres."),
+                                   false));
     });
+}
+
+void TRegistrationFrm::updateSetting(double& setting, std::optional<double> value)
+{
+    // An unusable entry keeps the last good value; the same value again
+    // spares a fresh analysis.
+    if (!value || *value == setting)
+        return;
+    setting = *value;
+    analyse();
 }
 
 void TRegistrationFrm::analyse()

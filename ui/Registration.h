@@ -48,6 +48,8 @@ private:
     // `complaint` beside it and gives nothing.
     std::optional<double> readPositive(QLineEdit* field, QLabel* message, const QString& complaint,
                                        bool cellMustStayFinite) const;
+    // Takes a usable value that differs from the setting and analyses again.
+    void updateSetting(double& setting, std::optional<double> value);
     void analyse();
     void showFigures();
     QString csvText() const;

@@ -10,28 +10,17 @@
 namespace plots {
 
 DistributionView::DistributionView(QWidget* parent)
-    : QWidget(parent)
+    : PlotView(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void DistributionView::setData(const plots::RegistrationPlotData& data)
-{
-    m_data = data;
-    update();
-}
+QString DistributionView::title() const { return tr("Share of registrations up to a coverage"); }
 
-void DistributionView::paintEvent(QPaintEvent*)
+void DistributionView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    plots::drawTitle(painter, rect(), tr("Share of registrations up to a coverage"));
-    if (!m_data.analysis)
-        return;
-    const model::RegistrationAnalysis& analysis = *m_data.analysis;
-
-    const double low = std::min(m_data.minimum, analysis.mapMinimum);
-    const double high = std::max(m_data.maximum, analysis.mapMaximum);
+    const RegistrationPlotData& figures = data();
+    const double low = std::min(figures.minimum, analysis.mapMinimum);
+    const double high = std::max(figures.maximum, analysis.mapMaximum);
     const double pad = std::max(0.5, (high - low) * 0.04);
     const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
     const plots::PlotFrame frame(area, {low - pad, high + pad}, {0, 100});
@@ -50,11 +39,11 @@ void DistributionView::paintEvent(QPaintEvent*)
     painter.drawPath(curve);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    plots::drawVerticalMarker(painter, frame, m_data.minimum, plots::colours::minimum, Qt::SolidLine,
+    plots::drawVerticalMarker(painter, frame, figures.minimum, plots::colours::minimum, Qt::SolidLine,
                               tr("Minimum"), 0);
-    plots::drawVerticalMarker(painter, frame, m_data.maximum, plots::colours::maximum, Qt::SolidLine,
+    plots::drawVerticalMarker(painter, frame, figures.maximum, plots::colours::maximum, Qt::SolidLine,
                               tr("Maximum"), 0);
-    plots::drawVerticalMarker(painter, frame, m_data.average, plots::colours::average, Qt::DashLine,
+    plots::drawVerticalMarker(painter, frame, figures.average, plots::colours::average, Qt::DashLine,
                               tr("Average (%1th)").arg(analysis.midpointRank), 1);
     plots::drawVerticalMarker(painter, frame, analysis.exactMean, plots::colours::mean, Qt::DotLine,
                               tr("Mean"), 2);

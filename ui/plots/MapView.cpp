@@ -67,15 +67,15 @@ QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double
 namespace plots {
 
 MapView::MapView(QWidget* parent)
-    : QWidget(parent)
+    : PlotView(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MapView::setData(const plots::RegistrationPlotData& data)
+QString MapView::title() const { return tr("Coverage over one cell of misregistration"); }
+
+void MapView::dataChanged()
 {
-    m_data = data;
-    const model::RegistrationAnalysis& analysis = *data.analysis;
+    const model::RegistrationAnalysis& analysis = *data().analysis;
     const int n = analysis.gridSize;
     const double low = analysis.mapMinimum;
     const double span = analysis.mapMaximum - low;
@@ -93,17 +93,10 @@ void MapView::setData(const plots::RegistrationPlotData& data)
         }
     }
     m_contour = contourLines(analysis, analysis.exactMean, std::max(1, n / 128));
-    update();
 }
 
-void MapView::paintEvent(QPaintEvent*)
+void MapView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    plots::drawTitle(painter, rect(), tr("Coverage over one cell of misregistration"));
-    if (!m_data.analysis)
-        return;
-    const model::RegistrationAnalysis& analysis = *m_data.analysis;
     const double cell = analysis.cellMicrometres;
 
     const double side = std::max(60.0, std::min(width() - 58.0 - 80.0, height() - 24.0 - 46.0));
@@ -139,7 +132,7 @@ void MapView::paintEvent(QPaintEvent*)
 
 void MapView::drawLegend(QPainter& painter, const QRectF& bar) const
 {
-    const model::RegistrationAnalysis& analysis = *m_data.analysis;
+    const model::RegistrationAnalysis& analysis = *data().analysis;
     for (int y = 0; y < int(bar.height()); ++y) {
         const double t = 1.0 - (y + 0.5) / bar.height();
         painter.setPen(QColor(rampColour(t)));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui/plots/RegistrationPlotData.h"
+#include "ui/plots/PlotView.h"
 
 #include <QImage>
 #include <QLineF>
 #include <QVector>
-#include <QWidget>
 
 namespace plots {
 
@@ -13,23 +12,20 @@ namespace plots {
 // against plate 1, in micrometres, with its colour legend.  Dot-on-dot (the
 // minimum) is at the corners, the centred position (the maximum) in the
 // middle; a white line follows the offsets that give the exact mean.
-class MapView : public QWidget {
+class MapView : public PlotView {
     Q_OBJECT
 
 public:
     explicit MapView(QWidget* parent = nullptr);
 
-    void setData(const RegistrationPlotData& data);
-    QSize sizeHint() const override { return {340, 300}; }
-    QSize minimumSizeHint() const override { return {240, 220}; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QString title() const override;
+    void dataChanged() override;
+    void paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis) override;
 
 private:
     void drawLegend(QPainter& painter, const QRectF& bar) const;
 
-    RegistrationPlotData m_data;
     QImage m_image;            // one pixel per offset of the map
     QVector<QLineF> m_contour; // the exact mean, in cells
 };

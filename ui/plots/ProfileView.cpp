@@ -29,25 +29,16 @@ void drawProfile(QPainter& painter, const plots::PlotFrame& frame,
 namespace plots {
 
 ProfileView::ProfileView(QWidget* parent)
-    : QWidget(parent)
+    : PlotView(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ProfileView::setData(const plots::RegistrationPlotData& data)
-{
-    m_data = data;
-    update();
-}
+QString ProfileView::title() const { return tr("Coverage against misregistration"); }
 
-void ProfileView::paintEvent(QPaintEvent*)
+void ProfileView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    plots::drawTitle(painter, rect(), tr("Coverage against misregistration"));
-    if (!m_data.analysis || m_data.analysis->diagonalProfile.empty())
+    if (analysis.diagonalProfile.empty())
         return;
-    const model::RegistrationAnalysis& analysis = *m_data.analysis;
 
     const double low = analysis.mapMinimum;
     const double high = analysis.mapMaximum;

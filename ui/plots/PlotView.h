@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/plots/RegistrationPlotData.h"
+
+#include <QWidget>
+
+class QPainter;
+
+namespace plots {
+
+// What the registration window's views share: they keep the analysis they
+// were given, repaint when it changes, and paint their title on white before
+// the plot itself.  A view without an analysis shows just its title.
+class PlotView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlotView(QWidget* parent = nullptr);
+
+    void setData(const RegistrationPlotData& data);
+    QSize sizeHint() const override { return {340, 300}; }
+    QSize minimumSizeHint() const override { return {240, 220}; }
+
+protected:
+    const RegistrationPlotData& data() const { return m_data; }
+
+    // The title at the top of the view; each view translates its own.
+    virtual QString title() const = 0;
+    // Called after new data is stored and before the repaint: the place to
+    // prepare what every paint would otherwise rebuild.
+    virtual void dataChanged() {}
+    // Paints the plot below the title, only when there is an analysis.
+    virtual void paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis) = 0;
+
+    void paintEvent(QPaintEvent* event) final;
+
+private:
+    RegistrationPlotData m_data;
+};
+
+} // namespace plots
