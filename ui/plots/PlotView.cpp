@@ -15,7 +15,8 @@ PlotView::PlotView(QWidget* parent)
 void PlotView::setData(const RegistrationPlotData& data)
 {
     m_data = data;
-    dataChanged();
+    if (m_data.analysis) // views prepare only what they will paint
+        dataChanged();
     update();
 }
 
