@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Registration.h"
 #include "platform/Separators.h"
 
 #include <QString>
@@ -12,10 +13,8 @@ namespace cli {
 // The screen and register error of the registration analysis; the defaults
 // are the registration window's.
 struct RegistrationRequest {
-    static constexpr double DefaultRulingLpi = 150;
-    static constexpr double DefaultSigmaMicrometres = 20;
-    double rulingLpi = DefaultRulingLpi;
-    double sigmaMicrometres = DefaultSigmaMicrometres;
+    double rulingLpi = model::DefaultRulingLpi;
+    double sigmaMicrometres = model::DefaultSigmaMicrometres;
 };
 
 // The registration analysis' figures, coverages in the window's result form.

@@ -46,8 +46,7 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     const cli::ParsedOptions parsed =
-        cli::parseArguments(arguments, cli::RegistrationRequest::DefaultRulingLpi,
-                            cli::RegistrationRequest::DefaultSigmaMicrometres);
+        cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
     if (!parsed.options)
         return fail(parsed.error + QStringLiteral(" (see --help)"));
     const cli::Options& options = *parsed.options;

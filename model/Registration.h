@@ -81,6 +81,11 @@ struct RegistrationAnalysis {
 
 inline constexpr int DefaultRegistrationGrid = 512;
 
+// A common screen ruling and a press's typical register error, the analysis'
+// settings until the user gives others.
+inline constexpr double DefaultRulingLpi = 150;
+inline constexpr double DefaultSigmaMicrometres = 20;
+
 // The whole analysis for two plates' effective coverages as the main window
 // computed them, that window's average (the midpoint of minimum and maximum),
 // the screen ruling in lines per inch and the register error in micrometres.

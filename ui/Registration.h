@@ -57,8 +57,8 @@ private:
 
     std::unique_ptr<Ui::TRegistrationFrm> m_ui;
     std::optional<model::CoverageResult> m_coverage;
-    double m_ruling = 150;
-    double m_sigma = 20;
+    double m_ruling = model::DefaultRulingLpi;
+    double m_sigma = model::DefaultSigmaMicrometres;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
 };
 
