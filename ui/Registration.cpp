@@ -7,6 +7,7 @@
 #include "platform/FloatErrors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
+#include "ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -233,16 +233,15 @@ QString TRegistrationFrm::csvText() const
 
 void TRegistrationFrm::placeBeside(const QWidget* owner)
 {
+    // The window's own size where the screen has room, else as large as the
+    // available area leaves for it inside its frame, then centred on the owner
+    // with the whole frame on the screen.
     const QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect placed(QPoint(0, 0), size().boundedTo(available.size()));
-    placed.moveCenter(owner ? owner->window()->geometry().center() : available.center());
-    // Keep the whole window on the screen.
-    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - placed.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - placed.height() + 1));
-    setGeometry(placed);
+    if (screen) {
+        const QSize room = screen->availableGeometry().size().shrunkBy(ui::frameMargins(this));
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+    ui::centreOnScreen(this, owner);
 }
 
 TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result)

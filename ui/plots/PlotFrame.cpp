@@ -84,9 +84,10 @@ void PlotFrame::drawAxes(QPainter& painter, const QString& xTitle, const QString
         painter.drawText(QPointF(m_area.left() - 6 - width, y + metrics.ascent() / 2 - 1), text);
     }
 
-    const double titleWidth = metrics.horizontalAdvance(xTitle);
-    painter.drawText(
-        QPointF(m_area.center().x() - titleWidth / 2, m_area.bottom() + 8 + 2 * metrics.height()), xTitle);
+    drawFittedText(painter,
+                   QRectF(m_area.left(), m_area.bottom() + 8 + 2 * metrics.height() - metrics.ascent(),
+                          m_area.width(), metrics.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, xTitle);
     painter.translate(m_area.left() - 10 - metrics.horizontalAdvance(QStringLiteral("100.0")),
                       m_area.center().y());
     painter.rotate(-90);
@@ -101,8 +102,23 @@ void drawTitle(QPainter& painter, const QRectF& bounds, const QString& title)
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(bounds.left(), bounds.top() + 2, bounds.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignHCenter | Qt::AlignTop, title);
+    drawFittedText(
+        painter,
+        QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, QFontMetricsF(bold).height()),
+        Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.restore();
+}
+
+void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QFontMetricsF metrics(painter.font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    painter.save();
+    // Rounding in the font's advances must not spill a pixel over the edge.
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawText(box, int(alignment) | Qt::TextSingleLine, shown);
     painter.restore();
 }
 
