@@ -167,8 +167,11 @@ void TestSmallScreen::registrationWindowFits()
         auto* control = window->findChild<QWidget*>(name);
         QVERIFY2(control, name);
         QVERIFY2(control->isVisible(), name);
+        // Not scrolled away, nor cut by the window's or the scroll area's edge.
         QVERIFY2(window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size())),
                  qPrintable(QStringLiteral("%1 is outside the window").arg(name)));
+        QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
+                 qPrintable(QStringLiteral("%1 is not wholly visible").arg(name)));
         verifyReachable(control);
     }
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);

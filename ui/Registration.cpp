@@ -128,11 +128,14 @@ void TRegistrationFrm::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
     using platform::formatResult;
-    m_ui->PlatesLbl->setText(
+    const QString plates =
         tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5.")
             .arg(formatResult(m_coverage->effective1), formatResult(m_coverage->effective2),
                  formatResult(m_coverage->minimum), formatResult(m_coverage->average),
-                 formatResult(m_coverage->maximum)));
+                 formatResult(m_coverage->maximum));
+    // A narrow window cuts the line short; the tooltip keeps all of it.
+    m_ui->PlatesLbl->setText(plates);
+    m_ui->PlatesLbl->setToolTip(plates);
     m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
     m_ui->P5Lbl->setText(formatResult(a.p5));
     m_ui->P25Lbl->setText(formatResult(a.p25));

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plots {
@@ -136,7 +137,7 @@ void drawVerticalMarker(QPainter& painter, const PlotFrame& frame, double x, con
     // Captions stay inside the area: right of the line, or left of it near the right edge.
     double left = at + 3;
     if (left + width > frame.area().right() - 2)
-        left = at - 3 - width;
+        left = std::max(at - 3 - width, frame.area().left() + 2);
     const double top = frame.area().top() + 3 + captionRow * metrics.height();
     painter.fillRect(QRectF(left - 1, top, width + 2, metrics.height()), QColor(255, 255, 255, 210));
     painter.setPen(colour);
