@@ -2,6 +2,7 @@
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Main.h"
+#include "ui/Registration.h"
 #include "ui/ScreenPlacement.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ private slots:
     void mainWindowFits();
     void helpWindowFits();
     void aboutWindowFits();
+    void registrationWindowFits();
 
 private:
     void verifyPlaced(const QWidget* window, const QRect& wanted);
@@ -140,6 +142,40 @@ void TestSmallScreen::aboutWindowFits()
     });
     showAboutBox(m_window.get());
     QVERIFY(checked);
+}
+
+// The registration window keeps its own size where the screen has room for
+// it; on a smaller screen it shrinks to the available area, and its inputs,
+// views and buttons stay on the screen.
+void TestSmallScreen::registrationWindowFits()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    QPointer<TRegistrationFrm> window = m_window->findChild<TRegistrationFrm*>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(m_available.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())));
+    const QSize room = m_available.size().shrunkBy(frameOf(window));
+    if (room.width() >= 1080 && room.height() >= 720)
+        QCOMPARE(window->size(), QSize(1080, 720));
+    for (const char* name : {"RulingEdit", "SigmaEdit", "MapView", "DistributionView", "ProfileView",
+                             "ExpectedLbl", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY2(control, name);
+        QVERIFY2(control->isVisible(), name);
+        // Not scrolled away, nor cut by the window's or the scroll area's edge.
+        QVERIFY2(window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size())),
+                 qPrintable(QStringLiteral("%1 is outside the window").arg(name)));
+        QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
+                 qPrintable(QStringLiteral("%1 is not wholly visible").arg(name)));
+        verifyReachable(control);
+    }
+    QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!window);
 }
 
 QTEST_MAIN(TestSmallScreen)

@@ -7,6 +7,7 @@
 #include "platform/FloatErrors.h"
 #include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
+#include "ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,11 +128,14 @@ void TRegistrationFrm::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
     using platform::formatResult;
-    m_ui->PlatesLbl->setText(
+    const QString plates =
         tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5.")
             .arg(formatResult(m_coverage->effective1), formatResult(m_coverage->effective2),
                  formatResult(m_coverage->minimum), formatResult(m_coverage->average),
-                 formatResult(m_coverage->maximum)));
+                 formatResult(m_coverage->maximum));
+    // A narrow window cuts the line short; the tooltip keeps all of it.
+    m_ui->PlatesLbl->setText(plates);
+    m_ui->PlatesLbl->setToolTip(plates);
     m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
     m_ui->P5Lbl->setText(formatResult(a.p5));
     m_ui->P25Lbl->setText(formatResult(a.p25));
@@ -233,16 +236,15 @@ QString TRegistrationFrm::csvText() const
 
 void TRegistrationFrm::placeBeside(const QWidget* owner)
 {
+    // The window's own size where the screen has room, else as large as the
+    // available area leaves for it inside its frame, then centred on the owner
+    // with the whole frame on the screen.
     const QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect placed(QPoint(0, 0), size().boundedTo(available.size()));
-    placed.moveCenter(owner ? owner->window()->geometry().center() : available.center());
-    // Keep the whole window on the screen.
-    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() - placed.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() - placed.height() + 1));
-    setGeometry(placed);
+    if (screen) {
+        const QSize room = screen->availableGeometry().size().shrunkBy(ui::frameMargins(this));
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+    ui::centreOnScreen(this, owner);
 }
 
 TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result)

@@ -2,6 +2,7 @@
 
 #include "ui/plots/PlotFrame.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -48,8 +49,10 @@ void DistributionView::paintPlot(QPainter& painter, const model::RegistrationAna
     plots::drawVerticalMarker(painter, frame, analysis.exactMean, plots::colours::mean, Qt::DotLine,
                               tr("Mean"), 2);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left() + 4, area.bottom() - 20, area.width() - 8, 16), Qt::AlignRight,
-                     tr("shaded: 5th to 95th percentile"));
+    const double noteHeight = QFontMetricsF(painter.font()).height();
+    plots::drawFittedText(
+        painter, QRectF(area.left() + 4, area.bottom() - 4 - noteHeight, area.width() - 8, noteHeight),
+        Qt::AlignRight | Qt::AlignTop, tr("shaded: 5th to 95th percentile"));
 
     frame.drawAxes(painter, tr("coverage (%)"), tr("registrations (%)"));
 }

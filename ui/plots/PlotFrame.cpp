@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plots {
@@ -84,9 +85,10 @@ void PlotFrame::drawAxes(QPainter& painter, const QString& xTitle, const QString
         painter.drawText(QPointF(m_area.left() - 6 - width, y + metrics.ascent() / 2 - 1), text);
     }
 
-    const double titleWidth = metrics.horizontalAdvance(xTitle);
-    painter.drawText(
-        QPointF(m_area.center().x() - titleWidth / 2, m_area.bottom() + 8 + 2 * metrics.height()), xTitle);
+    drawFittedText(painter,
+                   QRectF(m_area.left(), m_area.bottom() + 8 + 2 * metrics.height() - metrics.ascent(),
+                          m_area.width(), metrics.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, xTitle);
     painter.translate(m_area.left() - 10 - metrics.horizontalAdvance(QStringLiteral("100.0")),
                       m_area.center().y());
     painter.rotate(-90);
@@ -101,8 +103,23 @@ void drawTitle(QPainter& painter, const QRectF& bounds, const QString& title)
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(bounds.left(), bounds.top() + 2, bounds.width(), QFontMetricsF(bold).height()),
-                     Qt::AlignHCenter | Qt::AlignTop, title);
+    drawFittedText(
+        painter,
+        QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, QFontMetricsF(bold).height()),
+        Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.restore();
+}
+
+void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QFontMetricsF metrics(painter.font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    painter.save();
+    // Rounding in the font's advances must not spill a pixel over the edge.
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawText(box, int(alignment) | Qt::TextSingleLine, shown);
     painter.restore();
 }
 
@@ -120,7 +137,7 @@ void drawVerticalMarker(QPainter& painter, const PlotFrame& frame, double x, con
     // Captions stay inside the area: right of the line, or left of it near the right edge.
     double left = at + 3;
     if (left + width > frame.area().right() - 2)
-        left = at - 3 - width;
+        left = std::max(at - 3 - width, frame.area().left() + 2);
     const double top = frame.area().top() + 3 + captionRow * metrics.height();
     painter.fillRect(QRectF(left - 1, top, width + 2, metrics.height()), QColor(255, 255, 255, 210));
     painter.setPen(colour);

@@ -43,8 +43,15 @@ private:
     Range m_y;
 };
 
-// The view's title, centred at the top.
+// The view's title, centred at the top; shortened with an ellipsis when the
+// view is narrower than it.
 void drawTitle(QPainter& painter, const QRectF& bounds, const QString& title);
+
+// Writes one line of text aligned within `box` in the painter's font, cut short
+// with an ellipsis where it is wider than the box, so nothing is drawn outside
+// it.  A narrow view otherwise loses both ends of a centred line and the start
+// of a right-aligned one.
+void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text);
 
 // A vertical marker line with its caption written along the top of the area.
 void drawVerticalMarker(QPainter& painter, const PlotFrame& frame, double x, const QColor& colour,

@@ -19,7 +19,9 @@ public:
 
     void setData(const RegistrationPlotData& data);
     QSize sizeHint() const override { return {340, 300}; }
-    QSize minimumSizeHint() const override { return {240, 220}; }
+    // Small enough that the registration window fits a 640 x 512 screen;
+    // titles and notes shorten to fit.
+    QSize minimumSizeHint() const override { return {150, 160}; }
 
 protected:
     const RegistrationPlotData& data() const { return m_data; }

@@ -2,6 +2,7 @@
 
 #include "ui/plots/PlotFrame.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,11 +58,13 @@ void ProfileView::paintPlot(QPainter& painter, const model::RegistrationAnalysis
     drawProfile(painter, frame, analysis.diagonalProfile, plots::colours::diagonalCurve);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    // The legend, bottom right, where both curves are high and leave room.
+    // The legend, bottom right, where both curves are high and leave room;
+    // in a narrow view it keeps to the view and its entries shorten.
     const QFontMetricsF metrics(painter.font());
     const double row = metrics.height();
-    const QPointF legend(area.right() - 150, area.bottom() - 3 * row - 6);
-    painter.fillRect(QRectF(legend, QSizeF(146, 3 * row + 4)), QColor(255, 255, 255, 220));
+    const double legendWidth = std::min(146.0, width() - 4.0);
+    const QPointF legend(std::max(2.0, area.right() - 4 - legendWidth), area.bottom() - 3 * row - 6);
+    painter.fillRect(QRectF(legend, QSizeF(legendWidth, 3 * row + 4)), QColor(255, 255, 255, 220));
     const std::array<std::pair<QColor, QString>, 3> entries{
         std::pair{plots::colours::axisCurve, tr("along a screen axis")},
         std::pair{plots::colours::diagonalCurve, tr("along the diagonal")},
@@ -71,7 +74,8 @@ void ProfileView::paintPlot(QPainter& painter, const model::RegistrationAnalysis
         painter.setPen(QPen(entries[k].first, k == 2 ? 1 : 2, k == 2 ? Qt::DotLine : Qt::SolidLine));
         painter.drawLine(QPointF(legend.x() + 4, y), QPointF(legend.x() + 24, y));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(legend.x() + 28, y + metrics.ascent() / 2 - 1), entries[k].second);
+        plots::drawFittedText(painter, QRectF(legend.x() + 28, y - row / 2, legendWidth - 30, row),
+                              Qt::AlignLeft | Qt::AlignVCenter, entries[k].second);
     }
 
     frame.drawAxes(painter, tr("misregistration (µm)"), tr("coverage (%)"));
