@@ -211,9 +211,7 @@ void TMainFrm::RegistrationMenuClick()
 {
     platform::guarded([this] {
         if (!m_lastCalculation)
-            InkDensityCalc();
-        if (!m_lastCalculation)
-            return;
+            InkDensityCalc(); // a failure raises, so nothing below runs
         TRegistrationFrm* window = showRegistrationWindow(this, *m_lastCalculation);
         connect(this, &TMainFrm::coverageCalculated, window, &TRegistrationFrm::followCalculation,
                 Qt::UniqueConnection);
