@@ -1,8 +1,8 @@
 #include "platform/Dialogs.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Separators.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/MessageBoxes.h"
+#include "numbers/Separators.h"
+#include "platform/gui/UrlOpener.h"
 #include "resources/Pictures.h"
 #include "ui/Main.h"
 

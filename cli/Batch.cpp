@@ -2,8 +2,8 @@
 
 #include "cli/CsvReader.h"
 #include "cli/RowWriter.h"
-#include "platform/AppError.h"
-#include "platform/NumberText.h"
+#include "numbers/AppError.h"
+#include "numbers/NumberText.h"
 
 #include <cerrno>
 

@@ -3,9 +3,9 @@
 #include "model/Coverage.h"
 #include "model/PlateChecks.h"
 #include "model/Registration.h"
-#include "platform/AppError.h"
-#include "platform/FloatErrors.h"
-#include "platform/NumberText.h"
+#include "numbers/AppError.h"
+#include "numbers/FloatErrors.h"
+#include "numbers/NumberText.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Registration.h"
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 
 #include <QString>
 

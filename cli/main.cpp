@@ -3,7 +3,7 @@
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
-#include "platform/VersionInfo.h"
+#include "version/VersionInfo.h"
 
 #include <QFile>
 #include <QStringList>

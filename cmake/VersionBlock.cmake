@@ -21,6 +21,6 @@ configure_file("${PROJECT_SOURCE_DIR}/resources/VersionBlock.cpp.in" "${TESSELLO
 
 function(tessellon_embed_version_block target)
     target_sources(${target} PRIVATE "${TESSELLON_VERSION_BLOCK_SOURCE}")
-    # The generated source includes platform/VersionBlockLayout.h.
+    # The generated source includes version/VersionBlockLayout.h.
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
 endfunction()

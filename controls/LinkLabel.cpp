@@ -10,14 +10,14 @@ namespace {
 // can be pressed.
 class LinkLabelAccessible : public QAccessibleWidget {
 public:
-    explicit LinkLabelAccessible(TLinkLabel* label)
+    explicit LinkLabelAccessible(LinkLabel* label)
         : QAccessibleWidget(label, QAccessible::Link)
     {
     }
 
     QString text(QAccessible::Text kind) const override
     {
-        const auto* label = static_cast<const TLinkLabel*>(widget());
+        const auto* label = static_cast<const LinkLabel*>(widget());
         if (kind == QAccessible::Name && label->accessibleName().isEmpty())
             return label->text();
         return QAccessibleWidget::text(kind);
@@ -38,7 +38,7 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            emit static_cast<TLinkLabel*>(widget())->activated();
+            emit static_cast<LinkLabel*>(widget())->activated();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -46,14 +46,14 @@ public:
 
 QAccessibleInterface* linkLabelFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TLinkLabel") && object && object->isWidgetType())
-        return new LinkLabelAccessible(static_cast<TLinkLabel*>(object));
+    if (className == QLatin1String("LinkLabel") && object && object->isWidgetType())
+        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     return nullptr;
 }
 
 } // namespace
 
-TLinkLabel::TLinkLabel(QWidget* parent)
+LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)
 {
     static const bool factoryInstalled = [] {
@@ -63,7 +63,7 @@ TLinkLabel::TLinkLabel(QWidget* parent)
     Q_UNUSED(factoryInstalled);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)

@@ -6,11 +6,11 @@
 // of assistive technology, emits activated().  On screen it is a plain label
 // (its colour comes from its window); screen readers meet it as a link named
 // by its text.
-class TLinkLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit TLinkLabel(QWidget* parent = nullptr);
+    explicit LinkLabel(QWidget* parent = nullptr);
 
 signals:
     void activated();

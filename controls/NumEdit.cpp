@@ -1,9 +1,9 @@
 #include "controls/NumEdit.h"
 
-#include "platform/FloatErrors.h"
+#include "numbers/FloatErrors.h"
 #include "platform/HandlerGuard.h"
-#include "platform/NumberText.h"
-#include "platform/Separators.h"
+#include "numbers/NumberText.h"
+#include "numbers/Separators.h"
 
 #include <QApplication>
 #include <QKeyEvent>

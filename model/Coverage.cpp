@@ -1,6 +1,6 @@
 #include "model/Coverage.h"
 
-#include "platform/FloatErrors.h"
+#include "numbers/FloatErrors.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "model/PlateChecks.h"
 
 #include "model/Coverage.h"
-#include "platform/FloatErrors.h"
-#include "platform/NumberText.h"
+#include "numbers/FloatErrors.h"
+#include "numbers/NumberText.h"
 
 namespace model {
 

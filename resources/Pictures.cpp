@@ -1,6 +1,6 @@
 #include "resources/Pictures.h"
 
-#include "platform/JpegImage.h"
+#include "resources/JpegImage.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@ QImage aboutPicture(QString* error)
             *error = file.errorString();
         return {};
     }
-    return platform::decodeJpeg(file.readAll(), error);
+    return resources::decodeJpeg(file.readAll(), error);
 }
 
 QIcon applicationIcon() { return QIcon(QStringLiteral(":/tessellon.png")); }

@@ -1,6 +1,6 @@
 #include "platform/BuildSettings.h"
 #include "platform/Dialogs.h"
-#include "platform/VersionBlockLayout.h"
+#include "version/VersionBlockLayout.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"

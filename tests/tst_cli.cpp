@@ -5,7 +5,7 @@
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/Registration.h"
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <QProcess>
 #include <QTemporaryFile>

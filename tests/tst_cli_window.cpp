@@ -4,8 +4,8 @@
 // grey levels, and the window's cuts are what the row's note reports.
 #include "cli/RowCalculation.h"
 #include "controls/NumEdit.h"
-#include "platform/NumberText.h"
-#include "platform/Separators.h"
+#include "numbers/NumberText.h"
+#include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Main.h"
 

@@ -1,6 +1,6 @@
 #include "model/Coverage.h"
-#include "platform/FloatErrors.h"
-#include "platform/NumberText.h"
+#include "numbers/FloatErrors.h"
+#include "numbers/NumberText.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 #include "platform/Dialogs.h"
-#include "platform/FloatErrors.h"
+#include "numbers/FloatErrors.h"
 #include "platform/HandlerGuard.h"
 #include "support/RecordingDialogs.h"
 

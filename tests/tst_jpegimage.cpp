@@ -1,4 +1,4 @@
-#include "platform/JpegImage.h"
+#include "resources/JpegImage.h"
 #include "resources/generator/Halftone.h"
 #include "resources/generator/JpegEncoder.h"
 #include "support/JpegSegments.h"
@@ -103,7 +103,7 @@ void TestJpegImage::decodesAboutPicture()
     const QByteArray jpeg = aboutJpeg();
     QCOMPARE(jpeg.size(), 5000);
     QString error = QStringLiteral("untouched");
-    const QImage image = platform::decodeJpeg(jpeg, &error);
+    const QImage image = resources::decodeJpeg(jpeg, &error);
     QCOMPARE(error, QStringLiteral("untouched"));
     QCOMPARE(image.size(), QSize(128, 128));
     QCOMPARE(image.format(), QImage::Format_RGB888);
@@ -148,7 +148,7 @@ void TestJpegImage::decodesOtherLayouts()
     QVERIFY(findJpegSegment(jpeg, frameMarker).offset > 0);
 
     QString error;
-    const QImage image = platform::decodeJpeg(jpeg, &error);
+    const QImage image = resources::decodeJpeg(jpeg, &error);
     QVERIFY2(!image.isNull(), qPrintable(error));
     QCOMPARE(image.size(), source.size());
     QCOMPARE(image.format(), QImage::Format_RGB888);
@@ -229,8 +229,8 @@ void TestJpegImage::refusesDamagedImages()
 
     StderrCapture capture;
     QString error;
-    const QImage image = platform::decodeJpeg(data, &error);
-    const bool refusedWithoutMessagePointer = platform::decodeJpeg(data).isNull();
+    const QImage image = resources::decodeJpeg(data, &error);
+    const bool refusedWithoutMessagePointer = resources::decodeJpeg(data).isNull();
     const QByteArray printed = capture.take();
 
     QVERIFY(image.isNull());

@@ -1,5 +1,5 @@
 #include "controls/NumEdit.h"
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Help.h"
 #include "ui/Main.h"

@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/DecimalDigits.h"
-#include "platform/NumberText.h"
+#include "numbers/AppError.h"
+#include "numbers/DecimalDigits.h"
+#include "numbers/NumberText.h"
 
 #include <QCoreApplication>
 #include <QEvent>

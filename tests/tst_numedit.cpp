@@ -1,6 +1,6 @@
 #include "controls/NumEdit.h"
-#include "platform/AppError.h"
-#include "platform/Separators.h"
+#include "numbers/AppError.h"
+#include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui_NumEditForm.h"
 

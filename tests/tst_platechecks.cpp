@@ -1,6 +1,6 @@
 #include "model/PlateChecks.h"
 #include "platform/HandlerGuard.h"
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 #include "support/RecordingDialogs.h"
 
 #include <QTest>

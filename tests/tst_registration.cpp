@@ -1,6 +1,6 @@
 #include "model/Coverage.h"
 #include "model/Registration.h"
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <QTest>
 

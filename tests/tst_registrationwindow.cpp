@@ -1,5 +1,5 @@
 #include "controls/NumEdit.h"
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Main.h"
@@ -53,12 +53,12 @@ private slots:
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
-    TRegistrationFrm* registration() const;
+    RegistrationWindow* registration() const;
     QString figure(const char* name) const { return registration()->findChild<QLabel*>(name)->text(); }
     QLineEdit* input(const char* name) const { return registration()->findChild<QLineEdit*>(name); }
     QPushButton* button(const char* name) const { return registration()->findChild<QPushButton*>(name); }
     QStringList uniformFigures() const;
-    TRegistrationFrm* openWithCtrlR();
+    RegistrationWindow* openWithCtrlR();
     void replaceText(QWidget* edit, const QString& text);
 
     std::optional<RecordingDialogs> m_dialogs;
@@ -87,11 +87,11 @@ void TestRegistrationWindow::cleanup()
     m_dialogs.reset();
 }
 
-TRegistrationFrm* TestRegistrationWindow::registration() const
+RegistrationWindow* TestRegistrationWindow::registration() const
 {
-    TRegistrationFrm* found = nullptr;
+    RegistrationWindow* found = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* candidate = qobject_cast<TRegistrationFrm*>(window); candidate && candidate->isVisible()) {
+        if (auto* candidate = qobject_cast<RegistrationWindow*>(window); candidate && candidate->isVisible()) {
             if (found)
                 qFatal("more than one registration window is open");
             found = candidate;
@@ -109,10 +109,10 @@ QStringList TestRegistrationWindow::uniformFigures() const
     return figures;
 }
 
-TRegistrationFrm* TestRegistrationWindow::openWithCtrlR()
+RegistrationWindow* TestRegistrationWindow::openWithCtrlR()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
-    TRegistrationFrm* window = registration();
+    RegistrationWindow* window = registration();
     if (window && !QTest::qWaitForWindowActive(window))
         return nullptr;
     return window;
@@ -132,13 +132,13 @@ void TestRegistrationWindow::replaceText(QWidget* edit, const QString& text)
 void TestRegistrationWindow::nothingIsBuiltAtStartUp()
 {
     QVERIFY(!registration());
-    QVERIFY(m_window->findChildren<TRegistrationFrm*>().isEmpty());
+    QVERIFY(m_window->findChildren<RegistrationWindow*>().isEmpty());
     QVERIFY(m_window->findChildren<QWidget*>(QStringLiteral("MapView")).isEmpty());
 }
 
 void TestRegistrationWindow::ctrlROpensAfterCalculating()
 {
-    TRegistrationFrm* window = openWithCtrlR();
+    RegistrationWindow* window = openWithCtrlR();
     QVERIFY(window);
     QCOMPARE(window->objectName(), QStringLiteral("TRegistrationFrm"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Registration"));
@@ -180,7 +180,7 @@ void TestRegistrationWindow::altAThenROpensFromTheMenu()
 
 void TestRegistrationWindow::oneWindowRaisedAgain()
 {
-    QPointer<TRegistrationFrm> first = openWithCtrlR();
+    QPointer<RegistrationWindow> first = openWithCtrlR();
     QVERIFY(first);
     replaceText(input("SigmaEdit"), QStringLiteral("5")); // typed, not applied
     m_window->activateWindow();
@@ -188,7 +188,7 @@ void TestRegistrationWindow::oneWindowRaisedAgain()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     QTRY_VERIFY(QApplication::activeWindow() == first.data());
     QCOMPARE(registration(), first.data());
-    QCOMPARE(m_window->findChildren<TRegistrationFrm*>().size(), 1);
+    QCOMPARE(m_window->findChildren<RegistrationWindow*>().size(), 1);
     QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("5")); // the same window, as it was
 }
 
@@ -413,7 +413,7 @@ void TestRegistrationWindow::cancelledSaveWritesNothing()
 
 void TestRegistrationWindow::closeFreesTheWindow()
 {
-    QPointer<TRegistrationFrm> window = openWithCtrlR();
+    QPointer<RegistrationWindow> window = openWithCtrlR();
     QVERIFY(window);
     QTest::mouseClick(button("CloseBtn"), Qt::LeftButton);
     QTRY_VERIFY(!window);

@@ -150,7 +150,7 @@ void TestSmallScreen::aboutWindowFits()
 void TestSmallScreen::registrationWindowFits()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
-    QPointer<TRegistrationFrm> window = m_window->findChild<TRegistrationFrm*>();
+    QPointer<RegistrationWindow> window = m_window->findChild<RegistrationWindow*>();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QRect frame = window->frameGeometry();

@@ -7,7 +7,7 @@
 //
 // TESSELLON_STORM_SEED and TESSELLON_STORM_EVENTS choose the stream; the seed
 // is printed at the start and with every failure.
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"

@@ -1,5 +1,5 @@
 #include "platform/BuildSettings.h"
-#include "platform/UrlOpener.h"
+#include "platform/gui/UrlOpener.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QProcess>

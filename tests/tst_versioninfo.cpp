@@ -1,6 +1,6 @@
-#include "platform/ElfSection.h"
-#include "platform/VersionBlockLayout.h"
-#include "platform/VersionInfo.h"
+#include "version/ElfSection.h"
+#include "version/VersionBlockLayout.h"
+#include "version/VersionInfo.h"
 #include "support/ElfFixture.h"
 
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 #include "ui/Contrast.h"
 #include "ui/ScreenPlacement.h"
 
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 #include "platform/BuildSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
-#include "platform/UrlOpener.h"
-#include "platform/VersionInfo.h"
+#include "platform/gui/UrlOpener.h"
+#include "version/VersionInfo.h"
 #include "resources/Pictures.h"
 #include "ui_About.h"
 
@@ -36,9 +36,9 @@ TAboutBox::TAboutBox(QWidget* owner)
     fitColoursToBackground();
     showPicture();
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_ui->EmailAdd, &TLinkLabel::activated, this,
+    connect(m_ui->EmailAdd, &LinkLabel::activated, this,
             [this] { platform::guarded([this] { EmailAddClick(); }); });
-    connect(m_ui->WebSiteLbl, &TLinkLabel::activated, this,
+    connect(m_ui->WebSiteLbl, &LinkLabel::activated, this,
             [this] { platform::guarded([this] { WebSiteLblClick(); }); });
     platform::guarded([this] { FormCreate(); });
     m_ui->BitBtn1->setFocus();

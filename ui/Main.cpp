@@ -1,9 +1,9 @@
 #include "ui/Main.h"
 
 #include "platform/Dialogs.h"
-#include "platform/FloatErrors.h"
+#include "numbers/FloatErrors.h"
 #include "platform/HandlerGuard.h"
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Registration.h"
@@ -90,7 +90,7 @@ void TMainFrm::connectHandlers()
     connect(m_ui->Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
     connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
-    connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::RegistrationMenuClick);
+    connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::openRegistrationWindow);
 }
 
 void TMainFrm::FormCreate()
@@ -207,13 +207,22 @@ void TMainFrm::AboutMenuClick()
 
 // Without results to analyse, the command first calculates as the Calculate
 // button does; a calculation that fails shows its error and opens nothing.
-void TMainFrm::RegistrationMenuClick()
+void TMainFrm::openRegistrationWindow()
 {
     platform::guarded([this] {
         if (!m_lastCalculation)
             InkDensityCalc(); // a failure raises, so nothing below runs
-        TRegistrationFrm* window = showRegistrationWindow(this, *m_lastCalculation);
-        connect(this, &TMainFrm::coverageCalculated, window, &TRegistrationFrm::followCalculation,
-                Qt::UniqueConnection);
+        // A window that is closing is hidden and about to be destroyed: it no
+        // longer counts as open.
+        if (m_registrationWindow && m_registrationWindow->isVisible()) {
+            m_registrationWindow->raise();
+            m_registrationWindow->activateWindow();
+            return;
+        }
+        m_registrationWindow = new RegistrationWindow(this);
+        connect(this, &TMainFrm::coverageCalculated, m_registrationWindow.data(),
+                &RegistrationWindow::followCalculation);
+        m_registrationWindow->followCalculation(*m_lastCalculation);
+        m_registrationWindow->show();
     });
 }

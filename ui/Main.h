@@ -5,9 +5,12 @@
 #include "ui/NumEditField.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
+
+class RegistrationWindow;
 
 namespace Ui {
 class TMainFrm;
@@ -15,7 +18,8 @@ class TMainFrm;
 
 // The main window.  Tessellon is layered so that this window only wires:
 //   model/     the coverage arithmetic and the plate checks, free of widgets;
-//   platform/  number text, floating-point errors, message boxes, the handler guard;
+//   numbers/   number text, separators, floating-point errors;
+//   platform/  message boxes, file dialogs, the link opener, the handler guard;
 //   controls/  TNumEdit, the numeric field;
 //   ui/        the windows, each a thin class over its .ui layout.
 // Handlers read the fields through the number text, call the model, format and
@@ -47,7 +51,7 @@ private slots:
     void Exit1Click();
     void HelpMenuClick();
     void AboutMenuClick();
-    void RegistrationMenuClick();
+    void openRegistrationWindow();
 
 private:
     void FormCreate();
@@ -65,4 +69,5 @@ private:
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
+    QPointer<RegistrationWindow> m_registrationWindow;       // built on first use
 };

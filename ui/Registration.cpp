@@ -1,18 +1,17 @@
 #include "ui/Registration.h"
 #include "ui_Registration.h"
 
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 #include "platform/Dialogs.h"
-#include "platform/FileDialogs.h"
-#include "platform/FloatErrors.h"
+#include "platform/gui/FileDialogs.h"
+#include "numbers/FloatErrors.h"
 #include "platform/HandlerGuard.h"
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 #include "ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QPixmap>
-#include <QPointer>
 #include <QSaveFile>
 #include <QScreen>
 #include <QWindow>
@@ -21,17 +20,15 @@
 
 namespace {
 
-QPointer<TRegistrationFrm> OpenWindow;
-
 // Numbers in the CSV file are for other programs: a point as the decimal
 // separator whatever the locale, so that the comma can separate the fields.
 QString csvNumber(double value, int decimals = 6) { return QString::number(value, 'f', decimals); }
 
 } // namespace
 
-TRegistrationFrm::TRegistrationFrm(QWidget* owner)
+RegistrationWindow::RegistrationWindow(QWidget* owner)
     : QWidget(owner, Qt::Window)
-    , m_ui(std::make_unique<Ui::TRegistrationFrm>())
+    , m_ui(std::make_unique<Ui::RegistrationWindow>())
 {
     m_ui->setupUi(this);
     // Owned by the main window, but a window of its own: not kept above the
@@ -41,14 +38,14 @@ TRegistrationFrm::TRegistrationFrm(QWidget* owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     placeBeside(owner);
 
-    connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &TRegistrationFrm::applyRuling);
-    connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &TRegistrationFrm::applySigma);
-    connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &TRegistrationFrm::saveImage);
-    connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &TRegistrationFrm::saveCsv);
+    connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
+    connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &RegistrationWindow::saveImage);
+    connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TRegistrationFrm::~TRegistrationFrm()
+RegistrationWindow::~RegistrationWindow()
 {
     // Destroying the children moves the focus out of a field, which would
     // report the edit as finished to a window that is already half gone.
@@ -56,14 +53,14 @@ TRegistrationFrm::~TRegistrationFrm()
         disconnect(field, nullptr, this, nullptr);
 }
 
-void TRegistrationFrm::closeEvent(QCloseEvent* event)
+void RegistrationWindow::closeEvent(QCloseEvent* event)
 {
     // Hidden now, destroyed once the current event is done.
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget::closeEvent(event);
 }
 
-void TRegistrationFrm::followCalculation(const model::CoverageResult& result)
+void RegistrationWindow::followCalculation(const model::CoverageResult& result)
 {
     platform::guarded([this, &result] {
         m_coverage = result;
@@ -71,7 +68,7 @@ void TRegistrationFrm::followCalculation(const model::CoverageResult& result)
     });
 }
 
-std::optional<double> TRegistrationFrm::readPositive(QLineEdit* field, QLabel* message,
+std::optional<double> RegistrationWindow::readPositive(QLineEdit* field, QLabel* message,
                                                      const QString& complaint, bool cellMustStayFinite) const
 {
     std::optional<double> value;
@@ -86,7 +83,7 @@ std::optional<double> TRegistrationFrm::readPositive(QLineEdit* field, QLabel* m
     return value;
 }
 
-void TRegistrationFrm::applyRuling()
+void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
         updateSetting(m_ruling,
@@ -95,7 +92,7 @@ void TRegistrationFrm::applyRuling()
     });
 }
 
-void TRegistrationFrm::applySigma()
+void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
         updateSetting(m_sigma,
@@ -105,7 +102,7 @@ void TRegistrationFrm::applySigma()
     });
 }
 
-void TRegistrationFrm::updateSetting(double& setting, std::optional<double> value)
+void RegistrationWindow::updateSetting(double& setting, std::optional<double> value)
 {
     // An unusable entry keeps the last good value; the same value again
     // spares a fresh analysis.
@@ -115,7 +112,7 @@ void TRegistrationFrm::updateSetting(double& setting, std::optional<double> valu
     analyse();
 }
 
-void TRegistrationFrm::analyse()
+void RegistrationWindow::analyse()
 {
     if (!m_coverage)
         return;
@@ -124,7 +121,7 @@ void TRegistrationFrm::analyse()
     showFigures();
 }
 
-void TRegistrationFrm::showFigures()
+void RegistrationWindow::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
     using platform::formatResult;
@@ -155,7 +152,7 @@ void TRegistrationFrm::showFigures()
     m_ui->ProfileView->setData(data);
 }
 
-void TRegistrationFrm::saveImage()
+void RegistrationWindow::saveImage()
 {
     platform::guarded([this] {
         const QString path = platform::saveFileName(this, tr("Save the views as a picture"),
@@ -168,7 +165,7 @@ void TRegistrationFrm::saveImage()
     });
 }
 
-void TRegistrationFrm::saveCsv()
+void RegistrationWindow::saveCsv()
 {
     platform::guarded([this] {
         if (!m_analysis)
@@ -189,7 +186,7 @@ void TRegistrationFrm::saveCsv()
     });
 }
 
-QString TRegistrationFrm::csvText() const
+QString RegistrationWindow::csvText() const
 {
     const model::RegistrationAnalysis& a = *m_analysis;
     QString text;
@@ -234,7 +231,7 @@ QString TRegistrationFrm::csvText() const
     return text;
 }
 
-void TRegistrationFrm::placeBeside(const QWidget* owner)
+void RegistrationWindow::placeBeside(const QWidget* owner)
 {
     // The window's own size where the screen has room, else as large as the
     // available area leaves for it inside its frame, then centred on the owner
@@ -245,19 +242,4 @@ void TRegistrationFrm::placeBeside(const QWidget* owner)
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
     ui::centreOnScreen(this, owner);
-}
-
-TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result)
-{
-    // A window that is closing is hidden and about to be destroyed: it no
-    // longer counts as open.
-    if (OpenWindow && OpenWindow->isVisible()) {
-        OpenWindow->raise();
-        OpenWindow->activateWindow();
-        return OpenWindow;
-    }
-    OpenWindow = new TRegistrationFrm(owner);
-    OpenWindow->followCalculation(result);
-    OpenWindow->show();
-    return OpenWindow;
 }

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 
 namespace Ui {
-class TRegistrationFrm;
+class RegistrationWindow;
 }
 
 // The registration analysis: where the covered paper lies between the main
@@ -22,12 +22,12 @@ class TRegistrationFrm;
 // beside them.  A top-level window of its own, created on first use, owned by
 // the main window and freed when closed; it follows every calculation of the
 // main window.
-class TRegistrationFrm : public QWidget {
+class RegistrationWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TRegistrationFrm(QWidget* owner = nullptr);
-    ~TRegistrationFrm() override;
+    explicit RegistrationWindow(QWidget* owner = nullptr);
+    ~RegistrationWindow() override;
 
 public slots:
     // A calculation of the main window: analyse its plates with the current
@@ -55,14 +55,9 @@ private:
     QString csvText() const;
     void placeBeside(const QWidget* owner);
 
-    std::unique_ptr<Ui::TRegistrationFrm> m_ui;
+    std::unique_ptr<Ui::RegistrationWindow> m_ui;
     std::optional<model::CoverageResult> m_coverage;
     double m_ruling = model::DefaultRulingLpi;
     double m_sigma = model::DefaultSigmaMicrometres;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
 };
-
-// The Analysis, Registration command after a calculation: raises and activates
-// the open window, or creates one owned by owner for that calculation and
-// shows it.  Returns the window.
-TRegistrationFrm* showRegistrationWindow(QWidget* owner, const model::CoverageResult& result);

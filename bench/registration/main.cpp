@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         grid = model::analyseRegistration(c.effective1, c.effective2, c.average, 150, 20).gridSize;
     });
 
-    TRegistrationFrm window;
+    RegistrationWindow window;
     window.followCalculation(calculations[1]);
     window.resize(1080, 720); // its stored size, whatever the offscreen screen's
     window.show();

@@ -1,6 +1,6 @@
 #include "resources/generator/JpegEncoder.h"
 
-#include "platform/JpegErrors.h"
+#include "resources/JpegErrors.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -45,7 +45,7 @@ void termDestination(j_compress_ptr) {}
 
 struct Encoder {
     jpeg_compress_struct cinfo;
-    platform::JpegErrorManager err;
+    resources::JpegErrorManager err;
     Destination dest;
 };
 
@@ -99,7 +99,7 @@ QByteArray encodeJpeg(const QImage& image, int quality, JpegScan scan,
         return {};
 
     Encoder e{};
-    e.cinfo.err = platform::useJpegErrorManager(e.err);
+    e.cinfo.err = resources::useJpegErrorManager(e.err);
     const bool done = compress(e, pixels, quality, scan, comment);
     jpeg_destroy_compress(&e.cinfo);
 

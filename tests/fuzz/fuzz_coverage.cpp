@@ -4,7 +4,7 @@
 // keep the inputs in, the figures must make sense.
 #include "fuzz/FuzzInput.h"
 #include "model/Coverage.h"
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 
 #include <cmath>
 #include <cstdlib>

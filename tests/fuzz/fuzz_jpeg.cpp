@@ -1,7 +1,7 @@
 // The About picture's JPEG decoder on arbitrary bytes: it must fail with a
 // message or give an image within the size it promises, and never crash,
 // leak, print or end the program.
-#include "platform/JpegImage.h"
+#include "resources/JpegImage.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QString error;
-    const QImage image = platform::decodeJpeg(bytes, &error);
+    const QImage image = resources::decodeJpeg(bytes, &error);
     if (image.isNull() == error.isEmpty())
         std::abort(); // a failure always says why, a success never does
     if (!image.isNull()
-        && (image.width() > platform::maxJpegSide || image.height() > platform::maxJpegSide
+        && (image.width() > resources::maxJpegSide || image.height() > resources::maxJpegSide
             || image.format() != QImage::Format_RGB888))
         std::abort();
     return 0;

@@ -4,9 +4,9 @@
 // conversion error quotes no character that could reorder or break its
 // message, and a general-form text reads back as the number it shows.
 #include "fuzz/FuzzInput.h"
-#include "platform/AppError.h"
-#include "platform/DecimalDigits.h"
-#include "platform/NumberText.h"
+#include "numbers/AppError.h"
+#include "numbers/DecimalDigits.h"
+#include "numbers/NumberText.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // own errors and the analysis's refusal of a bad ruling or error may come out.
 #include "fuzz/FuzzInput.h"
 #include "model/Registration.h"
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/VersionBlockLayout.h"
+#include "version/VersionBlockLayout.h"
 
 #include <QByteArray>
 #include <QtGlobal>

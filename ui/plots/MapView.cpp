@@ -1,6 +1,6 @@
 #include "ui/plots/MapView.h"
 
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 #include "ui/plots/PlotFrame.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/plots/PlotFrame.h"
 
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

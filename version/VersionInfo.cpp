@@ -1,7 +1,7 @@
-#include "platform/VersionInfo.h"
+#include "version/VersionInfo.h"
 
-#include "platform/ElfSection.h"
-#include "platform/VersionBlockLayout.h"
+#include "version/ElfSection.h"
+#include "version/VersionBlockLayout.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/ElfSection.h"
+#include "version/ElfSection.h"
 
 #include <QFile>
 #include <QFileInfo>

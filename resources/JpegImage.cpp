@@ -1,10 +1,10 @@
-#include "platform/JpegImage.h"
+#include "resources/JpegImage.h"
 
-#include "platform/JpegErrors.h"
+#include "resources/JpegErrors.h"
 
 #include <csetjmp>
 
-namespace platform {
+namespace resources {
 
 namespace {
 
@@ -96,4 +96,4 @@ QImage decodeJpeg(const QByteArray& data, QString* error)
     return image;
 }
 
-} // namespace platform
+} // namespace resources

@@ -1,4 +1,4 @@
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 
 #include <QEvent>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/DecimalDigits.h"
+#include "numbers/DecimalDigits.h"
 
 #include <cstdint>
 #include <cstring>

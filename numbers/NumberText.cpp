@@ -1,8 +1,8 @@
-#include "platform/NumberText.h"
+#include "numbers/NumberText.h"
 
-#include "platform/AppError.h"
-#include "platform/DecimalDigits.h"
-#include "platform/QuotedText.h"
+#include "numbers/AppError.h"
+#include "numbers/DecimalDigits.h"
+#include "numbers/QuotedText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/FloatErrors.h"
+#include "numbers/FloatErrors.h"
 
 #include <cfenv>
 #include <cmath>

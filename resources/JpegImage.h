@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-namespace platform {
+namespace resources {
 
 // The largest picture decodeJpeg accepts, in either direction; it refuses a
 // larger one before allocating anything for its pixels.
@@ -17,4 +17,4 @@ constexpr int maxJpegSide = 8192;
 // (damaged data, a premature end of the file) ends the decode with its message.
 QImage decodeJpeg(const QByteArray& data, QString* error = nullptr);
 
-} // namespace platform
+} // namespace resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppError.h"
+#include "numbers/AppError.h"
 
 #include <cfenv>
 #include <cstdint>

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-namespace platform {
+namespace resources {
 
 struct JpegErrorManager {
     jpeg_error_mgr pub; // first, so that libjpeg's pointer to it points to the whole
@@ -52,4 +52,4 @@ inline jpeg_error_mgr* useJpegErrorManager(JpegErrorManager& manager)
     return err;
 }
 
-} // namespace platform
+} // namespace resources

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Separators.h"
+#include "numbers/Separators.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/QuotedText.h"
+#include "numbers/QuotedText.h"
 
 namespace platform {
 
