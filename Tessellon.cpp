@@ -1,7 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageBoxes.h"
-#include "numbers/Separators.h"
 #include "platform/gui/UrlOpener.h"
 #include "resources/Pictures.h"
 #include "ui/Main.h"
@@ -19,8 +18,6 @@ int main(int argc, char* argv[])
     platform::ScopedFileDialogs fileDialogScope(fileDialogs);
     platform::DesktopUrlOpener desktopOpener;
     platform::ScopedUrlOpener opener(desktopOpener);
-    platform::LocaleWatcher localeWatcher;
-    app.installEventFilter(&localeWatcher);
 
     TMainFrm mainWindow;
     mainWindow.show();

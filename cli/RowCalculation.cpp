@@ -1,10 +1,11 @@
 #include "cli/RowCalculation.h"
 
+#include "model/Calculation.h"
 #include "model/Coverage.h"
 #include "model/PlateChecks.h"
+#include "model/PlateFields.h"
 #include "model/Registration.h"
 #include "numbers/AppError.h"
-#include "numbers/FloatErrors.h"
 #include "numbers/NumberText.h"
 
 #include <QStringList>
@@ -12,11 +13,6 @@
 namespace cli {
 
 namespace {
-
-// The fields' maxima as the window's layout stores them.  Only the dot gain's
-// is checked; a density is held to 78.5 minus its dot gain instead.
-constexpr long double DensityMaxValue = 100;
-constexpr long double DotGainMaxValue = 35;
 
 // A field of the window as its plate checks see it: a text that the checks
 // read and may replace.
@@ -57,23 +53,23 @@ private:
     bool m_cut = false;
 };
 
-// Runs each plate's dot gain check, which cuts the dot gain to 35, sets the
-// density limit from it and cuts the density to that limit: where the window
-// ends up once the user has left both fields of a plate.
-QStringList plateCheckNotes(const QString (&texts)[4], const long double (&values)[4],
+// Runs each plate's dot gain check, which cuts the dot gain to its maximum,
+// sets the density limit from it and cuts the density to that limit: where
+// the window ends up once the user has left both fields of a plate.
+QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<long double, 4>& read,
                             platform::Separators separators)
 {
     QStringList notes;
-    TextField fields[] = {{texts[0], values[0], DensityMaxValue, separators},
-                          {texts[1], values[1], DotGainMaxValue, separators},
-                          {texts[2], values[2], DensityMaxValue, separators},
-                          {texts[3], values[3], DotGainMaxValue, separators}};
+    TextField fields[] = {{texts.density1, read[0], model::DensityMaxValue, separators},
+                          {texts.dotGain1, read[1], model::DotGainMaxValue, separators},
+                          {texts.density2, read[2], model::DensityMaxValue, separators},
+                          {texts.dotGain2, read[3], model::DotGainMaxValue, separators}};
     for (int plate = 1; plate <= 2; ++plate) {
         TextField& density = fields[2 * (plate - 1)];
         TextField& dotGain = fields[2 * (plate - 1) + 1];
         try {
             model::PlateChecks checks(density, dotGain);
-            checks.verifyDotGain();
+            checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
             notes
                 << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
@@ -87,7 +83,32 @@ QStringList plateCheckNotes(const QString (&texts)[4], const long double (&value
     return notes;
 }
 
-int greyLevel(double percentage) { return static_cast<int>(model::GetGreyColour(percentage) & 0xFFu); }
+// The window's fields swallow the minus key.
+QStringList negativeValueNotes(const model::PlateValues& inputs)
+{
+    const std::pair<double, const char*> values[] = {{inputs.density1, "density 1"},
+                                                     {inputs.dotGain1, "dot gain 1"},
+                                                     {inputs.density2, "density 2"},
+                                                     {inputs.dotGain2, "dot gain 2"}};
+    QStringList notes;
+    for (const auto& [value, name] : values) {
+        if (value < 0)
+            notes << QStringLiteral("window does not take the negative %1").arg(QLatin1String(name));
+    }
+    return notes;
+}
+
+// A dot radius fails only for a negative effective coverage.
+QString coveringNothingNote(const model::CoverageResult& result)
+{
+    const bool plate1 = result.effective1 < 0;
+    const bool plate2 = result.effective2 < 0;
+    if (plate1 && plate2)
+        return QStringLiteral("plates 1 and 2 count as covering nothing");
+    if (plate1 || plate2)
+        return QStringLiteral("plate %1 counts as covering nothing").arg(plate1 ? 1 : 2);
+    return {};
+}
 
 } // namespace
 
@@ -95,65 +116,55 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
                         const QString& dotGain2, platform::Separators separators,
                         const std::optional<RegistrationRequest>& registration)
 {
-    // The checks write their cut values in the current separators.
-    const platform::ScopedSeparators scopedSeparators(separators);
     RowOutcome outcome;
-    long double read[4] = {}; // density 1, dot gain 1, density 2, dot gain 2 as converted
+    const model::PlateTexts texts{density1, dotGain1, density2, dotGain2};
+    const model::CalculationOutcome calculated = model::Calculate(texts, separators);
+    if (calculated.failed()) {
+        outcome.error = calculated.error;
+        return outcome;
+    }
+    const model::Calculation& calculation = *calculated.calculation;
+    const model::CoverageResult& result = calculation.coverage;
+    const auto text = [&](double value) { return platform::formatResult(value, separators); };
+    outcome.maximum = text(result.maximum);
+    outcome.minimum = text(result.minimum);
+    outcome.average = text(result.average);
+    outcome.effective1 = platform::floatToText(result.effective1, separators);
+    outcome.effective2 = platform::floatToText(result.effective2, separators);
+    outcome.randomMean = text(model::exactMeanCoverage(result.effective1, result.effective2));
+
+    QStringList notes = negativeValueNotes(calculation.inputs);
+    notes << plateCheckNotes(texts, calculation.read, separators);
+    if (const QString note = coveringNothingNote(result); !note.isEmpty())
+        notes << note;
+    const char* const swatchNames[] = {
+        "density 1", "density 2", "effective coverage 1", "effective coverage 2", "minimum",
+        "average",   "maximum"};
+    const std::array<double, model::Swatches::Count> percentages = model::swatchPercentages(calculation);
+    for (int swatch = 0; swatch < model::Swatches::Count; ++swatch) {
+        const model::ClampedGrey grey = model::ClampedGreyLevel(percentages[swatch]);
+        outcome.grey[swatch] = grey.level;
+        if (grey.clamped)
+            notes << QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)")
+                         .arg(QLatin1String(swatchNames[swatch]))
+                         .arg(grey.level)
+                         .arg(platform::floatToText(percentages[swatch], separators));
+    }
+
     try {
-        read[1] = platform::textToFloat(dotGain1, separators);
-        const double dotGain1Value = platform::toDouble(read[1]);
-        read[3] = platform::textToFloat(dotGain2, separators);
-        const double dotGain2Value = platform::toDouble(read[3]);
-        read[0] = platform::textToFloat(density1, separators);
-        const double density1Value = platform::toDouble(read[0]);
-        // Plate 1's coverage is worked out before density 2 is read, so its
-        // overflow comes before density 2's conversion error.
-        model::CappedCoverage(density1Value, dotGain1Value);
-        read[2] = platform::textToFloat(density2, separators);
-        const double density2Value = platform::toDouble(read[2]);
-
-        int radiusFailures = 0;
-        const model::CoverageResult result = model::CalculateCoverage(
-            density1Value, dotGain1Value, density2Value, dotGain2Value, [&] { ++radiusFailures; });
-        if (radiusFailures > 0) {
-            const bool both = radiusFailures > 1;
-            const int plate = result.effective1 < 0 ? 1 : 2;
-            outcome.note = both ? QStringLiteral("Error in calculation of R value for plates 1 and 2")
-                                : QStringLiteral("Error in calculation of R value for plate %1").arg(plate);
-        }
-        outcome.maximum = platform::formatResult(result.maximum, separators);
-        outcome.minimum = platform::formatResult(result.minimum, separators);
-        outcome.average = platform::formatResult(result.average, separators);
-        outcome.effective1 = platform::floatToText(result.effective1, separators);
-        outcome.effective2 = platform::floatToText(result.effective2, separators);
-
-        outcome.randomMean = platform::formatResult(
-            model::exactMeanCoverage(result.effective1, result.effective2), separators);
         if (registration) {
             const model::RegistrationAnalysis analysis =
                 model::analyseRegistration(result.effective1, result.effective2, result.average,
                                            registration->rulingLpi, registration->sigmaMicrometres);
-            auto text = [&](double value) { return platform::formatResult(value, separators); };
             outcome.registration = RegistrationFigures{text(analysis.p5),           text(analysis.p25),
                                                        text(analysis.median),       text(analysis.p75),
                                                        text(analysis.p95),          analysis.midpointRank,
                                                        text(analysis.gaussianMean), text(analysis.gaussianP5),
                                                        text(analysis.gaussianP95),  *registration};
         }
-        // The swatches, each of which may fail on its own (a grey level
-        // beyond the integer range), as in the window.
-        const double swatchValues[] = {density1Value,  density2Value,  result.effective1, result.effective2,
-                                       result.minimum, result.average, result.maximum};
-        for (int swatch = 0; swatch < RowOutcome::SwatchCount; ++swatch)
-            outcome.grey[swatch] = greyLevel(swatchValues[swatch]);
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
-        return outcome;
     }
-
-    QStringList notes = plateCheckNotes({density1, dotGain1, density2, dotGain2}, read, separators);
-    if (!outcome.note.isEmpty())
-        notes.prepend(outcome.note);
     outcome.note = notes.join(QStringLiteral("; "));
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Calculation.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
 
@@ -28,19 +29,23 @@ struct RegistrationFigures {
 // One pair of plates worked out as the window's Calculate works it out.
 struct RowOutcome {
     // The swatches in the order the window paints them.
-    enum Swatch { Density1, Density2, Effective1, Effective2, Minimum, Average, Maximum, SwatchCount };
+    using Swatch = model::Swatches::Index;
+    static constexpr int SwatchCount = model::Swatches::Count;
 
     // Texts as the window shows them: results in "#,##0.00", effective
     // coverages in the general number form.  Empty where the row stopped first.
     QString effective1, effective2;
     QString minimum, average, maximum;
     QString randomMean; // e1 + e2 - e1*e2/100, the mean under random registration
-    std::array<std::optional<int>, SwatchCount> grey; // grey levels 0..255
+    // Grey levels 0..255: the window's where it has one in that range, held
+    // at 0 or 255 for a value beyond what the window accepts.
+    std::array<std::optional<int>, SwatchCount> grey;
 
     std::optional<RegistrationFigures> registration;
 
-    // What the window would have said besides the figures: the values its
-    // plate checks would have cut, and a dot radius that could not be computed.
+    // What the window would have done besides the figures: the values its
+    // plate checks would have cut, a plate that counts as covering nothing,
+    // a negative value its fields do not take, a grey level held to 0..255.
     QString note;
     // Why the row stopped (the window's message); empty when it was computed.
     QString error;
@@ -48,11 +53,11 @@ struct RowOutcome {
     bool failed() const { return !error.isEmpty(); }
 };
 
-// Converts the four texts and computes the pair as the window does, in the
-// window's order: dot gain 1, dot gain 2, density 1, then density 2, so the
-// first error is the one the window would show.  Never throws: an error stops
-// the row at that point and lands in `error`.  Then it runs the window's plate
-// checks on the same texts and writes into `note` what they would have cut.
+// Converts the four texts and computes the pair with the window's own
+// calculation, so the first error is the one the window would show.  Never
+// throws: an error stops the row at that point and lands in `error`.  Then it
+// runs the window's plate checks on the same texts and writes into `note` what
+// they would have cut.
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
                         const QString& dotGain2, platform::Separators separators,
                         const std::optional<RegistrationRequest>& registration = std::nullopt);

@@ -1,5 +1,7 @@
 #include "cli/RowColumns.h"
 
+#include <charconv>
+
 namespace cli {
 
 namespace {
@@ -32,16 +34,8 @@ std::vector<QLatin1String> columnNames(bool registration)
 
 QLatin1String integerText(int value, char (&buffer)[16])
 {
-    char* end = buffer + sizeof buffer;
-    char* p = end;
-    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    do {
-        *--p = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--p = '-';
-    return QLatin1String(p, end - p);
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QLatin1String(buffer, result.ptr - buffer);
 }
 
 void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells)

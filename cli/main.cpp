@@ -67,9 +67,7 @@ int main(int argc, char* argv[])
     // Numbers are read and written with "." unless the user's separators are
     // asked for; a "," decimal separator then moves CSV to ";" between fields.
     cli::RowSettings settings;
-    settings.separators = options.userLocale ? platform::systemSeparators()
-                                             : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
-    platform::setCurrentSeparators(settings.separators);
+    settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
     if (options.registration)
         settings.registration = cli::RegistrationRequest{options.rulingLpi, options.sigmaMicrometres};

@@ -1,9 +1,8 @@
 #include "controls/NumEdit.h"
 
 #include "numbers/FloatErrors.h"
-#include "platform/HandlerGuard.h"
 #include "numbers/NumberText.h"
-#include "numbers/Separators.h"
+#include "platform/HandlerGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,12 +52,12 @@ TNumEdit::TNumEdit(QWidget* parent)
     setAllowNeg(true);
 }
 
-long double TNumEdit::eValue() const { return platform::textToFloat(text()); }
+long double TNumEdit::eValue() const { return platform::textToFloat(text(), m_separators); }
 
 void TNumEdit::setEValue(long double value)
 {
     if (m_allowDec)
-        writeText(platform::floatToText(value));
+        writeText(platform::floatToText(value, m_separators));
     else
         writeText(QString::number(platform::roundHalfEven(value)));
 }
@@ -88,7 +87,7 @@ void TNumEdit::setMaxValue(long double value)
 void TNumEdit::FilterKey(QChar& key)
 {
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
-        const QChar separator = platform::currentSeparators().decimal;
+        const QChar separator = m_separators.decimal;
         key = m_allowDec && !text().contains(separator) ? separator : QChar();
     } else if (key == QLatin1Char('-')) {
         if (m_allowNeg) {

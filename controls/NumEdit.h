@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numbers/Separators.h"
+
 #include <QLineEdit>
 
 #include <cstdint>
@@ -57,6 +59,11 @@ public:
     long double MaxValue() const { return m_maxValue; }
     void setMaxValue(long double value);
 
+    // The separators the text is read and written with and the key filter
+    // types; the system's until the owner hands others.
+    platform::Separators separators() const { return m_separators; }
+    void setSeparators(platform::Separators separators) { m_separators = separators; }
+
     // Installed as FilterKey by the constructor; assigning another handler
     // replaces the filter.
     KeyPressHandler OnKeyPress;
@@ -83,6 +90,7 @@ private:
 
     void writeText(const QString& text);
 
+    platform::Separators m_separators = platform::systemSeparators();
     bool m_allowDec = false;
     bool m_allowNeg = false;
     long double m_maxValue = 0;

@@ -2,6 +2,7 @@
 
 #include "numbers/FloatErrors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace model {
@@ -106,11 +107,26 @@ CoverageResult CalculateCoverage(double density1, double dotGain1, double densit
     return result;
 }
 
+namespace {
+
+long double greyValue(double percentage) { return GreyBase + percentage * GreySlope; }
+
+} // namespace
+
 std::uint32_t GetGreyColour(double percentage)
 {
-    const std::int64_t level = platform::roundHalfEven(GreyBase + percentage * GreySlope);
+    const std::int64_t level = platform::roundHalfEven(greyValue(percentage));
     const std::uint32_t grey = static_cast<std::uint32_t>(level) & 0xFFu;
     return grey * 0x010101u;
+}
+
+ClampedGrey ClampedGreyLevel(double percentage)
+{
+    const long double value = greyValue(percentage);
+    // Held before rounding, so no value is too large to round; 255.5 would
+    // round to 256.
+    const long double held = std::clamp(value, 0.0L, 255.0L);
+    return {static_cast<int>(platform::roundHalfEven(held)), value < -0.5L || value >= 255.5L};
 }
 
 } // namespace model

@@ -55,4 +55,15 @@ CoverageResult CalculateCoverage(double density1, double dotGain1, double densit
 // equal: 0 % is white, 100 % black.  The level wraps to 8 bits, unclamped.
 std::uint32_t GetGreyColour(double percentage);
 
+// The grey level of a percentage held to 0..255 instead of wrapped, for
+// percentages beyond what the window's fields hold (a level outside 0..255
+// needs one below about -0.2 % or above about 100.2 %).  Wherever the
+// window's level lies in 0..255 the two agree; `clamped` says where they do
+// not.
+struct ClampedGrey {
+    int level = 0;
+    bool clamped = false;
+};
+ClampedGrey ClampedGreyLevel(double percentage);
+
 } // namespace model

@@ -12,21 +12,22 @@ PlateChecks::PlateChecks(NumericField& density, NumericField& dotGain)
 {
 }
 
-void PlateChecks::verifyDotGain()
+void PlateChecks::verifyDotGain(platform::Separators separators)
 {
     // Compared at extended precision: 35.00000000000000001 is above 35.
     if (!(m_dotGain.value() <= m_dotGain.maxValue()))
-        m_dotGain.writeText(platform::floatToText(m_dotGain.maxValue())); // runs this check again, nested
+        m_dotGain.writeText(
+            platform::floatToText(m_dotGain.maxValue(), separators)); // runs this check again, nested
     // Read again: the text may just have been cut.  A pasted -1E400 makes the
     // limit too large for a double, which is an overflow.
     m_densityLimit = platform::toDouble(CoverageLimit - m_dotGain.value());
-    verifyDensity();
+    verifyDensity(separators);
 }
 
-void PlateChecks::verifyDensity()
+void PlateChecks::verifyDensity(platform::Separators separators)
 {
     if (m_density.value() > m_densityLimit)
-        m_density.writeText(platform::floatToText(m_densityLimit));
+        m_density.writeText(platform::floatToText(m_densityLimit, separators));
 }
 
 } // namespace model

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/PlateFields.h"
+#include "numbers/Separators.h"
+
 #include <QString>
 
 // Keeps one plate's inputs inside the range where the coverage model holds:
@@ -21,10 +24,6 @@ public:
     virtual long double maxValue() const = 0;
 };
 
-// The limit at start and after Reset: the coverage limit minus the default
-// dot gain of 10.
-inline constexpr double InitialDensityLimit = 68.5;
-
 class PlateChecks {
 public:
     PlateChecks(NumericField& density, NumericField& dotGain);
@@ -33,10 +32,11 @@ public:
     void resetDensityLimit() { m_densityLimit = InitialDensityLimit; }
 
     // Cuts the dot gain to its field's maximum, recomputes the density limit
-    // from it, then checks the density.
-    void verifyDotGain();
+    // from it, then checks the density.  A cut value is written with
+    // `separators`, the ones the fields read their texts with.
+    void verifyDotGain(platform::Separators separators);
     // Cuts the density to the current limit.
-    void verifyDensity();
+    void verifyDensity(platform::Separators separators);
 
 private:
     NumericField& m_density;

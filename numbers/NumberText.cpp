@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -241,8 +242,9 @@ QString floatToText(long double value, Separators separators)
         }
         text.add('E');
         char exponent[16];
-        const int length = std::snprintf(exponent, sizeof exponent, "%d", expansion.exponent);
-        text.add(exponent, length);
+        const std::to_chars_result written =
+            std::to_chars(exponent, exponent + sizeof exponent, expansion.exponent);
+        text.add(exponent, int(written.ptr - exponent));
     } else if (integerDigits <= 0) {
         text.add('0');
         text.add(separators.decimal);

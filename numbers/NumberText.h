@@ -14,16 +14,16 @@ namespace platform {
 // else, or a magnitude beyond the extended range, raises ConversionError
 // "'<text>' is not a valid floating point value" with the untrimmed text, its
 // control and bidirectional format characters shown as "<U+XXXX>".
-long double textToFloat(const QString& text, Separators separators = currentSeparators());
+long double textToFloat(const QString& text, Separators separators);
 
 // Number to text in the general form: at most 15 significant digits, no
 // trailing zeros, fixed notation for 1E-4 <= |value| < 1E15 and E notation
 // otherwise (1E15, 1E-5).
-QString floatToText(long double value, Separators separators = currentSeparators());
+QString floatToText(long double value, Separators separators);
 
 // A result in the pattern "#,##0.00": grouped, exactly two decimals, a tie at
 // the second decimal rounded away from zero; 1E18 and beyond in general form.
-QString formatResult(long double value, Separators separators = currentSeparators());
+QString formatResult(long double value, Separators separators);
 
 // Integer text of the kind the numeric field's integer value reads: leading
 // blanks, an optional sign, decimal digits or hexadecimal digits after "$",

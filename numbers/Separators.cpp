@@ -1,5 +1,6 @@
 #include "numbers/Separators.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 
@@ -7,22 +8,12 @@ namespace platform {
 
 namespace {
 
-Separators& current()
-{
-    static Separators separators = systemSeparators();
-    return separators;
-}
-
 QChar firstOr(const QString& text, char fallback)
 {
     return text.isEmpty() ? QChar(QLatin1Char(fallback)) : text.front();
 }
 
 } // namespace
-
-Separators currentSeparators() { return current(); }
-
-void setCurrentSeparators(Separators separators) { current() = separators; }
 
 Separators systemSeparators()
 {
@@ -33,22 +24,15 @@ Separators systemSeparators()
 LocaleWatcher::LocaleWatcher(QObject* parent)
     : QObject(parent)
 {
-    setCurrentSeparators(systemSeparators());
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 bool LocaleWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        setCurrentSeparators(systemSeparators());
+        emit separatorsChanged(systemSeparators());
     return QObject::eventFilter(watched, event);
 }
-
-ScopedSeparators::ScopedSeparators(Separators separators)
-    : m_previous(currentSeparators())
-{
-    setCurrentSeparators(separators);
-}
-
-ScopedSeparators::~ScopedSeparators() { setCurrentSeparators(m_previous); }
 
 } // namespace platform

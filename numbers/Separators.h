@@ -5,44 +5,39 @@
 
 namespace platform {
 
-// The user's regional number separators.  Every conversion, every formatted
-// result and the numeric field's key filter use the values current at that
-// moment.
+// The user's regional number separators.  They travel as values: whoever
+// converts or formats a number is handed the ones to use.
 struct Separators {
     QChar decimal = QLatin1Char('.');
     QChar thousands = QLatin1Char(',');
+
+    friend bool operator==(Separators a, Separators b)
+    {
+        return a.decimal == b.decimal && a.thousands == b.thousands;
+    }
+    friend bool operator!=(Separators a, Separators b) { return !(a == b); }
 };
 
-Separators currentSeparators();
-void setCurrentSeparators(Separators separators);
+// "." and ",", whatever the user's settings: numbers for other programs.
+inline constexpr Separators PointSeparators{};
 
 // The first characters of the system locale's separators, "." and "," where
 // the locale gives none.
 Separators systemSeparators();
 
-// Re-reads the system separators whenever the application announces a change
-// of the regional settings (QEvent::LocaleChange).  Install it on the
-// application object at start-up.
+// Reports the system separators, read again, whenever the application
+// announces a change of the regional settings (QEvent::LocaleChange to any of
+// its objects).  It watches the application from construction on.
 class LocaleWatcher : public QObject {
     Q_OBJECT
 public:
     explicit LocaleWatcher(QObject* parent = nullptr);
 
+signals:
+    void separatorsChanged(platform::Separators separators);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
-// Sets the separators for its lifetime and puts back the previous ones;
-// lets tests pin a locale.
-class ScopedSeparators {
-public:
-    explicit ScopedSeparators(Separators separators);
-    ~ScopedSeparators();
-    ScopedSeparators(const ScopedSeparators&) = delete;
-    ScopedSeparators& operator=(const ScopedSeparators&) = delete;
-
-private:
-    Separators m_previous;
 };
 
 } // namespace platform

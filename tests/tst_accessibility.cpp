@@ -39,15 +39,14 @@ private:
     }
 
     std::optional<RecordingDialogs> m_dialogs;
-    std::optional<platform::ScopedSeparators> m_separators;
     std::unique_ptr<TMainFrm> m_window;
 };
 
 void TestAccessibility::init()
 {
     m_dialogs.emplace();
-    m_separators.emplace(platform::Separators{QLatin1Char('.'), QLatin1Char(',')});
     m_window = std::make_unique<TMainFrm>();
+    m_window->setSeparators(platform::PointSeparators);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -56,7 +55,6 @@ void TestAccessibility::cleanup()
 {
     m_window.reset();
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
-    m_separators.reset();
     m_dialogs.reset();
 }
 

@@ -2,6 +2,7 @@
 #include "cli/CsvReader.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
+#include "cli/RowCalculation.h"
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/Registration.h"
@@ -112,6 +113,8 @@ private slots:
     void batchRows_data();
     void batchRows();
     void batchWithCommaDecimalUsesSemicolons();
+    void valuesBeyondTheWindow_data();
+    void valuesBeyondTheWindow();
     void jsonBatch();
     void arguments_data();
     void arguments();
@@ -257,10 +260,13 @@ void TestCli::batchRows_data()
         << QByteArray("1E5000,0,60,10\n")
         << "1E5000,0,60,10,,,,,,,,,,,,,,,'1E5000' is not a valid floating point value\n"
         << 1;
-    QTest::newRow("a swatch that fails stops the row after the figures")
+    // The window's level of 1E300 is beyond any integer: an error there, held
+    // at 0 here.
+    QTest::newRow("a grey level beyond the integer range is clamped")
         << QByteArray("1E300,0,60,10\n")
-        << "1E300,0,60,10,78.5,70,78.50,89.25,99.99,93.55,,,,,,,,,Invalid floating point operation\n"
-        << 1;
+        << "1E300,0,60,10,78.5,70,78.50,89.25,99.99,93.55,0,102,55,76,55,27,0,window cuts density 1 to 78.5; "
+           "grey of density 1 clamped to 0 (1E300 is outside what the window accepts),\n"
+        << 0;
 
     QTest::newRow("short and long rows")
         << QByteArray("1,2,3\n1,2,3,4,5\n")
@@ -295,11 +301,13 @@ void TestCli::batchRows_data()
         << "58.23,20.27,10,0,78.5,10,78.50,83.50,88.50,80.65,107,230,55,230,"
            "55,42,29,,\n"
         << 0;
-    QTest::newRow("failed radius is a note") << QByteArray("-20,10,60,10\n")
-                                             << "-20,10,60,10,-10,70,70.00,70.00,70.00,70.00,50,102,24,76,76,"
-                                                "76,76,Error in calculation of R value "
-                                                "for plate 1,\n"
-                                             << 0;
+    QTest::newRow("failed radius is a note")
+        << QByteArray("-20,10,60,10\n")
+        << "-20,10,60,10,-10,70,70.00,70.00,70.00,70.00,255,102,255,76,76,76,76,window does not take the "
+           "negative density 1; plate 1 counts as covering nothing; grey of density 1 clamped to 255 (-20 is "
+           "outside what the window accepts); grey of effective coverage 1 clamped to 255 (-10 is outside "
+           "what the window accepts),\n"
+        << 0;
 }
 
 void TestCli::batchRows()
@@ -323,6 +331,72 @@ void TestCli::batchWithCommaDecimalUsesSemicolons()
                              + "40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;\n"
                                "40.5;10;60;10;;;;;;;;;;;;;;;'40.5' is not a valid floating point value\n");
     QCOMPARE(run.summary.failedRows, 1);
+}
+
+void TestCli::valuesBeyondTheWindow_data()
+{
+    QTest::addColumn<QStringList>("inputs"); // density 1, dot gain 1, density 2, dot gain 2
+    QTest::addColumn<QList<int>>("grey");    // the seven swatches in the window's order
+    QTest::addColumn<QString>("note");
+
+    const QString beyond = QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)");
+    // The window would wrap these levels to 8 bits: 268 to 12, -128 to 128,
+    // -2549745 to 15.
+    QTest::newRow("negative density, no dot gain")
+        << QStringList{"-5", "0", "10", "0"} << QList<int>{255, 230, 255, 230, 230, 230, 230}
+        << QStringList{"window does not take the negative density 1", "plate 1 counts as covering nothing",
+                       beyond.arg("density 1").arg(255).arg("-5"),
+                       beyond.arg("effective coverage 1").arg(255).arg("-5")}
+               .join("; ");
+    QTest::newRow("density 150")
+        << QStringList{"150", "0", "10", "0"} << QList<int>{0, 230, 55, 230, 55, 42, 29}
+        << QStringList{"window cuts density 1 to 78.5", beyond.arg("density 1").arg(0).arg("150")}.join("; ");
+    QTest::newRow("density 1000000")
+        << QStringList{"10", "0", "1000000", "0"} << QList<int>{230, 0, 230, 55, 55, 42, 29}
+        << QStringList{"window cuts density 2 to 78.5", beyond.arg("density 2").arg(0).arg("1000000")}.join(
+               "; ");
+    // Where the window's level still lies in 0..255 nothing is clamped.
+    QTest::newRow("density 100.19, level -0.48 rounds to 0")
+        << QStringList{"100.19", "0", "10", "0"} << QList<int>{0, 230, 55, 230, 55, 42, 29}
+        << QStringLiteral("window cuts density 1 to 78.5");
+    QTest::newRow("density 100.2, level -0.51 is clamped")
+        << QStringList{"100.2", "0", "10", "0"} << QList<int>{0, 230, 55, 230, 55, 42, 29}
+        << QStringList{"window cuts density 1 to 78.5", beyond.arg("density 1").arg(0).arg("100.2")}.join(
+               "; ");
+    QTest::newRow("density -0.19, level 255.48 rounds to 255")
+        << QStringList{"-0.19", "10", "10", "0"} << QList<int>{255, 230, 230, 230, 230, 217, 204}
+        << QStringLiteral("window does not take the negative density 1");
+    QTest::newRow("both plates cover nothing")
+        << QStringList{"-1", "0", "-2", "0"} << QList<int>{255, 255, 255, 255, 255, 255, 255}
+        << QStringList{"window does not take the negative density 1",
+                       "window does not take the negative density 2",
+                       "plates 1 and 2 count as covering nothing",
+                       beyond.arg("density 1").arg(255).arg("-1"),
+                       beyond.arg("density 2").arg(255).arg("-2"),
+                       beyond.arg("effective coverage 1").arg(255).arg("-1"),
+                       beyond.arg("effective coverage 2").arg(255).arg("-2")}
+               .join("; ");
+    // The window's check raises the density limit to 83.5, and the coverage
+    // stays capped at 78.5.
+    QTest::newRow("negative dot gain")
+        << QStringList{"40", "-5", "60", "10"} << QList<int>{153, 102, 166, 76, 76, 45, 13}
+        << QStringLiteral("window does not take the negative dot gain 1");
+}
+
+void TestCli::valuesBeyondTheWindow()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QList<int>, grey);
+    QFETCH(QString, note);
+
+    const cli::RowOutcome outcome =
+        cli::calculateRow(inputs[0], inputs[1], inputs[2], inputs[3], platform::PointSeparators);
+    QCOMPARE(outcome.error, QString());
+    QList<int> levels;
+    for (const std::optional<int>& level : outcome.grey)
+        levels << level.value_or(-1);
+    QCOMPARE(levels, grey);
+    QCOMPARE(outcome.note, note);
 }
 
 void TestCli::jsonBatch()

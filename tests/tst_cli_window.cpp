@@ -1,11 +1,12 @@
 // The window and tessellon-calc agree: random pairs of plates typed into the
 // main window with real key and mouse events, and the same texts given to the
 // command-line program's row calculation, give the same figures, the same
-// grey levels, and the window's cuts are what the row's note reports.
+// grey levels, and the window's cuts are what the row's note reports.  The
+// pairs come from a fixed seed, so a red run repeats; TESSELLON_CLI_WINDOW_SEED
+// tries others.
 #include "cli/RowCalculation.h"
 #include "controls/NumEdit.h"
 #include "numbers/NumberText.h"
-#include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Main.h"
 
@@ -18,14 +19,22 @@
 
 namespace {
 
+constexpr quint32 DefaultSeed = 20261216;
+
+quint32 seedFromEnvironment()
+{
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("TESSELLON_CLI_WINDOW_SEED").toUInt(&ok);
+    return ok ? seed : DefaultSeed;
+}
+
 // A percentage as a user might type it: 0 to 3 decimals, now and then a
 // value beyond what the window's checks let stand.
 QString randomText(QRandomGenerator& random, double largest)
 {
     const int decimals = random.bounded(4);
     const double value = random.bounded(largest);
-    return platform::floatToText(QString::number(value, 'f', decimals).toDouble(),
-                                 platform::Separators{QLatin1Char('.'), QLatin1Char(',')});
+    return platform::floatToText(QString::number(value, 'f', decimals).toDouble(), platform::PointSeparators);
 }
 
 } // namespace
@@ -58,13 +67,14 @@ private:
 void TestCliAgreesWithWindow::randomPairs()
 {
     RecordingDialogs dialogs;
-    const platform::Separators separators{QLatin1Char('.'), QLatin1Char(',')};
-    const platform::ScopedSeparators scoped(separators);
+    const platform::Separators separators = platform::PointSeparators;
     m_window = std::make_unique<TMainFrm>();
+    m_window->setSeparators(separators);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
-    const quint32 seed = QRandomGenerator::global()->generate();
+    const quint32 seed = seedFromEnvironment();
+    qInfo("TESSELLON_CLI_WINDOW_SEED=%u", seed);
     QRandomGenerator random(seed);
     const char* swatches[] = {
         "Density1Shape", "Density2Shape", "DensityDotGain1Shape", "DensityDotGain2Shape", "MinShape",
@@ -103,8 +113,8 @@ void TestCliAgreesWithWindow::randomPairs()
             QVERIFY2(greyLevel(swatches[swatch]) == onShown.grey[swatch].value_or(-1),
                      qPrintable(context + ", swatch " + swatches[swatch]));
         QVERIFY2(onShown.note.isEmpty(),
-                 qPrintable(context + ": shown " + QStringList(std::begin(shown), std::end(shown)).join(' ') + ": "
-                            + onShown.note));
+                 qPrintable(context + ": shown " + QStringList(std::begin(shown), std::end(shown)).join(' ')
+                            + ": " + onShown.note));
 
         // And on what was typed, the note names exactly what the window cut.
         const cli::RowOutcome onTyped = cli::calculateRow(density1, dotGain1, density2, dotGain2, separators);

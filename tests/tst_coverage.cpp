@@ -10,8 +10,6 @@ const platform::Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
 
 QString printed(double value) { return platform::formatResult(value, pointComma); }
 
-int greyLevel(double percentage) { return static_cast<int>(model::GetGreyColour(percentage) & 0xFF); }
-
 } // namespace
 
 class TestCoverage : public QObject {
@@ -28,7 +26,7 @@ private slots:
     void bothRadiiFailing();
     void greyLevels_data();
     void greyLevels();
-    void greyColourValues();
+    void greyLevelBeyondTheIntegerRange();
 };
 
 void TestCoverage::cappedCoverage_data()
@@ -153,36 +151,38 @@ void TestCoverage::bothRadiiFailing()
 void TestCoverage::greyLevels_data()
 {
     QTest::addColumn<double>("percentage");
-    QTest::addColumn<int>("level");
-    QTest::newRow("0 % white") << 0.0 << 255;
-    QTest::newRow("100 % black") << 100.0 << 0;
-    QTest::newRow("50 %") << 50.0 << 128;
-    QTest::newRow("40 %") << 40.0 << 153;
-    QTest::newRow("60 %") << 60.0 << 102;
-    QTest::newRow("78.5 %") << 78.5 << 55;
-    QTest::newRow("70 % tie to even") << 70.0 << 76;
-    QTest::newRow("10 % tie to even") << 10.0 << 230;
-    QTest::newRow("-10 % wraps") << -10.0 << 24;
-    QTest::newRow("-20 % wraps") << -20.0 << 50;
-    QTest::newRow("average of the defaults") << model::CalculateCoverage(40, 10, 60, 10).average << 42;
-    QTest::newRow("maximum of the defaults") << model::CalculateCoverage(40, 10, 60, 10).maximum << 7;
+    QTest::addColumn<int>("level"); // the window's, wrapped to 8 bits
+    QTest::addColumn<int>("held");  // tessellon-calc's, clamped to 0..255
+    QTest::addColumn<bool>("clamped");
+    QTest::newRow("0 % white") << 0.0 << 255 << 255 << false;
+    QTest::newRow("100 % black") << 100.0 << 0 << 0 << false;
+    QTest::newRow("50 % tie to even") << 50.0 << 128 << 128 << false;
+    QTest::newRow("70 % tie to even") << 70.0 << 76 << 76 << false;
+    QTest::newRow("10 % tie to even") << 10.0 << 230 << 230 << false;
+    QTest::newRow("100.19 %, -0.48 rounds to 0") << 100.19 << 0 << 0 << false;
+    QTest::newRow("-10 %, a tie at 280.5, wraps") << -10.0 << 24 << 255 << true;
+    QTest::newRow("-20 % wraps") << -20.0 << 50 << 255 << true;
+    QTest::newRow("150 % wraps") << 150.0 << 128 << 0 << true;
 }
 
 void TestCoverage::greyLevels()
 {
     QFETCH(double, percentage);
     QFETCH(int, level);
-    QCOMPARE(greyLevel(percentage), level);
+    QFETCH(int, held);
+    QFETCH(bool, clamped);
     // Red, green and blue are equal.
     QCOMPARE(model::GetGreyColour(percentage), static_cast<std::uint32_t>(level) * 0x010101u);
+    const model::ClampedGrey grey = model::ClampedGreyLevel(percentage);
+    QCOMPARE(grey.level, held);
+    QCOMPARE(grey.clamped, clamped);
 }
 
-void TestCoverage::greyColourValues()
+void TestCoverage::greyLevelBeyondTheIntegerRange()
 {
-    QCOMPARE(model::GetGreyColour(0), 16777215u);
-    QCOMPARE(model::GetGreyColour(50), 8421504u);
-    QCOMPARE(model::GetGreyColour(100), 0u);
     QVERIFY_THROWS_EXCEPTION(platform::FloatingPointError, model::GetGreyColour(1e300));
+    QCOMPARE(model::ClampedGreyLevel(1e300).level, 0);
+    QCOMPARE(model::ClampedGreyLevel(-1e300).level, 255);
 }
 
 QTEST_GUILESS_MAIN(TestCoverage)

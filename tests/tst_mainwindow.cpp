@@ -1,4 +1,6 @@
 #include "controls/NumEdit.h"
+#include "model/PlateFields.h"
+#include "numbers/NumberText.h"
 #include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Help.h"
@@ -31,6 +33,8 @@ private slots:
     void cleanup();
 
     void opensWithDefaults();
+    void layoutHoldsTheModelsLimits_data();
+    void layoutHoldsTheModelsLimits();
     void calculateAfterStart();
     void exitCheckRunsBeforeCalculate();
     void dotGainIsCheckedWhileTyping();
@@ -41,6 +45,7 @@ private slots:
     void enterAndEscapeDoNothingInAField();
     void enterPressesTheFocusedButton();
     void decimalCommaLocale();
+    void separatorsFollowALocaleChange();
     void pastedDotGains_data();
     void pastedDotGains();
     void failedRadiusIsReportedAndCountsAsNoDots();
@@ -59,15 +64,14 @@ private:
     void pasteOver(TNumEdit* edit, const QString& text);
 
     std::optional<RecordingDialogs> m_dialogs;
-    std::optional<platform::ScopedSeparators> m_separators;
     std::unique_ptr<TMainFrm> m_window;
 };
 
 void TestMainWindow::init()
 {
     m_dialogs.emplace();
-    m_separators.emplace(platform::Separators{QLatin1Char('.'), QLatin1Char(',')});
     m_window = std::make_unique<TMainFrm>();
+    m_window->setSeparators(platform::PointSeparators);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -76,7 +80,6 @@ void TestMainWindow::cleanup()
 {
     m_window.reset();
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
-    m_separators.reset();
     m_dialogs.reset();
 }
 
@@ -121,6 +124,42 @@ void TestMainWindow::opensWithDefaults()
     QCOMPARE(QApplication::focusWidget(), field("Density1Edit"));
     QCOMPARE(field("Density1Edit")->selectedText(), QStringLiteral("40"));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize()); // not resizable
+}
+
+// The stored layout repeats the model's bounds and start values: the window's
+// checks read the fields' bounds, tessellon-calc the model's.
+void TestMainWindow::layoutHoldsTheModelsLimits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("minValue");
+    QTest::addColumn<double>("maxValue");
+    QTest::addColumn<double>("start");
+
+    const model::PlateValues& defaults = model::DefaultValues;
+    QTest::newRow("density 1") << "Density1Edit" << model::DensityMinValue << model::DensityMaxValue
+                               << defaults.density1;
+    QTest::newRow("dot gain 1") << "DotGain1Edit" << 0.0 << model::DotGainMaxValue << defaults.dotGain1;
+    QTest::newRow("density 2") << "Density2Edit" << model::DensityMinValue << model::DensityMaxValue
+                               << defaults.density2;
+    QTest::newRow("dot gain 2") << "DotGain2Edit" << 0.0 << model::DotGainMaxValue << defaults.dotGain2;
+}
+
+void TestMainWindow::layoutHoldsTheModelsLimits()
+{
+    QFETCH(QString, name);
+    QFETCH(double, minValue);
+    QFETCH(double, maxValue);
+    QFETCH(double, start);
+
+    const TNumEdit* edit = m_window->findChild<TNumEdit*>(name);
+    QCOMPARE(edit->MinValue(), static_cast<long double>(minValue));
+    QCOMPARE(edit->MaxValue(), static_cast<long double>(maxValue));
+    QCOMPARE(edit->text(), platform::floatToText(start, platform::PointSeparators));
+    QCOMPARE(m_window->Density1Limit(), model::InitialDensityLimit);
+    QCOMPARE(m_window->Density2Limit(), model::InitialDensityLimit);
+    const QString coverageLimit = platform::floatToText(model::CoverageLimit, platform::PointSeparators);
+    QVERIFY(
+        m_window->findChild<QLabel*>("Label16")->text().contains(QStringLiteral(" %1%").arg(coverageLimit)));
 }
 
 void TestMainWindow::calculateAfterStart()
@@ -257,7 +296,7 @@ void TestMainWindow::enterPressesTheFocusedButton()
 
 void TestMainWindow::decimalCommaLocale()
 {
-    platform::ScopedSeparators comma({QLatin1Char(','), QLatin1Char('.')});
+    m_window->setSeparators({QLatin1Char(','), QLatin1Char('.')});
     replaceText(field("Density1Edit"), QStringLiteral("12.5")); // "." types the locale's ","
     QCOMPARE(field("Density1Edit")->text(), QStringLiteral("12,5"));
     replaceText(field("DotGain1Edit"), QStringLiteral("35.5"));
@@ -267,6 +306,27 @@ void TestMainWindow::decimalCommaLocale()
     QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(field("Density2Edit")->text(), QStringLiteral("68,5"));
     QCOMPARE(results(), QStringList({"78,50", "89,06", "99,62"}));
+}
+
+// The window follows the regional settings while it runs: fields, checks and
+// results use the system's separators again after a change is announced.
+void TestMainWindow::separatorsFollowALocaleChange()
+{
+    m_window->setSeparators({QLatin1Char(';'), QLatin1Char('_')});
+    replaceText(field("Density1Edit"), QStringLiteral("12.5"));
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("12;5"));
+
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    const platform::Separators system = platform::systemSeparators();
+    QCOMPARE(m_window->separators(), system);
+    replaceText(field("Density1Edit"), QStringLiteral("12.5"));
+    QCOMPARE(field("Density1Edit")->text(), QStringLiteral("12") + system.decimal + QStringLiteral("5"));
+    replaceText(field("DotGain1Edit"), QStringLiteral("35.5"));
+    QCOMPARE(field("DotGain1Edit")->text(), QStringLiteral("35"));
+    QTest::mouseClick(button("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(results(),
+             QStringList({"70.00", "83.55", "97.10"}).replaceInStrings(".", QString(system.decimal)));
 }
 
 void TestMainWindow::pastedDotGains_data()

@@ -46,7 +46,7 @@ private slots:
     void textToFloatMatchesStrtold();
     void textToInt_data();
     void textToInt();
-    void separatorsFollowALocaleChange();
+    void localeWatcherReportsAChange();
 };
 
 void TestNumberText::textToFloat_data()
@@ -354,19 +354,18 @@ void TestNumberText::textToInt()
     QCOMPARE(platform::textToInt(text), expected);
 }
 
-void TestNumberText::separatorsFollowALocaleChange()
+void TestNumberText::localeWatcherReportsAChange()
 {
-    platform::ScopedSeparators restore(pointComma);
     platform::LocaleWatcher watcher;
-    QCoreApplication::instance()->installEventFilter(&watcher);
-
-    const Separators unusual{QLatin1Char(';'), QLatin1Char('_')};
-    platform::setCurrentSeparators(unusual);
-    QCOMPARE(platform::floatToText(68.5), QStringLiteral("68;5")); // conversions use the current values
+    QList<Separators> reported;
+    connect(&watcher, &platform::LocaleWatcher::separatorsChanged, &watcher,
+            [&reported](Separators separators) { reported << separators; });
+    QEvent other(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &other);
+    QVERIFY(reported.isEmpty());
     QEvent localeChange(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
-    QCOMPARE(platform::currentSeparators().decimal, platform::systemSeparators().decimal);
-    QCOMPARE(platform::currentSeparators().thousands, platform::systemSeparators().thousands);
+    QCOMPARE(reported, QList<Separators>{platform::systemSeparators()});
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

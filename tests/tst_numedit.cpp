@@ -98,15 +98,14 @@ private slots:
 
 private:
     std::optional<RecordingDialogs> m_dialogs;
-    std::optional<platform::ScopedSeparators> m_separators;
     std::unique_ptr<TNumEdit> m_edit;
 };
 
 void TestNumEdit::init()
 {
     m_dialogs.emplace();
-    m_separators.emplace(withDecimal('.'));
     m_edit = std::make_unique<TNumEdit>();
+    m_edit->setSeparators(withDecimal('.'));
     m_edit->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
 }
@@ -114,7 +113,6 @@ void TestNumEdit::init()
 void TestNumEdit::cleanup()
 {
     m_edit.reset();
-    m_separators.reset();
     // A box a test did not take is a box nobody expected.
     const QStringList unexpected = m_dialogs->take();
     m_dialogs.reset();
@@ -198,7 +196,7 @@ void TestNumEdit::typing()
     QFETCH(QString, keys);
     QFETCH(QString, expected);
 
-    const platform::ScopedSeparators separators(withDecimal(decimal));
+    m_edit->setSeparators(withDecimal(decimal));
     m_edit->setAllowDec(allowDec);
     m_edit->setText(text);
     m_edit->setSelection(selectionStart, selectionLength);
@@ -376,7 +374,7 @@ void TestNumEdit::valueWrites()
     QFETCH(EditAction, write);
     QFETCH(QString, expected);
 
-    const platform::ScopedSeparators separators(withDecimal(decimal));
+    m_edit->setSeparators(withDecimal(decimal));
     m_edit->setText(QStringLiteral("12.5"));
     m_edit->setAllowDec(allowDec);
     write(*m_edit);
@@ -406,7 +404,7 @@ void TestNumEdit::valueReads()
     QFETCH(double, eValue);
     QFETCH(int, iValue);
 
-    const platform::ScopedSeparators separators(withDecimal(decimal));
+    m_edit->setSeparators(withDecimal(decimal));
     m_edit->setText(text);
     if (isNumber)
         QCOMPARE(m_edit->eValue(), static_cast<long double>(eValue));
@@ -588,8 +586,8 @@ void TestNumEdit::keyboardEntrySelectsAll()
 {
     QFETCH(char, decimal);
 
-    const platform::ScopedSeparators separators(withDecimal(decimal));
     ExitWindow window;
+    window.second->setSeparators(withDecimal(decimal));
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -1,6 +1,6 @@
 #include "model/PlateChecks.h"
-#include "platform/HandlerGuard.h"
 #include "numbers/NumberText.h"
+#include "platform/HandlerGuard.h"
 #include "support/RecordingDialogs.h"
 
 #include <QTest>
@@ -9,6 +9,8 @@
 #include <optional>
 
 namespace {
+
+const platform::Separators pointComma = platform::PointSeparators;
 
 // A field that, like the real one, raises its change event synchronously on
 // every real change of its text.
@@ -20,7 +22,7 @@ public:
     {
     }
 
-    long double value() const override { return platform::textToFloat(text); }
+    long double value() const override { return platform::textToFloat(text, pointComma); }
     long double maxValue() const override { return m_maxValue; }
     void writeText(const QString& newText) override
     {
@@ -48,7 +50,7 @@ struct Plate {
     {
         dotGain.onChange = [this] {
             ++dotGainChecks;
-            platform::guarded([this] { checks.verifyDotGain(); });
+            platform::guarded([this] { checks.verifyDotGain(pointComma); });
         };
     }
 
@@ -71,16 +73,11 @@ class TestPlateChecks : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_separators.emplace(platform::Separators{QLatin1Char('.'), QLatin1Char(',')}); }
-    void cleanup() { m_separators.reset(); }
     void verifyDotGain_data();
     void verifyDotGain();
     void verifyDensity_data();
     void verifyDensity();
     void cutDensityDoesNotComeBack();
-
-private:
-    std::optional<platform::ScopedSeparators> m_separators;
 };
 
 void TestPlateChecks::verifyDotGain_data()
@@ -165,7 +162,7 @@ void TestPlateChecks::verifyDotGain()
 
     RecordingDialogs dialogs;
     Plate plate(density, dotGain);
-    platform::guarded([&] { plate.checks.verifyDotGain(); });
+    platform::guarded([&] { plate.checks.verifyDotGain(pointComma); });
 
     QCOMPARE(plate.density.text, densityAfter);
     QCOMPARE(plate.dotGain.text, dotGainAfter);
@@ -202,7 +199,7 @@ void TestPlateChecks::verifyDensity()
 
     RecordingDialogs dialogs;
     Plate plate(density, QStringLiteral("10"));
-    platform::guarded([&] { plate.checks.verifyDensity(); });
+    platform::guarded([&] { plate.checks.verifyDensity(pointComma); });
     QCOMPARE(plate.density.text, densityAfter);
     QCOMPARE(plate.checks.densityLimit(), model::InitialDensityLimit);
     QCOMPARE(dialogs.take(), shown);

@@ -63,7 +63,6 @@ private:
 
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<AnsweringFileDialogs> m_files;
-    std::optional<platform::ScopedSeparators> m_separators;
     std::unique_ptr<TMainFrm> m_window;
 };
 
@@ -71,8 +70,8 @@ void TestRegistrationWindow::init()
 {
     m_dialogs.emplace();
     m_files.emplace();
-    m_separators.emplace(platform::Separators{QLatin1Char('.'), QLatin1Char(',')});
     m_window = std::make_unique<TMainFrm>();
+    m_window->setSeparators(platform::PointSeparators);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -82,7 +81,6 @@ void TestRegistrationWindow::cleanup()
     m_window.reset(); // takes the registration window with it
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(m_dialogs->shown.join(QLatin1Char('\n'))));
     QVERIFY2(m_files->unexpected.isEmpty(), qPrintable(m_files->unexpected.join(QLatin1Char('\n'))));
-    m_separators.reset();
     m_files.reset();
     m_dialogs.reset();
 }
@@ -323,7 +321,7 @@ void TestRegistrationWindow::goodInputAfterBadClearsTheMessage()
 
 void TestRegistrationWindow::decimalCommaLocale()
 {
-    m_separators.emplace(platform::Separators{QLatin1Char(','), QLatin1Char('.')});
+    m_window->setSeparators({QLatin1Char(','), QLatin1Char('.')});
     QVERIFY(openWithCtrlR());
     QCOMPARE(figure("ExpectedLbl"), QStringLiteral("85,00"));
     replaceText(input("RulingEdit"), QStringLiteral("133,5"));

@@ -182,10 +182,10 @@ void TestStorm::initTestCase()
 
 void TestStorm::storm()
 {
-    platform::ScopedSeparators separators({QLatin1Char('.'), QLatin1Char(',')});
     m_dialogs.emplace();
     m_opener.emplace();
     m_window = std::make_unique<TMainFrm>();
+    m_window->setSeparators(platform::PointSeparators);
     // The keys reach File, Exit too (Alt+H, Escape, Shift+Tab, Enter, X): a
     // user who means to stay does not choose it.
     m_window->findChild<QAction*>(QStringLiteral("Exit1"))->setEnabled(false);

@@ -1,9 +1,9 @@
 #include "ui/Main.h"
 
-#include "platform/Dialogs.h"
-#include "numbers/FloatErrors.h"
-#include "platform/HandlerGuard.h"
+#include "numbers/AppError.h"
 #include "numbers/NumberText.h"
+#include "platform/Dialogs.h"
+#include "platform/HandlerGuard.h"
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Registration.h"
@@ -11,6 +11,8 @@
 #include "ui_Main.h"
 
 #include <QPalette>
+
+#include <array>
 
 namespace {
 
@@ -49,6 +51,13 @@ void nameResults(const Ui::TMainFrm& ui)
 
 constexpr std::uint32_t White = 0xFFFFFF;
 
+// The swatches in the model's order.
+std::array<QWidget*, model::Swatches::Count> swatches(const Ui::TMainFrm& ui)
+{
+    return {ui.Density1Shape, ui.Density2Shape, ui.DensityDotGain1Shape, ui.DensityDotGain2Shape, ui.MinShape,
+            ui.AvgShape,      ui.MaxShape};
+}
+
 } // namespace
 
 TMainFrm::TMainFrm(QWidget* parent)
@@ -68,9 +77,7 @@ TMainFrm::TMainFrm(QWidget* parent)
     m_ui->Density1Edit->setFocus();
     m_ui->Density1Edit->selectAll();
     nameResults(*m_ui);
-    for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
-                            m_ui->DensityDotGain2Shape, m_ui->AvgShape, m_ui->MinShape, m_ui->MaxShape})
-        paintSwatch(swatch, White);
+    paintSwatchesWhite();
     platform::guarded([this] { FormCreate(); });
     connectHandlers();
 }
@@ -91,6 +98,17 @@ void TMainFrm::connectHandlers()
     connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
     connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::openRegistrationWindow);
+    const auto* localeWatcher = new platform::LocaleWatcher(this);
+    connect(localeWatcher, &platform::LocaleWatcher::separatorsChanged, this, &TMainFrm::setSeparators);
+}
+
+void TMainFrm::setSeparators(platform::Separators separators)
+{
+    m_separators = separators;
+    for (TNumEdit* field : {m_ui->Density1Edit, m_ui->DotGain1Edit, m_ui->Density2Edit, m_ui->DotGain2Edit})
+        field->setSeparators(separators);
+    if (m_registrationWindow)
+        m_registrationWindow->setSeparators(separators);
 }
 
 void TMainFrm::FormCreate()
@@ -137,40 +155,47 @@ void TMainFrm::CalculateBtnClick()
     platform::guarded([this] { InkDensityCalc(); });
 }
 
+model::PlateTexts TMainFrm::fieldTexts() const
+{
+    return {m_ui->Density1Edit->text(), m_ui->DotGain1Edit->text(), m_ui->Density2Edit->text(),
+            m_ui->DotGain2Edit->text()};
+}
+
 void TMainFrm::InkDensityCalc()
 {
-    const double cellPitch = model::DefaultCellPitch;
-    // The fields are read in the order of the steps that use them, and plate
-    // 1's effective coverage is a step of its own: its overflow comes before a
-    // bad density 2.  Nothing is written before every step has succeeded, so a
-    // failure leaves the previous results standing.
-    const double dotGain1 = platform::toDouble(m_ui->DotGain1Edit->eValue());
-    const double dotGain2 = platform::toDouble(m_ui->DotGain2Edit->eValue());
-    const double density1 = platform::toDouble(m_ui->Density1Edit->eValue());
-    const double effective1 = model::CappedCoverage(density1, dotGain1);
-    const double density2 = platform::toDouble(m_ui->Density2Edit->eValue());
-    // A failed radius is reported at once, before any error a later step raises.
+    // A failed radius is reported at once, before any failure of a later step.
     const auto reportRadiusFailure = [] {
         platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
     };
-    const model::CoverageResult result =
-        model::CalculateCoverage(density1, dotGain1, density2, dotGain2, reportRadiusFailure, cellPitch);
+    const model::CalculationOutcome outcome =
+        model::Calculate(fieldTexts(), m_separators, reportRadiusFailure);
+    // Nothing is written before every step has succeeded, so a failure leaves
+    // the previous results standing; the handler guard shows it.
+    if (outcome.failed())
+        throw platform::AppError(outcome.error);
+    const model::Calculation& calculation = *outcome.calculation;
+    const model::CoverageResult& result = calculation.coverage;
 
-    m_ui->MaxCoverLbl->setText(platform::formatResult(result.maximum));
-    m_ui->MinCoverLbl->setText(platform::formatResult(result.minimum));
-    m_ui->AvgCoverLbl->setText(platform::formatResult(result.average));
+    m_ui->MaxCoverLbl->setText(platform::formatResult(result.maximum, m_separators));
+    m_ui->MinCoverLbl->setText(platform::formatResult(result.minimum, m_separators));
+    m_ui->AvgCoverLbl->setText(platform::formatResult(result.average, m_separators));
 
-    paintSwatch(m_ui->Density1Shape, model::GetGreyColour(density1));
-    paintSwatch(m_ui->Density2Shape, model::GetGreyColour(density2));
-    paintSwatch(m_ui->DensityDotGain1Shape, model::GetGreyColour(effective1));
-    paintSwatch(m_ui->DensityDotGain2Shape, model::GetGreyColour(result.effective2));
-    paintSwatch(m_ui->MinShape, model::GetGreyColour(result.minimum));
-    paintSwatch(m_ui->AvgShape, model::GetGreyColour(result.average));
-    paintSwatch(m_ui->MaxShape, model::GetGreyColour(result.maximum));
+    // A swatch's grey level can fail on its own (beyond the integer range),
+    // leaving the figures written and the swatches after it as they were.
+    const std::array<double, model::Swatches::Count> percentages = model::swatchPercentages(calculation);
+    const std::array<QWidget*, model::Swatches::Count> shapes = swatches(*m_ui);
+    for (int swatch = 0; swatch < model::Swatches::Count; ++swatch)
+        paintSwatch(shapes[swatch], model::GetGreyColour(percentages[swatch]));
     nameResults(*m_ui);
 
     m_lastCalculation = result;
     emit coverageCalculated(result);
+}
+
+void TMainFrm::paintSwatchesWhite()
+{
+    for (QWidget* swatch : swatches(*m_ui))
+        paintSwatch(swatch, White);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -178,17 +203,16 @@ void TMainFrm::InkDensityCalc()
 void TMainFrm::ResetBtnClick()
 {
     platform::guarded([this] {
-        m_ui->Density1Edit->setText(QStringLiteral("40"));
-        m_ui->Density2Edit->setText(QStringLiteral("60"));
-        m_ui->DotGain1Edit->setText(QStringLiteral("10"));
-        m_ui->DotGain2Edit->setText(QStringLiteral("10"));
+        const model::PlateValues& defaults = model::DefaultValues;
+        m_ui->Density1Edit->setText(platform::floatToText(defaults.density1, m_separators));
+        m_ui->Density2Edit->setText(platform::floatToText(defaults.density2, m_separators));
+        m_ui->DotGain1Edit->setText(platform::floatToText(defaults.dotGain1, m_separators));
+        m_ui->DotGain2Edit->setText(platform::floatToText(defaults.dotGain2, m_separators));
         FormCreate();
         m_lastCalculation.reset();
         for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})
             result->setText(QStringLiteral("0"));
-        for (QWidget* swatch : {m_ui->Density1Shape, m_ui->Density2Shape, m_ui->DensityDotGain1Shape,
-                                m_ui->DensityDotGain2Shape, m_ui->AvgShape, m_ui->MinShape, m_ui->MaxShape})
-            paintSwatch(swatch, White);
+        paintSwatchesWhite();
         nameResults(*m_ui);
     });
 }
@@ -220,6 +244,7 @@ void TMainFrm::openRegistrationWindow()
             return;
         }
         m_registrationWindow = new RegistrationWindow(this);
+        m_registrationWindow->setSeparators(m_separators);
         connect(this, &TMainFrm::coverageCalculated, m_registrationWindow.data(),
                 &RegistrationWindow::followCalculation);
         m_registrationWindow->followCalculation(*m_lastCalculation);

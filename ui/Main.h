@@ -1,7 +1,8 @@
 #pragma once
 
-#include "model/Coverage.h"
+#include "model/Calculation.h"
 #include "model/PlateChecks.h"
+#include "numbers/Separators.h"
 #include "ui/NumEditField.h"
 
 #include <QMainWindow>
@@ -35,6 +36,12 @@ public:
     double Density1Limit() const { return m_plate1.densityLimit(); }
     double Density2Limit() const { return m_plate2.densityLimit(); }
 
+    // The separators every field, check, result and the registration window
+    // use from now on: the system's at start, and again after each change of
+    // the regional settings.
+    platform::Separators separators() const { return m_separators; }
+    void setSeparators(platform::Separators separators);
+
 signals:
     // After every calculation that wrote its results; the registration window follows it.
     void coverageCalculated(const model::CoverageResult& result);
@@ -57,11 +64,14 @@ private:
     void FormCreate();
     void connectHandlers();
     void InkDensityCalc();
-    void VerifyDotGain1() { m_plate1.verifyDotGain(); }
-    void VerifyDotGain2() { m_plate2.verifyDotGain(); }
-    void VerifyDensity1() { m_plate1.verifyDensity(); }
+    void VerifyDotGain1() { m_plate1.verifyDotGain(m_separators); }
+    void VerifyDotGain2() { m_plate2.verifyDotGain(m_separators); }
+    void VerifyDensity1() { m_plate1.verifyDensity(m_separators); }
+    model::PlateTexts fieldTexts() const;
+    void paintSwatchesWhite();
 
     std::unique_ptr<Ui::TMainFrm> m_ui;
+    platform::Separators m_separators = platform::systemSeparators();
     NumEditField m_density1;
     NumEditField m_dotGain1;
     NumEditField m_density2;
@@ -69,5 +79,5 @@ private:
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
-    QPointer<RegistrationWindow> m_registrationWindow;       // built on first use
+    QPointer<RegistrationWindow> m_registrationWindow;      // built on first use
 };

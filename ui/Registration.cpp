@@ -68,12 +68,21 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result)
     });
 }
 
+void RegistrationWindow::setSeparators(platform::Separators separators)
+{
+    m_separators = separators;
+    const std::initializer_list<plots::PlotView*> views{m_ui->MapView, m_ui->DistributionView,
+                                                        m_ui->ProfileView};
+    for (plots::PlotView* view : views)
+        view->setSeparators(separators);
+}
+
 std::optional<double> RegistrationWindow::readPositive(QLineEdit* field, QLabel* message,
                                                      const QString& complaint, bool cellMustStayFinite) const
 {
     std::optional<double> value;
     try {
-        const double number = platform::toDouble(platform::textToFloat(field->text()));
+        const double number = platform::toDouble(platform::textToFloat(field->text(), m_separators));
         if (number > 0 && std::isfinite(number) && (!cellMustStayFinite || std::isfinite(25400.0 / number)))
             value = number;
     } catch (const platform::AppError&) {
@@ -124,7 +133,7 @@ void RegistrationWindow::analyse()
 void RegistrationWindow::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
-    using platform::formatResult;
+    const auto formatResult = [this](double value) { return platform::formatResult(value, m_separators); };
     const QString plates =
         tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5.")
             .arg(formatResult(m_coverage->effective1), formatResult(m_coverage->effective2),

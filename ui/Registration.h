@@ -2,6 +2,7 @@
 
 #include "model/Coverage.h"
 #include "model/Registration.h"
+#include "numbers/Separators.h"
 
 #include <QWidget>
 
@@ -34,6 +35,11 @@ public slots:
     // ruling and register error.
     void followCalculation(const model::CoverageResult& result);
 
+    // The separators of the fields, the figures and the views from the next
+    // analysis on; the owner hands them on after a change of the regional
+    // settings.
+    void setSeparators(platform::Separators separators);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -56,6 +62,7 @@ private:
     void placeBeside(const QWidget* owner);
 
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
+    platform::Separators m_separators = platform::systemSeparators();
     std::optional<model::CoverageResult> m_coverage;
     double m_ruling = model::DefaultRulingLpi;
     double m_sigma = model::DefaultSigmaMicrometres;

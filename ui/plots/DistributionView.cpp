@@ -24,7 +24,7 @@ void DistributionView::paintPlot(QPainter& painter, const model::RegistrationAna
     const double high = std::max(figures.maximum, analysis.mapMaximum);
     const double pad = std::max(0.5, (high - low) * 0.04);
     const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
-    const plots::PlotFrame frame(area, {low - pad, high + pad}, {0, 100});
+    const plots::PlotFrame frame(area, {low - pad, high + pad}, {0, 100}, separators().decimal);
 
     painter.fillRect(
         QRectF(QPointF(frame.px(analysis.p5), area.top()), QPointF(frame.px(analysis.p95), area.bottom())),

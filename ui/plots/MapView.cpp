@@ -101,7 +101,7 @@ void MapView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& an
 
     const double side = std::max(60.0, std::min(width() - 58.0 - 80.0, height() - 24.0 - 46.0));
     const QRectF area(58, 24, side, side);
-    const plots::PlotFrame frame(area, {0, cell}, {0, cell});
+    const plots::PlotFrame frame(area, {0, cell}, {0, cell}, separators().decimal);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, m_image);
 
@@ -150,8 +150,8 @@ void MapView::drawLegend(QPainter& painter, const QRectF& bar) const
         painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 3, y));
         painter.drawText(QPointF(bar.right() + 5, y + metrics.ascent() / 2 - 1), text);
     };
-    mark(high, platform::formatResult(high));
-    mark(low, platform::formatResult(low));
+    mark(high, platform::formatResult(high, separators()));
+    mark(low, platform::formatResult(low, separators()));
     if (high > low && (analysis.exactMean - low) / (high - low) > 0.12
         && (high - analysis.exactMean) / (high - low) > 0.12)
         mark(analysis.exactMean, tr("mean"));

@@ -1,7 +1,5 @@
 #include "ui/plots/PlotFrame.h"
 
-#include "numbers/Separators.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -29,17 +27,18 @@ QVector<double> niceTicks(Range range, int most)
     return ticks;
 }
 
-QString tickText(double value, double step)
+QString tickText(double value, double step, QChar decimal)
 {
     const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
     QString text = QString::number(value, 'f', decimals);
-    return text.replace(QLatin1Char('.'), platform::currentSeparators().decimal);
+    return text.replace(QLatin1Char('.'), decimal);
 }
 
-PlotFrame::PlotFrame(const QRectF& area, Range x, Range y)
+PlotFrame::PlotFrame(const QRectF& area, Range x, Range y, QChar decimal)
     : m_area(area)
     , m_x(x)
     , m_y(y)
+    , m_decimal(decimal)
 {
     // A flat range still needs room to draw in.
     if (!(m_x.high > m_x.low))
@@ -71,7 +70,7 @@ void PlotFrame::drawAxes(QPainter& painter, const QString& xTitle, const QString
     for (double tick : xTicks) {
         const double x = px(tick);
         painter.drawLine(QPointF(x, m_area.bottom()), QPointF(x, m_area.bottom() + 4));
-        const QString text = tickText(tick, xStep);
+        const QString text = tickText(tick, xStep, m_decimal);
         const double width = metrics.horizontalAdvance(text);
         painter.drawText(QPointF(x - width / 2, m_area.bottom() + 5 + metrics.ascent()), text);
     }
@@ -80,7 +79,7 @@ void PlotFrame::drawAxes(QPainter& painter, const QString& xTitle, const QString
     for (double tick : yTicks) {
         const double y = py(tick);
         painter.drawLine(QPointF(m_area.left() - 4, y), QPointF(m_area.left(), y));
-        const QString text = tickText(tick, yStep);
+        const QString text = tickText(tick, yStep, m_decimal);
         const double width = metrics.horizontalAdvance(text);
         painter.drawText(QPointF(m_area.left() - 6 - width, y + metrics.ascent() / 2 - 1), text);
     }

@@ -18,15 +18,16 @@ struct Range {
 // Round tick positions (1, 2 or 5 times a power of ten apart) within the range.
 QVector<double> niceTicks(Range range, int most);
 
-// A tick value as text with the locale's decimal separator and just the
+// A tick value as text with the given decimal separator and just the
 // decimals the tick step needs.
-QString tickText(double value, double step);
+QString tickText(double value, double step, QChar decimal);
 
 // The plotting area of a view: maps data coordinates to pixels and draws the
 // axes, ticks and titles around it.
 class PlotFrame {
 public:
-    PlotFrame(const QRectF& area, Range x, Range y);
+    // Tick labels are written with `decimal` as the decimal separator.
+    PlotFrame(const QRectF& area, Range x, Range y, QChar decimal);
 
     const QRectF& area() const { return m_area; }
     Range x() const { return m_x; }
@@ -41,6 +42,7 @@ private:
     QRectF m_area;
     Range m_x;
     Range m_y;
+    QChar m_decimal;
 };
 
 // The view's title, centred at the top; shortened with an ellipsis when the

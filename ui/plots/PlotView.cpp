@@ -20,6 +20,12 @@ void PlotView::setData(const RegistrationPlotData& data)
     update();
 }
 
+void PlotView::setSeparators(platform::Separators separators)
+{
+    m_separators = separators;
+    update();
+}
+
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "numbers/Separators.h"
 #include "ui/plots/RegistrationPlotData.h"
 
 #include <QWidget>
@@ -18,6 +19,9 @@ public:
     explicit PlotView(QWidget* parent = nullptr);
 
     void setData(const RegistrationPlotData& data);
+    // The separators of the tick labels and figures; the system's until the
+    // window hands others.
+    void setSeparators(platform::Separators separators);
     QSize sizeHint() const override { return {340, 300}; }
     // Small enough that the registration window fits a 640 x 512 screen;
     // titles and notes shorten to fit.
@@ -25,6 +29,7 @@ public:
 
 protected:
     const RegistrationPlotData& data() const { return m_data; }
+    platform::Separators separators() const { return m_separators; }
 
     // The title at the top of the view; each view translates its own.
     virtual QString title() const = 0;
@@ -38,6 +43,7 @@ protected:
 
 private:
     RegistrationPlotData m_data;
+    platform::Separators m_separators = platform::systemSeparators();
 };
 
 } // namespace plots

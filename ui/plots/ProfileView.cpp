@@ -46,7 +46,7 @@ void ProfileView::paintPlot(QPainter& painter, const model::RegistrationAnalysis
     const double pad = std::max(0.5, (high - low) * 0.04);
     const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
     const plots::PlotFrame frame(area, {0, analysis.diagonalProfile.back().micrometres},
-                                 {low - pad, high + pad});
+                                 {low - pad, high + pad}, separators().decimal);
 
     painter.setPen(QPen(plots::colours::mean, 1, Qt::DotLine));
     painter.drawLine(frame.point(frame.x().low, analysis.exactMean),
