@@ -63,9 +63,25 @@ LinkLabel::LinkLabel(QWidget* parent)
     Q_UNUSED(factoryInstalled);
 }
 
+void LinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        // A plain label ignores the press; this one keeps it as the start of a click.
+        m_pressed = true;
+        event->accept();
+    }
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Qt sends the release to the widget that took the press, wherever the
+    // pointer is now; only a release over the label completes the click.
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
         emit activated();
 }

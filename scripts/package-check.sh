@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: its contents list, lintian (no
-# errors), the desktop entry and the AppStream metainfo.  As root it also
-# installs the package with apt-get, runs tessellon-calc 40 10 60 10 and
-# removes the package again; a tessellon package that was installed before is
-# left alone and the install step is skipped.
+# errors, no hardening tags), the desktop entry and the AppStream metainfo.
+#
+# On request it also installs the package with apt-get, runs tessellon-calc
+# 40 10 60 10 and purges the package again: with TESSELLON_PACKAGE_INSTALL=1,
+# or under CI=true unless TESSELLON_PACKAGE_INSTALL=0.  That changes the
+# machine, so it needs root and is never done on a plain run; a tessellon
+# package that was installed before is left alone and the step is skipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
 tessellon_install_deps dpkg-dev lintian desktop-file-utils appstream
 
 bash "$root/scripts/package.sh" >/dev/null 2>&1 || bash "$root/scripts/package.sh"
-version=$(sed -n 's/^project(Tessellon VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-deb="$root/build/normal/tessellon_${version}_amd64.deb"
+# The version the build gave the package, as CMake wrote it.
+version=$(cat "$root/build/package/tessellon-version.txt")
+deb="$root/build/package/tessellon_${version}_amd64.deb"
 [ -f "$deb" ] || { echo "package-check: $deb was not built" >&2; exit 1; }
 echo "Package: $deb"
 
@@ -48,13 +52,18 @@ if ! diff -u "$work/expected" "$work/files"; then
 fi
 echo "Contents: as expected"
 
-# lintian: errors fail the check; warnings are shown.
-lintian --no-tag-display-limit "$deb" 2>/dev/null | tee "$work/lintian" || true
+# lintian: errors fail the check, and so does any hardening tag (the package is
+# built with Debian's hardening flags); warnings and notes are shown.
+lintian --no-tag-display-limit --display-info "$deb" 2>/dev/null | tee "$work/lintian" || true
 if grep -q '^E:' "$work/lintian"; then
     echo "package-check: lintian reports errors" >&2
     exit 1
 fi
-echo "lintian: no errors"
+if grep -q '^[EWI]: tessellon: hardening-' "$work/lintian"; then
+    echo "package-check: lintian finds the programs built without a hardening flag" >&2
+    exit 1
+fi
+echo "lintian: no errors, no hardening tags"
 
 dpkg-deb -x "$deb" "$work/tree"
 desktop_messages=$(desktop-file-validate "$work/tree/usr/share/applications/tessellon.desktop" 2>&1 || true)
@@ -66,9 +75,23 @@ fi
 appstreamcli validate --no-net "$work"/tree/usr/share/metainfo/*.metainfo.xml
 echo "Desktop entry and metainfo: valid"
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Not root: the install test is skipped."
+install_asked=${TESSELLON_PACKAGE_INSTALL:-}
+if [ -z "$install_asked" ] && [ "${CI:-}" = true ]; then
+    install_asked=ci
+fi
+case $install_asked in
+"" | 0)
+    echo "The install test is skipped (TESSELLON_PACKAGE_INSTALL=1 or CI=true asks for it)."
     exit 0
+    ;;
+esac
+if [ "$(id -u)" -ne 0 ]; then
+    if [ "$install_asked" = ci ]; then
+        echo "Not root: the install test is skipped."
+        exit 0
+    fi
+    echo "package-check: TESSELLON_PACKAGE_INSTALL=1, but installing the package needs root" >&2
+    exit 1
 fi
 if dpkg-query -W -f='${Status}' tessellon 2>/dev/null | grep -q 'install ok installed'; then
     echo "A tessellon package is installed already: the install test is skipped."

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tessellon plainly and runs every test; builds and checks the Debian
+# Checks that the sources follow .clang-format (scripts/format-check.sh);
+# builds Tessellon plainly and runs every test; builds and checks the Debian
 # package; runs every fuzz target for a short, fixed time (scripts/fuzz.sh);
 # then builds again under AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test there.
@@ -18,9 +19,11 @@ run_suite() {
 }
 
 # The sanitizer suite runs last, so that ctest's summary closes the output.
+echo "== Formatting (clang-format)"
+bash "$root/scripts/format-check.sh"
 echo "== Normal build"
 run_suite "$root/build/normal"
-echo "== Debian package (contents, lintian; as root also install, run, remove)"
+echo "== Debian package (contents, lintian; install, run, purge only under CI=true or TESSELLON_PACKAGE_INSTALL=1)"
 bash "$root/scripts/package-check.sh"
 echo "== Fuzz targets (clang, 30 s each)"
 bash "$root/scripts/fuzz.sh" 30

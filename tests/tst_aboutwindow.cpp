@@ -1,11 +1,11 @@
 #include "platform/BuildSettings.h"
 #include "platform/Dialogs.h"
-#include "version/VersionBlockLayout.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Main.h"
+#include "version/VersionBlockLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -47,7 +47,12 @@ QByteArray withoutVersionBlock(QByteArray executable)
     return executable;
 }
 
+// A point of a label, worked out from its size once the window is laid out.
+using Spot = std::function<QPoint(const QWidget*)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spot)
 
 // The About window is modal: each test opens it from the main window's menu
 // and acts on it from inside its modal loop.
@@ -63,6 +68,8 @@ private slots:
     void enterClosesEscapeDoesNot();
     void closeBoxCloses();
     void linksOpenTheirAddresses();
+    void linkOpensOnlyOnAClick_data();
+    void linkOpensOnlyOnAClick();
     void linksThatCannotOpenShowTheAddress();
     void linksReachAssistiveTechnologyAsLinks();
     void otherWindowsAreBlocked();
@@ -140,7 +147,7 @@ void TestAboutWindow::showsTitleVersionAndAddresses()
     withAboutBox([this](TAboutBox* box) {
         QCOMPARE(box->windowTitle(), QStringLiteral("About"));
         QCOMPARE(label(box, "Product")->text(), QStringLiteral("Tessellon"));
-        QCOMPARE(label(box, "Version")->text(), QStringLiteral("1.2.0.0"));
+        QCOMPARE(label(box, "Version")->text(), QStringLiteral(TESSELLON_VERSION));
         QCOMPARE(label(box, "EmailAdd")->text(), platform::supportEmail());
         QCOMPARE(label(box, "WebSiteLbl")->text(), platform::webAddress());
         QVERIFY(label(box, "ProgramIcon")->pixmap().size() == QSize(128, 128));
@@ -174,6 +181,67 @@ void TestAboutWindow::linksOpenTheirAddresses()
         QCOMPARE(m_opener->take(), QStringList({QStringLiteral("mailto:") + platform::supportEmail()
                                                     + "?Subject= Tessellon&Body=",
                                                 platform::webAddress()}));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// A link opens as a button acts: the left press begins on it and the release
+// ends inside it.  Qt hands the release to the label that took the press
+// wherever the pointer is, so the label itself must look where it ends.
+void TestAboutWindow::linkOpensOnlyOnAClick_data()
+{
+    QTest::addColumn<QString>("pressOn");
+    QTest::addColumn<QString>("releaseOn");
+    QTest::addColumn<Spot>("releaseAt");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("opens");
+
+    const Spot centre = [](const QWidget* w) { return w->rect().center(); };
+    const Spot lastPixel = [](const QWidget* w) { return w->rect().bottomRight(); };
+    const Spot pastRightEdge = [](const QWidget* w) { return QPoint(w->width(), w->height() / 2); };
+    const Spot belowIt = [](const QWidget* w) { return QPoint(w->width() / 2, w->height() + 20); };
+    const Spot aboveLeft = [](const QWidget*) { return QPoint(-1, -1); };
+    const Qt::MouseButton left = Qt::LeftButton;
+
+    QTest::newRow("pressed and released on it") << "EmailAdd"
+                                                << "EmailAdd" << centre << left << true;
+    QTest::newRow("released on its last pixel") << "EmailAdd"
+                                                << "EmailAdd" << lastPixel << left << true;
+    QTest::newRow("released just past its edge") << "EmailAdd"
+                                                 << "EmailAdd" << pastRightEdge << left << false;
+    QTest::newRow("released below it") << "EmailAdd"
+                                       << "EmailAdd" << belowIt << left << false;
+    QTest::newRow("released above and left of it") << "EmailAdd"
+                                                   << "EmailAdd" << aboveLeft << left << false;
+    QTest::newRow("dragged onto the other link") << "EmailAdd"
+                                                 << "WebSiteLbl" << centre << left << false;
+    QTest::newRow("pressed beside it, released on it") << "Product"
+                                                       << "EmailAdd" << centre << left << false;
+    QTest::newRow("right button") << "EmailAdd"
+                                  << "EmailAdd" << centre << Qt::RightButton << false;
+}
+
+void TestAboutWindow::linkOpensOnlyOnAClick()
+{
+    QFETCH(QString, pressOn);
+    QFETCH(QString, releaseOn);
+    QFETCH(Spot, releaseAt);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, opens);
+
+    withAboutBox([&](TAboutBox* box) {
+        QLabel* pressed = label(box, qPrintable(pressOn));
+        QLabel* released = label(box, qPrintable(releaseOn));
+        QTest::mousePress(pressed, button, {}, pressed->rect().center());
+        QTest::mouseRelease(pressed, button, {},
+                            pressed->mapFrom(box, released->mapTo(box, releaseAt(released))));
+        const QStringList expected{QStringLiteral("mailto:") + platform::supportEmail()
+                                   + "?Subject= Tessellon&Body="};
+        QCOMPARE(m_opener->take(), opens ? expected : QStringList());
+
+        // A release never leaves a press behind: the next click opens once.
+        QTest::mouseClick(label(box, "EmailAdd"), Qt::LeftButton);
+        QCOMPARE(m_opener->take(), expected);
         QTest::keyClick(box, Qt::Key_Return);
     });
 }

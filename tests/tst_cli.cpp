@@ -533,7 +533,7 @@ void TestCli::programVersionIsTheFileVersion()
 {
     const Process run = runCalc({"--version"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("tessellon-calc 1.2.0.0\n"));
+    QCOMPARE(run.out, QStringLiteral("tessellon-calc " TESSELLON_VERSION "\n"));
     QVERIFY(runCalc({"--help"}).out.contains("--batch FILE"));
 }
 

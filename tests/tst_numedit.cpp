@@ -119,15 +119,17 @@ void TestNumEdit::cleanup()
     QCOMPARE(unexpected, QStringList());
 }
 
+// A field made in code, not loaded from a layout, shows 0 and takes a decimal
+// separator and the sign from the keyboard; with both bounds 0 it holds any value.
 void TestNumEdit::startsAsZeroAllowingBoth()
 {
-    TNumEdit edit;
-    QCOMPARE(edit.text(), QStringLiteral("0"));
-    QVERIFY(edit.AllowDec());
-    QVERIFY(edit.AllowNeg());
-    QCOMPARE(edit.MinValue(), 0.0L);
-    QCOMPARE(edit.MaxValue(), 0.0L);
-    QVERIFY(edit.OnKeyPress);
+    QCOMPARE(m_edit->text(), QStringLiteral("0"));
+    m_edit->setFocus();
+    QTest::keyClick(m_edit.get(), Qt::Key_End);
+    QTest::keyClicks(m_edit.get(), QStringLiteral("5,25-"));
+    QCOMPARE(m_edit->text(), QStringLiteral("-5.25"));
+    m_edit->setEValue(1e6L);
+    QCOMPARE(m_edit->text(), QStringLiteral("1000000"));
 }
 
 void TestNumEdit::loadsFromStoredLayout()

@@ -9,28 +9,54 @@ class TestUrlOpener : public QObject {
     Q_OBJECT
 
 private slots:
-    void openAddressPassesTextUnchanged_data();
-    void openAddressPassesTextUnchanged();
+    void addressesOpenAs_data();
+    void addressesOpenAs();
     void innermostOpenerWins();
     void abortsWithoutOpener();
     void buildSettingsAreAddresses();
 };
 
-void TestUrlOpener::openAddressPassesTextUnchanged_data()
+// What the desktop is handed for an address text: a scheme is kept, a bare
+// host name gets the scheme its first label suggests.
+void TestUrlOpener::addressesOpenAs_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::newRow("host name") << "www.tessellon.example";
-    QTest::newRow("mail link") << "mailto:support@tessellon.example?Subject= Tessellon&Body=";
-    QTest::newRow("blanks and accents") << "  caf\u00e9 & co  ";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("host name") << "www.tessellon.example"
+                               << "http"
+                               << "www.tessellon.example" << -1 << "";
+    QTest::newRow("ftp host name") << "ftp.tessellon.example"
+                                   << "ftp"
+                                   << "ftp.tessellon.example" << -1 << "";
+    QTest::newRow("host name and port") << "www.tessellon.example:8080"
+                                        << "http"
+                                        << "www.tessellon.example" << 8080 << "";
+    QTest::newRow("mail link") << "mailto:support@tessellon.example?Subject= Tessellon&Body="
+                               << "mailto"
+                               << "" << -1 << "support@tessellon.example";
+    QTest::newRow("web address with a scheme") << "https://www.tessellon.example/a b"
+                                               << "https"
+                                               << "www.tessellon.example" << -1 << "/a b";
 }
 
-void TestUrlOpener::openAddressPassesTextUnchanged()
+void TestUrlOpener::addressesOpenAs()
 {
     QFETCH(QString, address);
-    RecordingUrlOpener opener;
-    platform::openAddress(address);
-    QCOMPARE(opener.take(), QStringList{address});
+    QFETCH(QString, scheme);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, path);
+
+    const QUrl url = platform::addressToUrl(address);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.scheme(), scheme);
+    QCOMPARE(url.host(), host);
+    QCOMPARE(url.port(), port);
+    QCOMPARE(url.path(), path);
 }
 
 void TestUrlOpener::innermostOpenerWins()

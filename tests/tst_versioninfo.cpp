@@ -1,7 +1,7 @@
+#include "support/ElfFixture.h"
 #include "version/ElfSection.h"
 #include "version/VersionBlockLayout.h"
 #include "version/VersionInfo.h"
-#include "support/ElfFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,13 +133,19 @@ void TestVersionInfo::executablePath()
     QVERIFY(QFileInfo(platform::executableFilePath()).isAbsolute());
 }
 
-// The project version 1.2.0.0, from the block CMake compiled into this test.
+// The project version, from the block CMake compiled into this test.
 void TestVersionInfo::ownVersion()
 {
     const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
     QVERIFY(version);
-    QCOMPARE(version->toString(), QStringLiteral("1.2.0.0"));
-    QVERIFY(*version == (platform::FileVersion{1, 2, 0, 0}));
+    QCOMPARE(version->toString(), QStringLiteral(TESSELLON_VERSION));
+    QVERIFY(*version
+            == (platform::FileVersion{TESSELLON_VERSION_MAJOR, TESSELLON_VERSION_MINOR,
+                                      TESSELLON_VERSION_PATCH, TESSELLON_VERSION_TWEAK}));
+    // The string table's file version says the same in UTF-16.
+    const QString text = QStringLiteral(TESSELLON_VERSION);
+    QVERIFY(m_originals.block.contains(
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2 + 2)));
 }
 
 // The fixed part as stored: 13 double words right after the root's key.
@@ -149,10 +155,13 @@ void TestVersionInfo::fixedPart()
     const auto field = [&](int index) { return dwordAt(block, fixedPartAt + 4 * index); };
     QCOMPARE(field(0), quint32{0xFEEF04BD}); // signature
     QCOMPARE(field(1), quint32{0x00010000}); // structure version
-    QCOMPARE(field(2), quint32{0x00010002}); // file version 1.2
-    QCOMPARE(field(3), quint32{0});          // .0.0
-    QCOMPARE(field(4), quint32{0x00010002}); // product version, the same
-    QCOMPARE(field(5), quint32{0});
+    // The version as two double words, the most significant part first.
+    const quint32 high = quint32{TESSELLON_VERSION_MAJOR} << 16 | TESSELLON_VERSION_MINOR;
+    const quint32 low = quint32{TESSELLON_VERSION_PATCH} << 16 | TESSELLON_VERSION_TWEAK;
+    QCOMPARE(field(2), high); // file version
+    QCOMPARE(field(3), low);
+    QCOMPARE(field(4), high); // product version, the same
+    QCOMPARE(field(5), low);
     QCOMPARE(field(6), quint32{0x3F}); // every flag defined
     QCOMPARE(field(7), quint32{0});    // none set
     QCOMPARE(field(8), quint32{0x4});  // 32-bit Windows
@@ -161,10 +170,13 @@ void TestVersionInfo::fixedPart()
         QCOMPARE(field(index), quint32{0}); // subtype, date
 }
 
-// Every node of the block where the standard layout puts it, worked out by hand:
-// header words, key, 32-bit padding, value, children on 32-bit boundaries, and
-// lengths that leave out the padding after a node's last child.  The program
-// reads only the fixed part, but carries the whole block.
+// Every node of a block where the standard layout puts it, worked out by hand
+// for the file version 3.4.5.6: header words, key, 32-bit padding, value,
+// children on 32-bit boundaries, and lengths that leave out the padding after
+// a node's last child.  The block is laid out here by the same code as the one
+// CMake compiles into each executable, whose fixed part fixedPart() checks, so
+// the offsets do not move when the project's version text changes its length.
+// The program reads only the fixed part, but carries the whole block.
 void TestVersionInfo::blockLayout_data()
 {
     QTest::addColumn<int>("offset");
@@ -185,7 +197,7 @@ void TestVersionInfo::blockLayout_data()
     QTest::newRow("FileDescription") << 188 << 42u << 1u << 1u << "FileDescription"
                                      << "";
     QTest::newRow("FileVersion") << 232 << 48u << 8u << 1u << "FileVersion"
-                                 << "1.2.0.0";
+                                 << "3.4.5.6";
     QTest::newRow("InternalName") << 280 << 34u << 1u << 1u << "InternalName"
                                   << "";
     QTest::newRow("LegalCopyright") << 316 << 38u << 1u << 1u << "LegalCopyright"
@@ -215,7 +227,12 @@ void TestVersionInfo::blockLayout()
     QFETCH(QString, key);
     QFETCH(QString, text);
 
-    const QByteArray& block = m_originals.block;
+    static constexpr versionblock::Contents example{
+        {3, 4, 5, 6}, {3, 4, 5, 6}, "3.4.5.6", "1.0.0.0", 0x0409, 0x04E4,
+    };
+    static constexpr auto exampleBlock = versionblock::makeBlock<versionblock::blockSize(example)>(example);
+    const QByteArray block(reinterpret_cast<const char*>(exampleBlock.data()),
+                           qsizetype(exampleBlock.size()));
     QCOMPARE(wordAt(block, offset), length);
     QCOMPARE(wordAt(block, offset + 2), valueLength);
     QCOMPARE(wordAt(block, offset + 4), type);
@@ -239,16 +256,16 @@ void TestVersionInfo::readsTheStoredVersion_data()
     };
 
     QTest::newRow("copy of this executable")
-        << FileMaker([](const Originals& o) { return o.executable; }) << "1.2.0.0";
+        << FileMaker([](const Originals& o) { return o.executable; }) << TESSELLON_VERSION;
     QTest::newRow("block alone in a small file")
-        << blockChanged([](const QByteArray& block) { return block; }) << "1.2.0.0";
+        << blockChanged([](const QByteArray& block) { return block; }) << TESSELLON_VERSION;
     QTest::newRow("other numbers") << withNumbers(0x00070008, 0x0009000A) << "7.8.9.10";
     QTest::newRow("largest numbers") << withNumbers(0xFFFFFFFF, 0xFFFFFFFF) << "65535.65535.65535.65535";
     // The children are carried, not read: damage there hides nothing.
-    QTest::newRow("damaged string table") << blockPatched(92, 0xFFFF) << "1.2.0.0";
+    QTest::newRow("damaged string table") << blockPatched(92, 0xFFFF) << TESSELLON_VERSION;
     QTest::newRow("root without children")
         << blockChanged([](const QByteArray& block) { return patched(block.left(92), 0, quint16{92}); })
-        << "1.2.0.0";
+        << TESSELLON_VERSION;
 }
 
 void TestVersionInfo::readsTheStoredVersion()
