@@ -38,6 +38,25 @@ const std::vector<OptionSpec>& optionTable()
     return table;
 }
 
+QString shownArgument(const QString& argument)
+{
+    QString shown;
+    shown.reserve(argument.size());
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 namespace {
 
 bool looksLikeNegativeNumber(const QString& argument)
@@ -116,19 +135,19 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         }
         const OptionSpec* spec = findOption(name);
         if (!spec)
-            return fail(QStringLiteral("unknown option %1").arg(name));
+            return fail(QStringLiteral("unknown option %1").arg(shownArgument(name)));
         QString value;
         bool valueFromNext = false;
         if (!spec->valueName) {
             if (inlineValue)
-                return fail(QStringLiteral("option %1 takes no value").arg(name));
+                return fail(QStringLiteral("option %1 takes no value").arg(shownArgument(name)));
         } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < arguments.size() && !looksLikeOption(arguments.at(i + 1))) {
             value = arguments.at(++i);
             valueFromNext = true;
         } else {
-            return fail(QStringLiteral("option %1 needs a value").arg(name));
+            return fail(QStringLiteral("option %1 needs a value").arg(shownArgument(name)));
         }
 
         switch (spec->id) {
@@ -162,15 +181,18 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             else if (value == QLatin1String("json"))
                 options.format = OutputFormat::Json;
             else
-                return fail(QStringLiteral("unknown format '%1' (text, csv or json)").arg(value));
+                return fail(
+                    QStringLiteral("--format needs text, csv or json, not '%1'").arg(shownArgument(value)));
             break;
         case Id::Ruling: {
             // The screen cell, 25400 um over the ruling, must stay a number too.
             const std::optional<double> number = finiteNumber(value);
             if (!number || !(*number > 0))
-                return fail(QStringLiteral("--ruling needs a positive number, not '%1'").arg(value));
+                return fail(
+                    QStringLiteral("--ruling needs a positive number, not '%1'").arg(shownArgument(value)));
             if (!std::isfinite(25400.0 / *number))
-                return fail(QStringLiteral("--ruling %1 is too fine a ruling to compute").arg(value));
+                return fail(
+                    QStringLiteral("--ruling %1 is too fine a ruling to compute").arg(shownArgument(value)));
             options.rulingLpi = *number;
             rulingGiven = true;
             break;
@@ -178,7 +200,8 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         case Id::Sigma: {
             const std::optional<double> number = finiteNumber(value);
             if (!number || !(*number >= 0))
-                return fail(QStringLiteral("--sigma needs a number of 0 or more, not '%1'").arg(value));
+                return fail(QStringLiteral("--sigma needs a number of 0 or more, not '%1'")
+                                .arg(shownArgument(value)));
             options.sigmaMicrometres = *number == 0 ? 0.0 : *number; // no "-0" in the output
             sigmaGiven = true;
             break;
@@ -186,7 +209,7 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         }
         if (valueFromNext && (spec->id == Id::Ruling || spec->id == Id::Sigma)) {
             numbersTakenFromNext << QLatin1String(spec->name);
-            takenNumbers << value;
+            takenNumbers << shownArgument(value);
         }
     }
 

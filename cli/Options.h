@@ -55,6 +55,11 @@ struct ParsedOptions {
 ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
                              double defaultSigmaMicrometres);
 
+// An argument as an error message quotes it: control characters and line
+// separators written as "\n", "\t", "\xHH" or "\uHHHH", so that the message
+// stays one line.
+QString shownArgument(const QString& argument);
+
 // The --help text, its option list from optionTable().
 QString usageText(const QString& programName);
 

@@ -430,7 +430,7 @@ void TestCli::arguments_data()
     QTest::newRow("three values") << QStringList{
         "1", "2", "3"} << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
     QTest::newRow("unknown format") << QStringList{"--format", "xml", "1", "2", "3", "4"}
-                                    << "error: unknown format 'xml' (text, csv or json)";
+                                    << "error: --format needs text, csv or json, not 'xml'";
     QTest::newRow("missing value") << QStringList{"1", "2", "3", "4", "--format"}
                                    << "error: option --format needs a value";
     QTest::newRow("batch with values") << QStringList{"--batch", "f", "1"}
@@ -443,6 +443,8 @@ void TestCli::arguments_data()
                                          << "error: --ruling needs a positive number, not '0'";
     QTest::newRow("flag with a value")
         << QStringList{"--locale=yes", "1", "2", "3", "4"} << "error: option --locale takes no value";
+    QTest::newRow("control characters shown escaped")
+        << QStringList{"--x\ny\t\u0085\u2028"} << "error: unknown option --x\\ny\\t\\x85\\u2028";
     QTest::newRow("-h") << QStringList{"-h"} << "help";
     QTest::newRow("batch from standard input as a separate value")
         << QStringList{"--batch", "-"} << "batch - csv";
