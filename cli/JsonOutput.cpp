@@ -44,7 +44,8 @@ void JsonOutput::write(const OutputRow& row)
     m_firstRow = false;
     m_sink << QLatin1Char('{');
     if (m_batch)
-        m_sink << QLatin1String("\"line\": ") << QString::number(row.line) << QLatin1String(", ");
+        m_sink << QLatin1Char('"') << QLatin1String(LineKey) << QLatin1String("\": ")
+               << QString::number(row.line) << QLatin1String(", ");
     bool first = true;
     char digits[16];
     for (const Cell& cell : m_cells) {

@@ -1,8 +1,61 @@
 #include "cli/Options.h"
 
+#include "model/Registration.h"
+
 #include <cmath>
 
 namespace cli {
+
+const std::vector<OptionSpec>& optionTable()
+{
+    using Id = OptionSpec::Id;
+    static const std::vector<OptionSpec> table{
+        {Id::Batch, "--batch", nullptr, "FILE",
+         "read CSV rows density1,dotgain1,density2,dotgain2 from FILE (- for standard input; a header row "
+         "is allowed) and write the rows with their results",
+         nullptr},
+        {Id::Format, "--format", nullptr, "FORMAT",
+         "text, csv or json (default: text for one pair of plates, csv for --batch)", nullptr},
+        {Id::Locale, "--locale", nullptr, nullptr,
+         "read and write numbers with the user's decimal separator; CSV fields are then separated by ';' "
+         "when that separator is ','",
+         nullptr},
+        {Id::Registration, "--registration", nullptr, nullptr,
+         "add the registration analysis: percentiles of the coverage over all register offsets and the "
+         "figures for a normal register error",
+         nullptr},
+        {Id::Ruling, "--ruling", nullptr, "LPI",
+         "screen ruling in lines per inch (default %1), for --registration", &model::DefaultRulingLpi},
+        {Id::Sigma, "--sigma", nullptr, "UM",
+         "register error (standard deviation) in micrometres (default %1), for --registration; 0 is a "
+         "perfect register",
+         &model::DefaultSigmaMicrometres},
+        {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
+        {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
+        {Id::EndOfOptions, "--", nullptr, nullptr, "end of options (values may then start with '-')",
+         nullptr},
+    };
+    return table;
+}
+
+QString shownArgument(const QString& argument)
+{
+    QString shown;
+    shown.reserve(argument.size());
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 namespace {
 
@@ -13,15 +66,41 @@ bool looksLikeNegativeNumber(const QString& argument)
                || argument.at(1) == QLatin1Char(','));
 }
 
-// A positive, finite option value in C notation ("." decimal point): options
-// are the command's own syntax, not figures of the user's locale.
-std::optional<double> positiveNumber(const QString& text)
+bool looksLikeOption(const QString& argument)
+{
+    return argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")
+           && !looksLikeNegativeNumber(argument);
+}
+
+const OptionSpec* findOption(const QString& name)
+{
+    for (const OptionSpec& spec : optionTable()) {
+        if (name == QLatin1String(spec.name) || (spec.alias && name == QLatin1String(spec.alias)))
+            return &spec;
+    }
+    return nullptr;
+}
+
+// An option value in C notation ("." decimal point): options are the
+// command's own syntax, not figures of the user's locale.
+std::optional<double> finiteNumber(const QString& text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || !(value > 0) || !std::isfinite(value))
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// The message when three values are left because --ruling or --sigma took
+// the next argument: the option's own value is the likely one missing.
+QString valueTakenMessage(const QStringList& names, const QStringList& values)
+{
+    if (names.size() == 1)
+        return QStringLiteral("%1 took '%2' as its value and left 3 of the 4 values; is its value missing?")
+            .arg(names.front(), values.front());
+    return QStringLiteral("%1 took '%2' as their values and left 3 of the 4 values; is one of them missing?")
+        .arg(names.join(QLatin1String(" and ")), values.join(QLatin1String("' and '")));
 }
 
 } // namespace
@@ -29,6 +108,7 @@ std::optional<double> positiveNumber(const QString& text)
 ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
                              double defaultSigmaMicrometres)
 {
+    using Id = OptionSpec::Id;
     Options options;
     options.rulingLpi = defaultRulingLpi;
     options.sigmaMicrometres = defaultSigmaMicrometres;
@@ -39,15 +119,12 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
     bool rulingGiven = false;
     bool sigmaGiven = false;
     bool optionsEnded = false;
+    QStringList numbersTakenFromNext; // the options that took the following argument as their number
+    QStringList takenNumbers;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")
-            || looksLikeNegativeNumber(argument)) {
+        if (optionsEnded || !looksLikeOption(argument)) {
             options.values << argument;
-            continue;
-        }
-        if (argument == QLatin1String("--")) {
-            optionsEnded = true;
             continue;
         }
         QString name = argument;
@@ -56,58 +133,83 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             name = argument.left(equals);
             inlineValue = argument.mid(equals + 1);
         }
-        auto takeValue = [&]() -> std::optional<QString> {
+        const OptionSpec* spec = findOption(name);
+        if (!spec)
+            return fail(QStringLiteral("unknown option %1").arg(shownArgument(name)));
+        QString value;
+        bool valueFromNext = false;
+        if (!spec->valueName) {
             if (inlineValue)
-                return inlineValue;
-            if (i + 1 < arguments.size())
-                return arguments.at(++i);
-            return std::nullopt;
-        };
-        const bool takesValue = name == QLatin1String("--batch") || name == QLatin1String("--format")
-                                || name == QLatin1String("--ruling") || name == QLatin1String("--sigma");
-        if (!takesValue && inlineValue)
-            return fail(QStringLiteral("option %1 takes no value").arg(name));
+                return fail(QStringLiteral("option %1 takes no value").arg(shownArgument(name)));
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size() && !looksLikeOption(arguments.at(i + 1))) {
+            value = arguments.at(++i);
+            valueFromNext = true;
+        } else {
+            return fail(QStringLiteral("option %1 needs a value").arg(shownArgument(name)));
+        }
 
-        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        switch (spec->id) {
+        case Id::Help:
             options.mode = Options::Mode::Help;
             return {options, {}};
-        }
-        if (name == QLatin1String("--version")) {
+        case Id::Version:
             options.mode = Options::Mode::Version;
             return {options, {}};
-        }
-        if (name == QLatin1String("--locale")) {
+        case Id::EndOfOptions:
+            optionsEnded = true;
+            break;
+        case Id::Locale:
             options.userLocale = true;
-        } else if (name == QLatin1String("--registration")) {
+            break;
+        case Id::Registration:
             options.registration = true;
-        } else if (takesValue) {
-            const std::optional<QString> value = takeValue();
-            if (!value)
-                return fail(QStringLiteral("option %1 needs a value").arg(name));
-            if (name == QLatin1String("--batch")) {
-                if (batch)
-                    return fail(QStringLiteral("--batch is given twice"));
-                batch = true;
-                options.batchPath = *value;
-            } else if (name == QLatin1String("--format")) {
-                formatGiven = true;
-                if (*value == QLatin1String("text"))
-                    options.format = OutputFormat::Text;
-                else if (*value == QLatin1String("csv"))
-                    options.format = OutputFormat::Csv;
-                else if (*value == QLatin1String("json"))
-                    options.format = OutputFormat::Json;
-                else
-                    return fail(QStringLiteral("unknown format '%1' (text, csv or json)").arg(*value));
-            } else {
-                const std::optional<double> number = positiveNumber(*value);
-                if (!number)
-                    return fail(QStringLiteral("%1 needs a positive number, not '%2'").arg(name, *value));
-                (name == QLatin1String("--ruling") ? options.rulingLpi : options.sigmaMicrometres) = *number;
-                (name == QLatin1String("--ruling") ? rulingGiven : sigmaGiven) = true;
-            }
-        } else {
-            return fail(QStringLiteral("unknown option %1").arg(name));
+            break;
+        case Id::Batch:
+            if (batch)
+                return fail(QStringLiteral("--batch is given twice"));
+            batch = true;
+            options.batchPath = value;
+            break;
+        case Id::Format:
+            formatGiven = true;
+            if (value == QLatin1String("text"))
+                options.format = OutputFormat::Text;
+            else if (value == QLatin1String("csv"))
+                options.format = OutputFormat::Csv;
+            else if (value == QLatin1String("json"))
+                options.format = OutputFormat::Json;
+            else
+                return fail(
+                    QStringLiteral("--format needs text, csv or json, not '%1'").arg(shownArgument(value)));
+            break;
+        case Id::Ruling: {
+            // The screen cell, 25400 um over the ruling, must stay a number too.
+            const std::optional<double> number = finiteNumber(value);
+            if (!number || !(*number > 0))
+                return fail(
+                    QStringLiteral("--ruling needs a positive number, not '%1'").arg(shownArgument(value)));
+            if (!std::isfinite(25400.0 / *number))
+                return fail(
+                    QStringLiteral("--ruling %1 is too fine a ruling to compute").arg(shownArgument(value)));
+            options.rulingLpi = *number;
+            rulingGiven = true;
+            break;
+        }
+        case Id::Sigma: {
+            const std::optional<double> number = finiteNumber(value);
+            if (!number || !(*number >= 0))
+                return fail(QStringLiteral("--sigma needs a number of 0 or more, not '%1'")
+                                .arg(shownArgument(value)));
+            options.sigmaMicrometres = *number == 0 ? 0.0 : *number; // no "-0" in the output
+            sigmaGiven = true;
+            break;
+        }
+        }
+        if (valueFromNext && (spec->id == Id::Ruling || spec->id == Id::Sigma)) {
+            numbersTakenFromNext << QLatin1String(spec->name);
+            takenNumbers << shownArgument(value);
         }
     }
 
@@ -123,12 +225,69 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             options.format = OutputFormat::Csv;
         return {options, {}};
     }
+    if (options.values.size() == 3 && !numbersTakenFromNext.isEmpty())
+        return fail(valueTakenMessage(numbersTakenFromNext, takenNumbers));
     if (options.values.size() != 4)
         return fail(
             QStringLiteral("expected four values (density 1, dot gain 1, density 2, dot gain 2), got %1")
                 .arg(options.values.size()));
     return {options, {}};
 }
+
+namespace {
+
+constexpr int LineWidth = 79;
+constexpr int HelpColumn = 22;
+
+// Fills `text` into lines of at most LineWidth columns, every line but the
+// first indented to `indent`, the first one starting after `first`.
+QString wrapped(const QString& first, const QString& text, int indent)
+{
+    QString result = first;
+    qsizetype column = first.size();
+    if (column > indent - 1) {
+        result += QLatin1Char('\n');
+        column = 0;
+    }
+    bool lineStart = true;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lineStart && column + 1 + word.size() > LineWidth) {
+            result += QLatin1Char('\n');
+            column = 0;
+            lineStart = true;
+        }
+        if (lineStart) {
+            result += QString(indent - column, QLatin1Char(' '));
+            column = indent;
+        } else {
+            result += QLatin1Char(' ');
+            ++column;
+        }
+        result += word;
+        column += word.size();
+        lineStart = false;
+    }
+    return result + QLatin1Char('\n');
+}
+
+QString optionList()
+{
+    QString list;
+    for (const OptionSpec& spec : optionTable()) {
+        QString names = QLatin1String("  ") + QLatin1String(spec.name);
+        if (spec.valueName)
+            names += QLatin1Char(' ') + QLatin1String(spec.valueName);
+        if (spec.alias)
+            names += QLatin1String(", ") + QLatin1String(spec.alias);
+        QString help = QLatin1String(spec.help);
+        if (spec.defaultValue)
+            help = help.arg(*spec.defaultValue);
+        list += wrapped(names, help, HelpColumn);
+    }
+    return list;
+}
+
+} // namespace
 
 QString usageText(const QString& programName)
 {
@@ -138,35 +297,25 @@ QString usageText(const QString& programName)
                           "Coverage of two overprinted halftone plates of the same ruling, as the\n"
                           "Tessellon window's Calculate shows it: each plate's effective coverage\n"
                           "(density plus dot gain, capped at 78.5 %), the minimum, average and maximum\n"
-                          "coverage, their grey levels, and the mean coverage under random registration.\n"
-                          "All values are percentages.\n"
+                          "coverage, their grey levels, and the expected coverage (the mean over all\n"
+                          "register offsets). All values are percentages.\n"
                           "\n"
-                          "Options:\n"
-                          "  --batch FILE        read CSV rows density1,dotgain1,density2,dotgain2 from\n"
-                          "                      FILE (- for standard input; a header row is allowed)\n"
-                          "                      and write the rows with their results\n"
-                          "  --format FORMAT     text, csv or json (default: text for one pair of\n"
-                          "                      plates, csv for --batch)\n"
-                          "  --locale            read and write numbers with the user's decimal\n"
-                          "                      separator; CSV fields are then separated by ';' when\n"
-                          "                      that separator is ','\n"
-                          "  --registration      add the registration analysis: percentiles of the\n"
-                          "                      coverage over all register offsets and the figures\n"
-                          "                      for a normal register error\n"
-                          "  --ruling LPI        screen ruling for --registration, lines per inch\n"
-                          "  --sigma UM          register error (standard deviation) for\n"
-                          "                      --registration, micrometres\n"
-                          "  --help              show this text\n"
-                          "  --version           show the program's version\n"
-                          "  --                  end of options (values may then start with '-')\n"
-                          "\n"
-                          "A value the window's plate checks would cut (a dot gain above 35, a density\n"
-                          "above 78.5 minus its dot gain) is computed as given, and the note column\n"
-                          "says what the window would have cut.\n"
-                          "\n"
-                          "Exit status: 0 when every row was computed, 1 when a row failed (its error\n"
-                          "column says why), 2 for a bad option or an unreadable file.\n")
-        .arg(programName);
+                          "Options:\n")
+               .arg(programName)
+           + optionList()
+           + QStringLiteral("\n"
+                            "An option's value is the next argument, or follows '=' (--ruling=133); an\n"
+                            "argument that is an option itself is never taken as a value. Exactly four\n"
+                            "values are expected: when --ruling or --sigma took the next argument and\n"
+                            "three are left, as in --ruling 40 10 60 10, the error names that option.\n"
+                            "\n"
+                            "A value the window's plate checks would cut (a dot gain above 35, a density\n"
+                            "above 78.5 minus its dot gain) is computed as given, and the note column\n"
+                            "says what the window would have cut.\n"
+                            "\n"
+                            "Exit status: 0 when every row was computed, 1 when a row failed (its error\n"
+                            "column says why), 2 for a bad option, an unreadable file or output that\n"
+                            "cannot be written.\n");
 }
 
 } // namespace cli

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace cli {
 
@@ -20,8 +21,23 @@ struct Options {
     bool userLocale = false;                  // --locale: the user's separators instead of "." and ","
     bool registration = false;
     double rulingLpi = 0;        // --ruling, or the registration analysis' default
-    double sigmaMicrometres = 0; // --sigma, or the registration analysis' default
+    double sigmaMicrometres = 0; // --sigma, or the registration analysis' default; 0 is a perfect register
 };
+
+// One option of the command line.  The table of them is what parsing accepts,
+// what --help lists and what the manual page's OPTIONS section must list.
+struct OptionSpec {
+    enum class Id { Batch, Format, Locale, Registration, Ruling, Sigma, Help, Version, EndOfOptions };
+
+    Id id;
+    const char* name;           // "--ruling"
+    const char* alias;          // "-h", or nullptr
+    const char* valueName;      // "LPI" in --help, or nullptr for an option without a value
+    const char* help;           // the --help text; "%1" stands for defaultValue
+    const double* defaultValue; // or nullptr
+};
+
+const std::vector<OptionSpec>& optionTable();
 
 // Either the options or the one-line reason the command line is not usable.
 struct ParsedOptions {
@@ -29,13 +45,22 @@ struct ParsedOptions {
     QString error;
 };
 
-// Reads the arguments after the program name.  Options may come anywhere,
-// as "--name value" or "--name=value"; "--" ends them, and an argument that
-// looks like a negative number ("-5", "-.5") is a value, not an option.
+// Reads the arguments after the program name.  Options may come anywhere, as
+// "--name value" or "--name=value"; "--" ends them, and an argument that looks
+// like a negative number ("-5", "-.5") is a value, not an option.  A separate
+// value is never an option itself ("--batch --locale" lacks the file name).
+// Exactly four values are expected; when three are left after --ruling or
+// --sigma took the next argument, the error names that option, because its
+// own value is the likely one missing ("--ruling 40 10 60 10").
 ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
                              double defaultSigmaMicrometres);
 
-// The --help text.
+// An argument as an error message quotes it: control characters and line
+// separators written as "\n", "\t", "\xHH" or "\uHHHH", so that the message
+// stays one line.
+QString shownArgument(const QString& argument);
+
+// The --help text, its option list from optionTable().
 QString usageText(const QString& programName);
 
 } // namespace cli

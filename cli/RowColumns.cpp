@@ -1,31 +1,41 @@
 #include "cli/RowColumns.h"
 
+#include "model/FigureNames.h"
+
 #include <charconv>
 
 namespace cli {
 
 namespace {
 
-constexpr const char* baseNames[] = {
-    "density1",        "dotgain1",        "density2",     "dotgain2",     "effective1",    "effective2",
-    "minimum",         "average",         "maximum",      "random_mean",  "grey_density1", "grey_density2",
-    "grey_effective1", "grey_effective2", "grey_minimum", "grey_average", "grey_maximum",
+using model::Figure;
+
+// The columns in output order, their names from the one table of figure names.
+constexpr Figure baseFigures[] = {
+    Figure::Density1,       Figure::DotGain1,       Figure::Density2,     Figure::DotGain2,
+    Figure::Effective1,     Figure::Effective2,     Figure::Minimum,      Figure::Average,
+    Figure::Maximum,        Figure::RandomMean,     Figure::GreyDensity1, Figure::GreyDensity2,
+    Figure::GreyEffective1, Figure::GreyEffective2, Figure::GreyMinimum,  Figure::GreyAverage,
+    Figure::GreyMaximum,
 };
-constexpr const char* registrationNames[] = {
-    "p5", "p25", "median", "p75", "p95", "midpoint_rank", "gaussian_mean", "gaussian_p5", "gaussian_p95",
+constexpr Figure registrationFigures[] = {
+    Figure::P5,           Figure::P25,          Figure::Median,     Figure::P75,         Figure::P95,
+    Figure::MidpointRank, Figure::GaussianMean, Figure::GaussianP5, Figure::GaussianP95,
 };
 constexpr const char* closingNames[] = {"note", "error"};
+
+const char* key(Figure figure) { return model::figureName(figure).key; }
 
 } // namespace
 
 std::vector<QLatin1String> columnNames(bool registration)
 {
     std::vector<QLatin1String> names;
-    for (const char* name : baseNames)
-        names.emplace_back(name);
+    for (Figure figure : baseFigures)
+        names.emplace_back(key(figure));
     if (registration) {
-        for (const char* name : registrationNames)
-            names.emplace_back(name);
+        for (Figure figure : registrationFigures)
+            names.emplace_back(key(figure));
     }
     for (const char* name : closingNames)
         names.emplace_back(name);
@@ -41,7 +51,7 @@ QLatin1String integerText(int value, char (&buffer)[16])
 void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells)
 {
     cells.clear();
-    const char* const* name = baseNames;
+    const Figure* figure = baseFigures;
     auto text = [&](const char* columnName, const QString* value, bool present) {
         cells.push_back(
             {QLatin1String(columnName), present ? Cell::Kind::Text : Cell::Kind::Missing, value, 0});
@@ -51,29 +61,29 @@ void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells)
                          nullptr, value.value_or(0)});
     };
 
-    for (int i = 0; i < 4; ++i, ++name)
-        text(*name, i < row.inputs.size() ? &row.inputs[i] : nullptr, i < row.inputs.size());
+    for (int i = 0; i < 4; ++i, ++figure)
+        text(key(*figure), i < row.inputs.size() ? &row.inputs[i] : nullptr, i < row.inputs.size());
     const RowOutcome& outcome = row.outcome;
-    for (const QString* figure : {&outcome.effective1, &outcome.effective2, &outcome.minimum,
-                                  &outcome.average, &outcome.maximum, &outcome.randomMean})
-        text(*name++, figure, !figure->isEmpty());
+    for (const QString* value : {&outcome.effective1, &outcome.effective2, &outcome.minimum, &outcome.average,
+                                 &outcome.maximum, &outcome.randomMean})
+        text(key(*figure++), value, !value->isEmpty());
     for (const std::optional<int>& grey : outcome.grey)
-        integer(*name++, grey);
+        integer(key(*figure++), grey);
 
     if (registration) {
-        const char* const* regName = registrationNames;
+        const Figure* regFigure = registrationFigures;
         const std::optional<RegistrationFigures>& figures = outcome.registration;
         const bool present = figures.has_value();
         const RegistrationFigures* f = present ? &*figures : nullptr;
-        for (const QString RegistrationFigures::*figure :
+        for (const QString RegistrationFigures::*member :
              {&RegistrationFigures::p5, &RegistrationFigures::p25, &RegistrationFigures::median,
               &RegistrationFigures::p75, &RegistrationFigures::p95})
-            text(*regName++, present ? &(f->*figure) : nullptr, present);
-        integer(*regName++, present ? std::optional<int>(f->midpointRank) : std::nullopt);
-        for (const QString RegistrationFigures::*figure :
+            text(key(*regFigure++), present ? &(f->*member) : nullptr, present);
+        integer(key(*regFigure++), present ? std::optional<int>(f->midpointRank) : std::nullopt);
+        for (const QString RegistrationFigures::*member :
              {&RegistrationFigures::gaussianMean, &RegistrationFigures::gaussianP5,
               &RegistrationFigures::gaussianP95})
-            text(*regName++, present ? &(f->*figure) : nullptr, present);
+            text(key(*regFigure++), present ? &(f->*member) : nullptr, present);
     }
     text("note", &outcome.note, !outcome.note.isEmpty());
     text("error", &outcome.error, !outcome.error.isEmpty());

@@ -20,6 +20,9 @@ struct Cell {
 // An integer cell's digits, written without allocating.
 QLatin1String integerText(int value, char (&buffer)[16]);
 
+// The JSON key of a batch row's input line, which comes before its cells.
+inline constexpr char LineKey[] = "line";
+
 // The column names in output order.
 std::vector<QLatin1String> columnNames(bool registration);
 

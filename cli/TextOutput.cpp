@@ -1,13 +1,21 @@
 #include "cli/TextOutput.h"
 
 #include "cli/OutputSink.h"
+#include "model/FigureNames.h"
 
 namespace cli {
 
 namespace {
 
-constexpr int CaptionWidth = 32;
+using model::Figure;
+
+// Wide enough for the longest caption, indented, of the registration figures.
+constexpr int CaptionWidth = 40;
 constexpr int FigureWidth = 8;
+
+QString label(Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
+
+QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure).unit); }
 
 } // namespace
 
@@ -17,10 +25,11 @@ TextOutput::TextOutput(OutputSink& sink, bool batch)
 {
 }
 
-void TextOutput::line(const QString& caption, const QString& figure, std::optional<int> grey)
+void TextOutput::line(const QString& caption, Figure figure, const QString& value, std::optional<int> grey)
 {
-    m_sink << caption.leftJustified(CaptionWidth) << figure.rightJustified(FigureWidth)
-           << QLatin1String(" %");
+    m_sink << caption.leftJustified(CaptionWidth) << value.rightJustified(FigureWidth);
+    if (const QString figureUnit = unit(figure); !figureUnit.isEmpty())
+        m_sink << QLatin1Char(' ') << figureUnit;
     if (grey)
         m_sink << QLatin1String("   grey ") << QString::number(*grey);
     m_sink << QLatin1Char('\n');
@@ -36,32 +45,41 @@ void TextOutput::write(const OutputRow& row)
     }
     m_firstRow = false;
 
+    auto figureLine = [this](Figure figure, const QString& value, std::optional<int> grey = std::nullopt) {
+        line(label(figure), figure, value, grey);
+    };
+    // The registration figures sit under a heading that says what they assume.
+    auto subLine = [this](Figure figure, const QString& value) {
+        line(QLatin1String("  ") + label(figure), figure, value);
+    };
     if (!outcome.minimum.isEmpty()) {
         using S = RowOutcome::Swatch;
-        line(QStringLiteral("Density 1"), row.inputs.value(0), outcome.grey[S::Density1]);
-        line(QStringLiteral("Density 2"), row.inputs.value(2), outcome.grey[S::Density2]);
-        line(QStringLiteral("Density 1 plus Dot Gain 1"), outcome.effective1, outcome.grey[S::Effective1]);
-        line(QStringLiteral("Density 2 plus Dot Gain 2"), outcome.effective2, outcome.grey[S::Effective2]);
-        line(QStringLiteral("Minimum Coverage"), outcome.minimum, outcome.grey[S::Minimum]);
-        line(QStringLiteral("Average Coverage"), outcome.average, outcome.grey[S::Average]);
-        line(QStringLiteral("Maximum Coverage"), outcome.maximum, outcome.grey[S::Maximum]);
+        figureLine(Figure::Density1, row.inputs.value(0), outcome.grey[S::Density1]);
+        figureLine(Figure::Density2, row.inputs.value(2), outcome.grey[S::Density2]);
+        figureLine(Figure::Effective1, outcome.effective1, outcome.grey[S::Effective1]);
+        figureLine(Figure::Effective2, outcome.effective2, outcome.grey[S::Effective2]);
+        figureLine(Figure::Minimum, outcome.minimum, outcome.grey[S::Minimum]);
+        figureLine(Figure::Average, outcome.average, outcome.grey[S::Average]);
+        figureLine(Figure::Maximum, outcome.maximum, outcome.grey[S::Maximum]);
         if (!outcome.randomMean.isEmpty())
-            line(QStringLiteral("Mean under random registration"), outcome.randomMean);
+            figureLine(Figure::RandomMean, outcome.randomMean);
     }
     if (const std::optional<RegistrationFigures>& r = outcome.registration) {
         m_sink << QLatin1String("Over all register offsets, each equally likely:\n");
-        line(QStringLiteral("  5th percentile"), r->p5);
-        line(QStringLiteral("  25th percentile"), r->p25);
-        line(QStringLiteral("  Median"), r->median);
-        line(QStringLiteral("  75th percentile"), r->p75);
-        line(QStringLiteral("  95th percentile"), r->p95);
-        m_sink << QStringLiteral("  The average above lies at percentile %1\n").arg(r->midpointRank);
-        m_sink << QStringLiteral("With a normal register error of %1 um at %2 lpi:\n")
+        subLine(Figure::P5, r->p5);
+        subLine(Figure::P25, r->p25);
+        subLine(Figure::Median, r->median);
+        subLine(Figure::P75, r->p75);
+        subLine(Figure::P95, r->p95);
+        subLine(Figure::MidpointRank, QString::number(r->midpointRank));
+        m_sink << QStringLiteral("With a normal register error of %1 %2 at %3 %4:\n")
                       .arg(r->request.sigmaMicrometres)
-                      .arg(r->request.rulingLpi);
-        line(QStringLiteral("  Mean"), r->gaussianMean);
-        line(QStringLiteral("  5th percentile"), r->gaussianP5);
-        line(QStringLiteral("  95th percentile"), r->gaussianP95);
+                      .arg(unit(Figure::Sigma))
+                      .arg(r->request.rulingLpi)
+                      .arg(unit(Figure::Ruling));
+        subLine(Figure::GaussianMean, r->gaussianMean);
+        subLine(Figure::GaussianP5, r->gaussianP5);
+        subLine(Figure::GaussianP95, r->gaussianP95);
     }
     if (!outcome.note.isEmpty())
         m_sink << QLatin1String("Note: ") << outcome.note << QLatin1Char('\n');

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "cli/RowWriter.h"
+#include "model/FigureNames.h"
 
 namespace cli {
 
-// A block of captioned lines per row, for people: the window's captions, the
-// figures right-aligned, the grey level beside each swatch's figure.  From a
-// batch each block starts with its input line and blocks are separated by an
-// empty line.
+// A block of captioned lines per row, for people: each figure's label, the
+// figure right-aligned with its unit, the grey level beside each swatch's
+// figure.  From a batch each block starts with its input line and blocks are
+// separated by an empty line.
 class TextOutput : public RowWriter {
 public:
     TextOutput(OutputSink& sink, bool batch);
     void write(const OutputRow& row) override;
 
 private:
-    void line(const QString& caption, const QString& figure, std::optional<int> grey = std::nullopt);
+    void line(const QString& caption, model::Figure figure, const QString& value,
+              std::optional<int> grey = std::nullopt);
 
     OutputSink& m_sink;
     bool m_batch;

@@ -3,12 +3,17 @@
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowCalculation.h"
+#include "cli/RowColumns.h"
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
+#include "model/FigureNames.h"
 #include "model/Registration.h"
 #include "numbers/NumberText.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -95,6 +100,57 @@ Process runCalc(const QStringList& arguments, const QByteArray& input = {})
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The manual page's source; packaging may keep it as a template for the build.
+QString manualPage()
+{
+    const QString base = QStringLiteral(TESSELLON_PACKAGING_DIR "/tessellon-calc.1");
+    QFile file(QFile::exists(base + ".in") ? base + ".in" : base);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The entries of one section of a manual page: for each ".TP", the words of
+// its tag line (fonts and escapes removed, split at blanks and commas) and the
+// text up to the next entry or paragraph.
+struct ManualEntry {
+    QStringList tags;
+    QString text;
+};
+
+QList<ManualEntry> manualEntries(const QString& page, const QString& section)
+{
+    QList<ManualEntry> entries;
+    const QStringList lines = page.split('\n');
+    qsizetype at = lines.indexOf(".SH " + section);
+    if (at < 0)
+        return entries;
+    bool tagNext = false;
+    bool inEntry = false;
+    for (++at; at < lines.size() && !lines[at].startsWith(".SH "); ++at) {
+        QString line = lines[at];
+        if (line == ".TP" || line == ".PP") {
+            tagNext = line == ".TP";
+            inEntry = false;
+            continue;
+        }
+        line.remove(QRegularExpression(R"(\\f[BIRP])"));
+        line.replace("\\-", "-");
+        line.replace("\\ ", " ");
+        if (tagNext) {
+            line.remove(QRegularExpression("^\\.[BIR]+ "));
+            line.remove('"');
+            entries.append({line.split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts), {}});
+            tagNext = false;
+            inEntry = true;
+        } else if (inEntry) {
+            line.remove(QRegularExpression("^\\.[BIR]+ "));
+            entries.last().text += line.remove('"') + ' ';
+        }
+    }
+    return entries;
+}
+
 const QString csvHeader = QStringLiteral(
     "density1,dotgain1,density2,dotgain2,effective1,effective2,minimum,average,maximum,random_mean,"
     "grey_density1,grey_density2,grey_effective1,grey_effective2,grey_minimum,grey_average,grey_maximum,"
@@ -118,11 +174,15 @@ private slots:
     void jsonBatch();
     void arguments_data();
     void arguments();
+    void optionTableIsWhatHelpAndManualList();
+    void figureNamesAreDistinct();
+    void outputNamesAreInTheManual();
     void programExitStatus_data();
     void programExitStatus();
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void programOutputThatCannotBeWrittenExitsWith2();
 };
 
 void TestCli::csvRecords_data()
@@ -444,7 +504,7 @@ void TestCli::arguments_data()
     QTest::newRow("three values") << QStringList{
         "1", "2", "3"} << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
     QTest::newRow("unknown format") << QStringList{"--format", "xml", "1", "2", "3", "4"}
-                                    << "error: unknown format 'xml' (text, csv or json)";
+                                    << "error: --format needs text, csv or json, not 'xml'";
     QTest::newRow("missing value") << QStringList{"1", "2", "3", "4", "--format"}
                                    << "error: option --format needs a value";
     QTest::newRow("batch with values") << QStringList{"--batch", "f", "1"}
@@ -457,6 +517,52 @@ void TestCli::arguments_data()
                                          << "error: --ruling needs a positive number, not '0'";
     QTest::newRow("flag with a value")
         << QStringList{"--locale=yes", "1", "2", "3", "4"} << "error: option --locale takes no value";
+    QTest::newRow("control characters shown escaped")
+        << QStringList{"--x\ny\t\u0085\u2028"} << "error: unknown option --x\\ny\\t\\x85\\u2028";
+    QTest::newRow("-h") << QStringList{"-h"} << "help";
+    QTest::newRow("batch from standard input as a separate value")
+        << QStringList{"--batch", "-"} << "batch - csv";
+
+    QTest::newRow("sigma 0 is a perfect register")
+        << QStringList{"--registration", "--sigma", "0", "1", "2", "3", "4"}
+        << "single 1|2|3|4 text registration 150 0";
+    QTest::newRow("sigma -0 is 0") << QStringList{"--registration", "--sigma=-0", "1", "2", "3", "4"}
+                                   << "single 1|2|3|4 text registration 150 0";
+    QTest::newRow("sigma negative") << QStringList{"--registration", "--sigma", "-1", "1", "2", "3", "4"}
+                                    << "error: --sigma needs a number of 0 or more, not '-1'";
+    QTest::newRow("sigma infinite") << QStringList{"--registration", "--sigma=inf", "1", "2", "3", "4"}
+                                    << "error: --sigma needs a number of 0 or more, not 'inf'";
+    QTest::newRow("ruling negative is its value, not an option")
+        << QStringList{"--registration", "--ruling", "-5", "1", "2", "3", "4"}
+        << "error: --ruling needs a positive number, not '-5'";
+    QTest::newRow("ruling so fine the cell overflows")
+        << QStringList{"--registration", "--ruling=1e-310", "1", "2", "3", "4"}
+        << "error: --ruling 1e-310 is too fine a ruling to compute";
+
+    // A separate value is the next argument unless that is an option.
+    QTest::newRow("an option is not a value")
+        << QStringList{"--batch", "--locale"} << "error: option --batch needs a value";
+    QTest::newRow("-- is not a value")
+        << QStringList{"--format", "--", "1", "2", "3", "4"} << "error: option --format needs a value";
+    // Three values left after a number option took the next argument: its own
+    // value is the one missing, and the error says so rather than counting.
+    QTest::newRow("ruling without its number")
+        << QStringList{"--registration", "--ruling", "40", "10", "60", "10"}
+        << "error: --ruling took '40' as its value and left 3 of the 4 values; is its value missing?";
+    QTest::newRow("sigma without its number, at the end")
+        << QStringList{"40", "10", "60", "--registration", "--sigma", "10"}
+        << "error: --sigma took '10' as its value and left 3 of the 4 values; is its value missing?";
+    QTest::newRow("ruling and sigma, one without its number")
+        << QStringList{"--registration", "--ruling", "133", "--sigma", "40", "10", "60", "10"}
+        << "error: --ruling and --sigma took '133' and '40' as their values and left 3 of the 4 values; is "
+           "one "
+           "of them missing?";
+    QTest::newRow("a value after = was meant: a value is missing")
+        << QStringList{"--registration", "--ruling=40", "10", "60", "10"}
+        << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
+    QTest::newRow("a format is no plate value")
+        << QStringList{"--format", "csv", "10", "60", "10"}
+        << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
 }
 
 void TestCli::arguments()
@@ -493,6 +599,70 @@ void TestCli::arguments()
         }
     }
     QCOMPARE(got, expected);
+}
+
+// --help lists every option of the table with its value and default, and the
+// manual page's OPTIONS section lists the same options in the same order,
+// with the same defaults.
+void TestCli::optionTableIsWhatHelpAndManualList()
+{
+    const QString help = cli::usageText("tessellon-calc");
+    const QList<ManualEntry> manual = manualEntries(manualPage(), "OPTIONS");
+    QCOMPARE(manual.size(), qsizetype(cli::optionTable().size()));
+    for (std::size_t i = 0; i < cli::optionTable().size(); ++i) {
+        const cli::OptionSpec& spec = cli::optionTable()[i];
+        QString listed = QStringLiteral("\n  ") + spec.name;
+        QStringList tags{spec.name};
+        if (spec.valueName) {
+            listed += QStringLiteral(" ") + spec.valueName;
+            tags << QString(spec.valueName).toLower();
+        }
+        if (spec.alias) {
+            listed += QStringLiteral(", ") + spec.alias;
+            tags << spec.alias;
+        }
+        QVERIFY2(help.contains(listed + ' '), qPrintable(listed));
+        QCOMPARE(manual[qsizetype(i)].tags, tags);
+        if (spec.defaultValue) {
+            const QString stated = QStringLiteral("(default %1)").arg(*spec.defaultValue);
+            QVERIFY2(help.contains(stated), qPrintable(spec.name + (" " + stated)));
+            QVERIFY2(manual[qsizetype(i)].text.contains(stated), qPrintable(manual[qsizetype(i)].text));
+        }
+    }
+    QVERIFY(help.contains(QStringLiteral("(default %1)").arg(model::DefaultRulingLpi)));
+    QVERIFY(help.contains(QStringLiteral("(default %1)").arg(model::DefaultSigmaMicrometres)));
+    for (const QString& text : {help, manualPage()})
+        QVERIFY(text.contains(QRegularExpression(R"(2\s.*bad option.*output\s+that\s+cannot\s+be\s+written)",
+                                                 QRegularExpression::DotMatchesEverythingOption)));
+}
+
+// Scripts read the keys and people the labels: neither may name two figures.
+void TestCli::figureNamesAreDistinct()
+{
+    QSet<QString> keys;
+    QSet<QString> labels;
+    for (int i = 0; i < model::FigureCount; ++i) {
+        const model::FigureName& name = model::figureName(model::Figure(i));
+        QVERIFY2(QString(name.key).contains(QRegularExpression("^[a-z][a-z0-9_]*$")), name.key);
+        QVERIFY2(!keys.contains(name.key), name.key);
+        QVERIFY2(!labels.contains(name.label), name.label);
+        keys.insert(name.key);
+        labels.insert(name.label);
+    }
+    QVERIFY(!keys.contains(cli::LineKey));
+}
+
+// The manual page's OUTPUT section names every CSV column and JSON key, in
+// their order, the batch JSON's line key first.
+void TestCli::outputNamesAreInTheManual()
+{
+    QStringList documented;
+    for (const ManualEntry& entry : manualEntries(manualPage(), "OUTPUT"))
+        documented << entry.tags;
+    QStringList written{cli::LineKey};
+    for (QLatin1String name : cli::columnNames(true))
+        written << name;
+    QCOMPARE(documented, written);
 }
 
 void TestCli::programExitStatus_data()
@@ -581,7 +751,19 @@ void TestCli::programRegistrationIsTheModels()
           QStringLiteral("\"midpoint_rank\": %1").arg(analysis.midpointRank),
           figure("gaussian_mean", analysis.gaussianMean), figure("gaussian_p95", analysis.gaussianP95)})
         QVERIFY2(run.out.contains(expected), qPrintable(expected + " in " + run.out));
-    QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 um at 150 lpi"));
+    QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
+}
+
+void TestCli::programOutputThatCannotBeWrittenExitsWith2()
+{
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(calcProgram, {"40", "10", "60", "10"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("tessellon-calc: cannot write the output: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,61 @@
+#include "model/FigureNames.h"
+
+#include <array>
+
+namespace model {
+
+namespace {
+
+struct Entry {
+    Figure figure;
+    FigureName name;
+};
+
+// In the order of Figure, which the check below holds it to.
+constexpr std::array<Entry, FigureCount> names{{
+    {Figure::Density1, {"density1", "Density 1", "%"}},
+    {Figure::DotGain1, {"dotgain1", "Dot Gain 1", "%"}},
+    {Figure::Density2, {"density2", "Density 2", "%"}},
+    {Figure::DotGain2, {"dotgain2", "Dot Gain 2", "%"}},
+    {Figure::Effective1, {"effective1", "Density 1 plus Dot Gain 1", "%"}},
+    {Figure::Effective2, {"effective2", "Density 2 plus Dot Gain 2", "%"}},
+    {Figure::Minimum, {"minimum", "Minimum Coverage", "%"}},
+    {Figure::Average, {"average", "Average Coverage", "%"}},
+    {Figure::Maximum, {"maximum", "Maximum Coverage", "%"}},
+    {Figure::RandomMean, {"random_mean", "Expected coverage (mean)", "%"}},
+    {Figure::GreyDensity1, {"grey_density1", "Grey level of density 1", ""}},
+    {Figure::GreyDensity2, {"grey_density2", "Grey level of density 2", ""}},
+    {Figure::GreyEffective1, {"grey_effective1", "Grey level of density 1 plus dot gain 1", ""}},
+    {Figure::GreyEffective2, {"grey_effective2", "Grey level of density 2 plus dot gain 2", ""}},
+    {Figure::GreyMinimum, {"grey_minimum", "Grey level of the minimum coverage", ""}},
+    {Figure::GreyAverage, {"grey_average", "Grey level of the average coverage", ""}},
+    {Figure::GreyMaximum, {"grey_maximum", "Grey level of the maximum coverage", ""}},
+    {Figure::P5, {"p5", "5th percentile", "%"}},
+    {Figure::P25, {"p25", "25th percentile", "%"}},
+    {Figure::Median, {"median", "Median", "%"}},
+    {Figure::P75, {"p75", "75th percentile", "%"}},
+    {Figure::P95, {"p95", "95th percentile", "%"}},
+    {Figure::MidpointRank, {"midpoint_rank", "Percentile of the average", ""}},
+    {Figure::GaussianMean, {"gaussian_mean", "Mean with register error", "%"}},
+    {Figure::GaussianP5, {"gaussian_p5", "5th percentile with register error", "%"}},
+    {Figure::GaussianP95, {"gaussian_p95", "95th percentile with register error", "%"}},
+    {Figure::Ruling, {"ruling", "Screen ruling", "lpi"}},
+    {Figure::Sigma, {"sigma", "Register error (standard deviation)", "µm"}},
+    {Figure::Cell, {"cell", "Cell size", "µm"}},
+}};
+
+constexpr bool inFigureOrder()
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].figure != Figure(i))
+            return false;
+    }
+    return true;
+}
+static_assert(inFigureOrder(), "one name per figure, in the order of Figure");
+
+} // namespace
+
+const FigureName& figureName(Figure figure) { return names[std::size_t(figure)].name; }
+
+} // namespace model

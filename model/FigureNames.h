@@ -1,0 +1,57 @@
+#pragma once
+
+// The name of every figure Tessellon reports, in one place: a label for
+// people (the text output, window captions) and a key for machines (CSV
+// columns, JSON keys).  Keys are part of the output format that scripts read,
+// so a key, once published, does not change; labels may be reworded.
+namespace model {
+
+enum class Figure {
+    // The inputs, as typed.
+    Density1,
+    DotGain1,
+    Density2,
+    DotGain2,
+    // The main window's figures.
+    Effective1,
+    Effective2,
+    Minimum,
+    Average,
+    Maximum,
+    RandomMean, // the mean over all register offsets, each equally likely
+    // The grey level (0..255) of each of the main window's seven swatches.
+    GreyDensity1,
+    GreyDensity2,
+    GreyEffective1,
+    GreyEffective2,
+    GreyMinimum,
+    GreyAverage,
+    GreyMaximum,
+    // The registration analysis over all register offsets.
+    P5,
+    P25,
+    Median,
+    P75,
+    P95,
+    MidpointRank, // the percentile at which the main window's average lies
+    // The registration analysis under a normal register error.
+    GaussianMean,
+    GaussianP5,
+    GaussianP95,
+    // The analysis' settings and the screen cell they give.
+    Ruling,
+    Sigma,
+    Cell,
+};
+
+inline constexpr int FigureCount = int(Figure::Cell) + 1;
+
+struct FigureName {
+    const char* key;   // lower case ASCII with underscores: "random_mean"
+    const char* label; // UTF-8, capitalised, no unit: "Expected coverage (mean)"
+    const char* unit;  // UTF-8: "%", "lpi", "µm", or "" for a plain number
+};
+
+const FigureName& figureName(Figure figure);
+
+} // namespace model

@@ -1,0 +1,121 @@
+// tessellon-calc's argument parsing on any list of arguments.  The input is
+// cut at zero bytes into arguments; an argument that starts with a byte below
+// 0x20 starts with the option of the table that byte picks instead, so the
+// fuzzer meets every option, with and without "=value", from the first run.
+// A parse that succeeds must hold sane values and give the same options again
+// when written back as arguments; a parse that fails must say what is wrong
+// with something the user typed.
+#include "cli/Options.h"
+#include "model/Registration.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+constexpr int MaxArguments = 24;
+
+QStringList argumentsFrom(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<cli::OptionSpec>& table = cli::optionTable();
+    QStringList arguments;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size && arguments.size() < MaxArguments; ++i) {
+        if (i < size && data[i] != 0)
+            continue;
+        QByteArray bytes(reinterpret_cast<const char*>(data + start), qsizetype(i - start));
+        if (!bytes.isEmpty() && std::uint8_t(bytes.front()) < 0x20)
+            bytes.replace(0, 1, table[(std::uint8_t(bytes.front()) - 1u) % table.size()].name);
+        arguments << QString::fromUtf8(bytes);
+        start = i + 1;
+    }
+    return arguments;
+}
+
+// The same options written as arguments in one canonical form.
+QStringList written(const cli::Options& options)
+{
+    const char* formats[] = {"text", "csv", "json"};
+    QStringList arguments{QStringLiteral("--format=") + formats[int(options.format)]};
+    if (options.userLocale)
+        arguments << QStringLiteral("--locale");
+    if (options.registration)
+        arguments << QStringLiteral("--registration")
+                  << QStringLiteral("--ruling=") + QString::number(options.rulingLpi, 'g', 17)
+                  << QStringLiteral("--sigma=") + QString::number(options.sigmaMicrometres, 'g', 17);
+    if (options.mode == cli::Options::Mode::Batch)
+        arguments << QStringLiteral("--batch=") + options.batchPath;
+    arguments << QStringLiteral("--") << options.values;
+    return arguments;
+}
+
+bool same(const cli::Options& a, const cli::Options& b)
+{
+    return a.mode == b.mode && a.values == b.values && a.batchPath == b.batchPath && a.format == b.format
+           && a.userLocale == b.userLocale && a.registration == b.registration && a.rulingLpi == b.rulingLpi
+           && a.sigmaMicrometres == b.sigmaMicrometres;
+}
+
+void checkAccepted(const cli::Options& options)
+{
+    using Mode = cli::Options::Mode;
+    if (options.mode == Mode::Help || options.mode == Mode::Version)
+        return;
+    check(options.mode == Mode::Single ? options.values.size() == 4 && options.batchPath.isEmpty()
+                                       : options.values.isEmpty() && !options.batchPath.isEmpty());
+    check(int(options.format) >= 0 && int(options.format) <= 2);
+    // What the registration analysis is given: a ruling whose cell is a
+    // number, and a register error of 0 or more, never "-0".
+    check(options.rulingLpi > 0 && std::isfinite(options.rulingLpi)
+          && std::isfinite(25400.0 / options.rulingLpi));
+    check(options.sigmaMicrometres >= 0 && std::isfinite(options.sigmaMicrometres)
+          && !std::signbit(options.sigmaMicrometres));
+    if (!options.registration)
+        check(options.rulingLpi == model::DefaultRulingLpi
+              && options.sigmaMicrometres == model::DefaultSigmaMicrometres);
+
+    const cli::ParsedOptions again =
+        cli::parseArguments(written(options), model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    check(again.options && same(*again.options, options));
+}
+
+// One line that names an option or a value as typed (control characters
+// escaped), or says how many values there were.
+void checkError(const QString& error, const QStringList& arguments)
+{
+    check(!error.isEmpty());
+    for (const QChar c : error)
+        check(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() <= 0x9F)
+              && c != QChar::LineSeparator && c != QChar::ParagraphSeparator);
+    if (error.startsWith(QLatin1String("expected four values")))
+        return;
+    bool named = false;
+    for (const QString& argument : arguments) {
+        const QString name =
+            argument.startsWith(QLatin1Char('-')) ? argument.section(QLatin1Char('='), 0, 0) : argument;
+        named = named || (!name.isEmpty() && error.contains(cli::shownArgument(name)));
+    }
+    check(named);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QStringList arguments = argumentsFrom(data, size);
+    const cli::ParsedOptions parsed =
+        cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    if (parsed.options)
+        checkAccepted(*parsed.options);
+    else
+        checkError(parsed.error, arguments);
+    return 0;
+}
