@@ -12,21 +12,37 @@ PlotView::PlotView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PlotView::nameForAssistiveTools()
+{
+    setAccessibleName(title());
+    setAccessibleDescription(tr("Empty until the main window calculates."));
+}
+
 void PlotView::setData(const RegistrationPlotData& data)
 {
     m_data = data;
-    if (m_data.analysis) // views prepare only what they will paint
+    if (m_data.analysis) { // views prepare only what they will paint
         dataChanged();
+        setAccessibleDescription(describe(*m_data.analysis));
+    }
     update();
+}
+
+void PlotView::paintTo(QPainter& painter, const QRectF& bounds, const PlotColours& colours) const
+{
+    painter.save();
+    painter.setClipRect(bounds, Qt::IntersectClip);
+    painter.fillRect(bounds, colours.background);
+    const double titleHeight = drawTitle(painter, bounds, title(), colours.text);
+    if (m_data.analysis)
+        paintPlot(painter, bounds.adjusted(0, titleHeight, 0, 0), colours, *m_data.analysis);
+    painter.restore();
 }
 
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    drawTitle(painter, rect(), title());
-    if (m_data.analysis)
-        paintPlot(painter, *m_data.analysis);
+    paintTo(painter, rect(), PlotColours::forPalette(palette()));
 }
 
 } // namespace plots
