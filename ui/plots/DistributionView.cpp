@@ -162,8 +162,7 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
     frame->drawAxes(painter, colours, tr("coverage (%)"), tr("registrations (%)"));
     painter.setPen(colours.text);
     drawFittedText(painter, frame->lineBelow(), Qt::AlignHCenter | Qt::AlignTop,
-                   flat ? tr("Every offset gives the same coverage: %1 %.")
-                              .arg(platform::formatResult(analysis.mapMinimum))
+                   flat ? tr("Every offset gives %1 %.").arg(platform::formatResult(analysis.mapMinimum))
                         : tr("shaded: 5th to 95th percentile"));
 }
 

@@ -156,8 +156,14 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     const double gap = labelGap(metrics);
     const double legendWidth = 2 * gap + line + 4 + labelWidth;
     const int notes = flat ? 2 : 1;
-    const PlotFrame frame(bounds, {0, cell}, {0, cell}, metrics,
-                          QMarginsF(0, 0, legendWidth, notes * line + 2), PlotFrame::Shape::Square);
+    // The legend beside the map in a wide view, below it in a tall one:
+    // whichever leaves the larger map, so a tall view has no empty band.
+    const PlotFrame beside(bounds, {0, cell}, {0, cell}, metrics,
+                           QMarginsF(0, 0, legendWidth, notes * line + 2), PlotFrame::Shape::Square);
+    const PlotFrame below(bounds, {0, cell}, {0, cell}, metrics, QMarginsF(0, 0, 0, (notes + 2) * line + 4),
+                          PlotFrame::Shape::Square);
+    const bool legendBelow = below.area().width() > beside.area().width();
+    const PlotFrame& frame = legendBelow ? below : beside;
     const QRectF& area = frame.area();
 
     painter.save();
@@ -193,17 +199,20 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     }
 
     frame.drawAxes(painter, colours, tr("offset across (µm)"), tr("offset down (µm)"));
-    drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
+    if (legendBelow) {
+        const QRectF bar = frame.lineBelow(notes).adjusted(0, 2, 0, 0);
+        drawLegend(painter, QRectF(area.left(), bar.top(), area.width(), line * 0.8), colours, analysis);
+    } else {
+        drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
+    }
 
     // What the circle is, and for a flat map why it has one colour.
     painter.setPen(colours.text);
     drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
-                   tr("dashed circle: σ = %1 µm around dot-on-dot")
-                       .arg(platform::formatResult(analysis.sigmaMicrometres)));
+                   tr("dashed circle: σ = %1 µm").arg(platform::formatResult(analysis.sigmaMicrometres)));
     if (flat)
         drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
-                       tr("Every offset gives the same coverage: %1 %.")
-                           .arg(platform::formatResult(analysis.mapMinimum)));
+                       tr("Every offset gives %1 %.").arg(platform::formatResult(analysis.mapMinimum)));
 }
 
 void MapView::drawSigma(QPainter& painter, const QRectF& area,
@@ -226,46 +235,86 @@ void MapView::drawSigma(QPainter& painter, const QRectF& area,
 void MapView::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
                          const model::RegistrationAnalysis& analysis) const
 {
+    // Upright beside the map, lying below it; the least coverage at the
+    // bottom or on the left.
+    const bool upright = bar.height() > bar.width();
     const QFontMetricsF metrics = metricsOf(painter);
     const double line = metrics.height();
+    const double gap = labelGap(metrics);
     const double low = analysis.mapMinimum;
     const double high = analysis.mapMaximum;
     painter.save();
+    painter.setPen(colours.text);
+    painter.setBrush(Qt::NoBrush);
     if (isFlat(analysis)) {
         // One colour and one figure: the same value twice would say nothing.
-        const QRectF swatch(bar.left(), bar.center().y() - line, bar.width(), 2 * line);
+        const QRectF swatch = upright
+                                  ? QRectF(bar.left(), bar.center().y() - line, bar.width(), 2 * line)
+                                  : QRectF(bar.center().x() - 2 * line, bar.top(), 4 * line, bar.height());
         painter.fillRect(swatch, mapColour(low / 100));
-        painter.setPen(colours.text);
         painter.drawRect(swatch);
-        painter.drawText(QRectF(swatch.right() + 4, swatch.top(), 1000, swatch.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, platform::formatResult(low));
+        const QString text = platform::formatResult(low) + tr(" %");
+        if (upright)
+            painter.drawText(QRectF(swatch.right() + 4, swatch.top(), 1000, swatch.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        else
+            painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter.restore();
         return;
     }
-    QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
+    QLinearGradient gradient(upright ? bar.bottomLeft() : bar.topLeft(),
+                             upright ? bar.topLeft() : bar.topRight());
     const auto& stops = rampStops();
     for (std::size_t k = 0; k < stops.size(); ++k)
         gradient.setColorAt(double(k) / double(stops.size() - 1), stops[k]);
     painter.fillRect(bar, gradient);
-    painter.setPen(colours.text);
-    painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar);
 
-    auto yOf = [&](double value) { return bar.bottom() - (value - low) / (high - low) * bar.height(); };
-    auto mark = [&](double value, const QString& text) {
-        const double y = yOf(value);
-        painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 3, y));
-        painter.drawText(QRectF(bar.right() + 4, y - line / 2, 1000, line),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    };
-    mark(high, platform::formatResult(high));
-    mark(low, platform::formatResult(low));
-    // The mean's label only where it keeps a line's gap from both ends.
-    const double meanY = yOf(analysis.exactMean);
-    if (meanY - yOf(high) >= 1.5 * line && yOf(low) - meanY >= 1.5 * line)
-        mark(analysis.exactMean, tr("mean"));
-    painter.drawText(QRectF(bar.left() - line, bar.bottom() + 2, 3 * line, line),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, tr("%"));
+    const double length = upright ? bar.height() : bar.width();
+    auto at = [&](double value) { return (value - low) / (high - low) * length; };
+    const QString lowText = platform::formatResult(low);
+    const QString highText = platform::formatResult(high);
+    if (upright) {
+        auto mark = [&](double value, const QString& text) {
+            const double y = bar.bottom() - at(value);
+            painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 3, y));
+            painter.drawText(QRectF(bar.right() + 4, y - line / 2, 1000, line),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        };
+        mark(high, highText);
+        mark(low, lowText);
+        // The mean's label only where it keeps half a line from both ends.
+        const double mean = at(analysis.exactMean);
+        if (length - mean >= 1.5 * line && mean >= 1.5 * line)
+            mark(analysis.exactMean, tr("mean"));
+        painter.drawText(QRectF(bar.left() - line, bar.bottom() + 2, 3 * line, line),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, tr("%"));
+    } else {
+        const double top = bar.bottom() + 3;
+        auto mark = [&](double value) {
+            const double x = bar.left() + at(value);
+            painter.drawLine(QPointF(x, bar.bottom()), QPointF(x, top));
+        };
+        mark(low);
+        mark(high);
+        const QString highLabel = highText + tr(" %");
+        const double lowEnd = bar.left() + metrics.horizontalAdvance(lowText);
+        const double highStart = bar.right() - metrics.horizontalAdvance(highLabel);
+        painter.drawText(QRectF(bar.left(), top, bar.width(), line), Qt::AlignLeft | Qt::TextSingleLine,
+                         lowText);
+        if (highStart - lowEnd >= gap)
+            painter.drawText(QRectF(bar.left(), top, bar.width(), line), Qt::AlignRight | Qt::TextSingleLine,
+                             highLabel);
+        // The mean's label where it keeps a space from both ends.
+        const QString meanText = tr("mean");
+        const double meanWidth = metrics.horizontalAdvance(meanText);
+        const double meanX = bar.left() + at(analysis.exactMean);
+        if (meanX - meanWidth / 2 - lowEnd >= gap && highStart - (meanX + meanWidth / 2) >= gap) {
+            mark(analysis.exactMean);
+            painter.drawText(QRectF(meanX - meanWidth / 2, top, meanWidth, line), Qt::AlignCenter, meanText);
+        }
+    }
     painter.restore();
 }
 
