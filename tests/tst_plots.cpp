@@ -74,6 +74,8 @@ private slots:
     void paperStaysWhiteUnderADarkPalette();
     void flatMapsSayEveryOffsetGivesTheSameCoverage_data();
     void flatMapsSayEveryOffsetGivesTheSameCoverage();
+    void mapFillsItsView_data();
+    void mapFillsItsView();
     void ordinals_data();
     void ordinals();
 };
@@ -222,6 +224,43 @@ void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage()
                  qPrintable(description));
         QCOMPARE(description.count(coverage + QStringLiteral(" %")), 1);
     }
+}
+
+void TestPlots::mapFillsItsView_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tall, as in a narrow window") << QSize(250, 430);
+    QTest::newRow("wide") << QSize(600, 280);
+    QTest::newRow("default") << QSize(340, 300);
+}
+
+void TestPlots::mapFillsItsView()
+{
+    // The map is square; its legend goes where it leaves the map the most
+    // room, so neither direction keeps a large empty band.
+    QFETCH(QSize, size);
+    plots::MapView view;
+    view.setData(analysed({40, 10, 60, 10}));
+    QImage image(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+    }
+    // The map and its colour bar are the only strongly coloured pixels.
+    QRect coloured;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).hsvSaturation() > 100)
+                coloured |= QRect(x, y, 1, 1);
+    const bool tall = size.height() > size.width();
+    const double filled =
+        tall ? double(coloured.width()) / size.width() : double(coloured.height()) / size.height();
+    QVERIFY2(filled >= 0.7, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
+    // And the room left over is shared on both sides, not one large strip.
+    const int before = tall ? coloured.top() : coloured.left();
+    const int after = tall ? size.height() - 1 - coloured.bottom() : size.width() - 1 - coloured.right();
+    QVERIFY2(std::abs(before - after) < (tall ? size.height() : size.width()) / 4,
+             qPrintable(QStringLiteral("%1 px before, %2 px after").arg(before).arg(after)));
 }
 
 void TestPlots::ordinals_data()

@@ -253,13 +253,9 @@ void MapView::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
                                   : QRectF(bar.center().x() - 2 * line, bar.top(), 4 * line, bar.height());
         painter.fillRect(swatch, mapColour(low / 100));
         painter.drawRect(swatch);
-        const QString text = platform::formatResult(low) + tr(" %");
-        if (upright)
-            painter.drawText(QRectF(swatch.right() + 4, swatch.top(), 1000, swatch.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        else
-            painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         platform::formatResult(low) + tr(" %"));
         painter.restore();
         return;
     }
