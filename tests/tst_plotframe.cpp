@@ -1,4 +1,5 @@
 #include "ui/plots/FreeSpace.h"
+#include "ui/plots/MarkerCaptions.h"
 #include "ui/plots/PlotFrame.h"
 
 #include <QFont>
@@ -52,6 +53,8 @@ private slots:
     void unusableRangesGiveNoTicks();
     void freeSpaceSeesLinesThatCrossABox_data();
     void freeSpaceSeesLinesThatCrossABox();
+    void captionsAreCrossedByNoLine_data();
+    void captionsAreCrossedByNoLine();
 };
 
 namespace {
@@ -272,6 +275,69 @@ void TestPlotFrame::freeSpaceSeesLinesThatCrossABox()
     if (free) {
         space.addBox(box.translated(10, 10));
         QVERIFY(!space.isFree(box));
+    }
+}
+
+void TestPlotFrame::captionsAreCrossedByNoLine_data()
+{
+    QTest::addColumn<QSizeF>("areaSize");
+    QTest::addColumn<QVector<double>>("xs");
+    QTest::addColumn<QVector<double>>("widths");
+    QTest::addColumn<int>("rowsAbove");
+
+    // Minimum, Maximum, Average (45th), Mean as in the distribution view;
+    // positions as fractions of the area's width.
+    const QVector<double> widths{58, 62, 92, 34};
+    QTest::newRow("spread out, room inside")
+        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.47, 0.55} << widths << 0;
+    QTest::newRow("average and mean close")
+        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.50, 0.52} << widths << 0;
+    // Every line in a few pixels of a narrow plot: some go above it.
+    QTest::newRow("crowded narrow plot")
+        << QSizeF(120, 120) << QVector<double>{0.02, 0.98, 0.5, 0.55} << widths << -1;
+    // Four lines as one, captions stacked beside it where the curve is not.
+    QTest::newRow("all on one coverage")
+        << QSizeF(200, 200) << QVector<double>{0.5, 0.5, 0.5, 0.5} << widths << 0;
+}
+
+void TestPlotFrame::captionsAreCrossedByNoLine()
+{
+    QFETCH(QSizeF, areaSize);
+    QFETCH(QVector<double>, xs);
+    QFETCH(QVector<double>, widths);
+    QFETCH(int, rowsAbove);
+
+    const double line = 15;
+    const QRectF bounds(0, 0, areaSize.width() + 60, areaSize.height() + 4 * line + 40);
+    const QRectF area(QPointF(50, 4 * line + 10), areaSize);
+    for (double& x : xs)
+        x = area.left() + x * area.width();
+    // A cumulative curve: flat, then steep in the middle, then flat.
+    QPolygonF curve;
+    for (int k = 0; k <= 100; ++k) {
+        const double t = k / 100.0;
+        curve.append(QPointF(area.left() + area.width() * (0.05 + 0.9 * t),
+                             area.bottom() - area.height() * t * t * (3 - 2 * t)));
+    }
+    const plots::CaptionPlaces places = plots::placeCaptions(area, bounds, curve, xs, widths, line, 4);
+    QCOMPARE(places.boxes.size(), xs.size());
+    if (rowsAbove >= 0)
+        QCOMPARE(places.rowsAbove, rowsAbove);
+    else
+        QVERIFY(places.rowsAbove > 0);
+
+    plots::FreeSpace lines(bounds, 0);
+    lines.addPolyline(curve);
+    for (double x : xs)
+        lines.addLine(QLineF(x, area.top(), x, area.bottom()));
+    for (qsizetype k = 0; k < places.boxes.size(); ++k) {
+        const QRectF& box = places.boxes[k];
+        QVERIFY2(lines.isFree(box), qPrintable(QStringLiteral("caption %1 is crossed by a line").arg(k)));
+        QVERIFY2(area.contains(box) || box.bottom() <= area.top(), "a caption half in, half out");
+        QCOMPARE(box.height(), line);
+        for (qsizetype j = 0; j < k; ++j)
+            QVERIFY2(!box.intersects(places.boxes[j]),
+                     qPrintable(QStringLiteral("captions %1 and %2 overlap").arg(j).arg(k)));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
-#include "ui/plots/FreeSpace.h"
+#include "ui/plots/MarkerCaptions.h"
 #include "ui/plots/PlotFrame.h"
 
 #include <QPainter>
@@ -22,21 +22,6 @@ struct Marker {
     Qt::PenStyle style;
     QString caption;
 };
-
-// Boxes for a caption beside the line at `x`: right of it, then left of it,
-// in every row from the top down, then from the bottom up.
-QVector<QRectF> captionCandidates(const QRectF& area, double x, double width, double height)
-{
-    QVector<QRectF> candidates;
-    const int rows = std::max(1, int((area.height() - 4) / height));
-    for (int order = 0; order < 2 * rows; ++order) {
-        const int row = order % 2 == 0 ? order / 2 : rows - 1 - order / 2;
-        const double top = area.top() + 2 + row * height;
-        candidates.append(QRectF(x + 4, top, width, height));
-        candidates.append(QRectF(x - 4 - width, top, width, height));
-    }
-    return candidates;
-}
 
 } // namespace
 
@@ -94,41 +79,17 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
         curve.append(frame->point(analysis.cumulative.front().coverage, 0));
         for (const model::CumulativePoint& point : analysis.cumulative)
             curve.append(frame->point(point.coverage, 100 * point.fraction));
-        FreeSpace space(area.adjusted(1, 1, -1, -1));
-        space.addPolyline(curve);
+        QVector<double> xs;
+        QVector<double> widths;
         for (const Marker& marker : markers) {
-            const double x = frame->px(marker.value);
-            space.addLine(QLineF(x, area.top(), x, area.bottom()));
+            xs.append(frame->px(marker.value));
+            widths.append(metrics.horizontalAdvance(marker.caption) + 2);
         }
-        boxes.clear();
-        QVector<QVector<QRectF>> rows; // the captions above the plot, row by row
-        for (const Marker& marker : markers) {
-            const double width = metrics.horizontalAdvance(marker.caption) + 2;
-            const double x = frame->px(marker.value);
-            if (const auto box = space.firstFree(captionCandidates(area, x, width, line))) {
-                space.addBox(*box);
-                boxes.append(*box);
-                continue;
-            }
-            // Centred over its line, in the first row above the plot it fits.
-            const double shown = std::min(bounds.width(), width);
-            const double left = std::clamp(x - shown / 2, bounds.left(), bounds.right() - shown);
-            QRectF box(left, bounds.top(), shown, line);
-            qsizetype row = 0;
-            const double gap = labelGap(metrics);
-            auto clashes = [&](const QRectF& other) {
-                return box.adjusted(-gap, 0, gap, 0).intersects(other);
-            };
-            while (row < rows.size() && std::any_of(rows[row].begin(), rows[row].end(), clashes))
-                box.moveTop(bounds.top() + ++row * line);
-            if (row == rows.size())
-                rows.append(QVector<QRectF>());
-            rows[row].append(box);
-            boxes.append(box);
-        }
-        if (rows.size() <= above || above >= markers.size())
+        const CaptionPlaces places = placeCaptions(area, bounds, curve, xs, widths, line, labelGap(metrics));
+        boxes = places.boxes;
+        if (places.rowsAbove <= above || above >= markers.size())
             break;
-        above = int(rows.size());
+        above = places.rowsAbove;
     }
     const QRectF& area = frame->area();
 
