@@ -32,6 +32,9 @@ PlotColours PlotColours::forPalette(const QPalette& palette)
     for (QColor* colour : {&colours.minimum, &colours.average, &colours.maximum, &colours.mean,
                            &colours.axisCurve, &colours.diagonalCurve})
         *colour = ui::readableOn(*colour, canvas);
+    // Amber over a dark canvas reads as mud at the strength that tints white.
+    if (ui::relativeLuminance(canvas) < 0.2)
+        colours.band.setAlpha(0x38);
     return colours;
 }
 
