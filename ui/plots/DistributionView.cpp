@@ -1,60 +1,130 @@
 #include "ui/plots/DistributionView.h"
 
+#include "numbers/NumberText.h"
+#include "ui/plots/FlatMap.h"
+#include "ui/plots/MarkerCaptions.h"
 #include "ui/plots/PlotFrame.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace plots {
+
+namespace {
+
+struct Marker {
+    double value;
+    QColor colour;
+    Qt::PenStyle style;
+    QString caption;
+};
+
+} // namespace
 
 DistributionView::DistributionView(QWidget* parent)
     : PlotView(parent)
 {
+    nameForAssistiveTools();
 }
 
 QString DistributionView::title() const { return tr("Share of registrations up to a coverage"); }
 
-void DistributionView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
+QString DistributionView::describe(const model::RegistrationAnalysis& analysis) const
+{
+    const auto formatResult = [this](double value) { return figureText(value); };
+    const RegistrationPlotData& figures = data();
+    if (isFlat(analysis))
+        return tr("Every offset gives the same coverage, %1 %; the main window's Average lies at the "
+                  "50th percentile.")
+            .arg(formatResult(analysis.mapMinimum));
+    return tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's Average, %3 %, lies at "
+              "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.")
+        .arg(formatResult(figures.minimum), formatResult(figures.maximum), formatResult(figures.average),
+             ordinal(shownMidpointRank(analysis)), formatResult(analysis.exactMean),
+             formatResult(analysis.p5), formatResult(analysis.p95));
+}
+
+void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                                 const model::RegistrationAnalysis& analysis) const
 {
     const RegistrationPlotData& figures = data();
-    const double low = std::min(figures.minimum, analysis.mapMinimum);
-    const double high = std::max(figures.maximum, analysis.mapMaximum);
-    const double pad = std::max(0.5, (high - low) * 0.04);
-    const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
-    const plots::PlotFrame frame(area, {low - pad, high + pad}, {0, 100}, separators().decimal);
+    const bool flat = isFlat(analysis);
+    const QFontMetricsF metrics = metricsOf(painter);
+    const double line = metrics.height();
+    const Range range = coverageRange(analysis, figures.minimum, figures.maximum);
 
-    painter.fillRect(
-        QRectF(QPointF(frame.px(analysis.p5), area.top()), QPointF(frame.px(analysis.p95), area.bottom())),
-        plots::colours::band);
+    // A flat map's markers would all stand on its one coverage: the note says it instead.
+    QVector<Marker> markers;
+    if (!flat)
+        markers = {{figures.minimum, colours.minimum, Qt::SolidLine, tr("Minimum")},
+                   {figures.maximum, colours.maximum, Qt::SolidLine, tr("Maximum")},
+                   {figures.average, colours.average, Qt::DashLine,
+                    tr("Average (%1)").arg(ordinal(shownMidpointRank(analysis)))},
+                   {analysis.exactMean, colours.mean, Qt::DotLine, tr("Mean")}};
 
+    // Each caption inside the plot where neither the curve nor a marker line
+    // crosses it; the captions that find no such place get a row each above
+    // the plot, which takes room from it, so the layout is made again.
+    std::optional<PlotFrame> frame;
+    QPolygonF curve;
+    QVector<QRectF> boxes;
+    for (int above = 0;;) {
+        frame.emplace(bounds, range, Range{0, 100}, metrics, QMarginsF(0, above * line, 0, line + 2));
+        const QRectF& area = frame->area();
+        curve.clear();
+        curve.append(frame->point(analysis.cumulative.front().coverage, 0));
+        for (const model::CumulativePoint& point : analysis.cumulative)
+            curve.append(frame->point(point.coverage, 100 * point.fraction));
+        QVector<double> xs;
+        QVector<double> widths;
+        for (const Marker& marker : markers) {
+            xs.append(frame->px(marker.value));
+            widths.append(metrics.horizontalAdvance(marker.caption) + 2);
+        }
+        const CaptionPlaces places = placeCaptions(area, bounds, curve, xs, widths, line, labelGap(metrics));
+        boxes = places.boxes;
+        if (places.rowsAbove <= above || above >= markers.size())
+            break;
+        above = places.rowsAbove;
+    }
+    const QRectF& area = frame->area();
+
+    if (!flat) {
+        painter.fillRect(QRectF(QPointF(frame->px(analysis.p5), area.top()),
+                                QPointF(frame->px(analysis.p95), area.bottom())),
+                         colours.band);
+    }
+    painter.save();
+    painter.setClipRect(area.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath curve;
-    curve.moveTo(frame.point(analysis.cumulative.front().coverage, 0));
-    for (const model::CumulativePoint& point : analysis.cumulative)
-        curve.lineTo(frame.point(point.coverage, 100 * point.fraction));
-    painter.setPen(QPen(Qt::black, 2));
+    painter.setPen(QPen(colours.curve, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(curve);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPolyline(curve);
+    painter.restore();
 
-    plots::drawVerticalMarker(painter, frame, figures.minimum, plots::colours::minimum, Qt::SolidLine,
-                              tr("Minimum"), 0);
-    plots::drawVerticalMarker(painter, frame, figures.maximum, plots::colours::maximum, Qt::SolidLine,
-                              tr("Maximum"), 0);
-    plots::drawVerticalMarker(painter, frame, figures.average, plots::colours::average, Qt::DashLine,
-                              tr("Average (%1th)").arg(analysis.midpointRank), 1);
-    plots::drawVerticalMarker(painter, frame, analysis.exactMean, plots::colours::mean, Qt::DotLine,
-                              tr("Mean"), 2);
-    painter.setPen(Qt::black);
-    const double noteHeight = QFontMetricsF(painter.font()).height();
-    plots::drawFittedText(
-        painter, QRectF(area.left() + 4, area.bottom() - 4 - noteHeight, area.width() - 8, noteHeight),
-        Qt::AlignRight | Qt::AlignTop, tr("shaded: 5th to 95th percentile"));
+    for (qsizetype k = 0; k < markers.size(); ++k) {
+        const Marker& marker = markers[k];
+        const double x = frame->px(marker.value);
+        painter.setPen(QPen(marker.colour, 1.5, marker.style));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        if (area.intersects(boxes[k])) {
+            QColor backing = colours.background; // over the shaded band
+            backing.setAlpha(210);
+            painter.fillRect(boxes[k], backing);
+        }
+        painter.setPen(marker.colour);
+        drawFittedText(painter, boxes[k], Qt::AlignCenter, marker.caption);
+    }
 
-    frame.drawAxes(painter, tr("coverage (%)"), tr("registrations (%)"));
+    frame->drawAxes(painter, colours, tr("coverage (%)"), tr("registrations (%)"));
+    painter.setPen(colours.text);
+    drawFittedText(painter, frame->lineBelow(), Qt::AlignHCenter | Qt::AlignTop,
+                   flat ? tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum))
+                        : tr("shaded: 5th to 95th percentile"));
 }
 
 } // namespace plots

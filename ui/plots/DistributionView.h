@@ -7,7 +7,8 @@ namespace plots {
 // The cumulative curve of the covered percentage when plate 2 lands at any
 // offset with equal chance: how many registrations give at most a coverage.
 // Marks the main window's minimum, "Average" (the midpoint) and maximum, the
-// exact mean, and shades the 5th to 95th percentiles.
+// exact mean, and shades the 5th to 95th percentiles.  Each marker's caption
+// goes where no line crosses it.
 class DistributionView : public PlotView {
     Q_OBJECT
 
@@ -16,7 +17,9 @@ public:
 
 protected:
     QString title() const override;
-    void paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis) override;
+    QString describe(const model::RegistrationAnalysis& analysis) const override;
+    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                   const model::RegistrationAnalysis& analysis) const override;
 };
 
 } // namespace plots

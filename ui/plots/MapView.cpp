@@ -1,32 +1,28 @@
 #include "ui/plots/MapView.h"
 
 #include "numbers/NumberText.h"
+#include "ui/plots/FlatMap.h"
 #include "ui/plots/PlotFrame.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 // A dark-to-light ramp that stays ordered in grey as well: few, dark colours
 // for little paper covered would mislead, so low coverage is dark blue and
-// full coverage light yellow.
-QRgb rampColour(double t)
+// full coverage light yellow.  The map and its legend both interpolate these.
+const std::array<QColor, 5>& rampStops()
 {
     static const std::array<QColor, 5> stops{QColor(0x30, 0x12, 0x6e), QColor(0x2c, 0x5f, 0x9e),
                                              QColor(0x21, 0x9e, 0x8c), QColor(0x7f, 0xcd, 0x4f),
                                              QColor(0xf7, 0xe8, 0x4a)};
-    t = std::clamp(t, 0.0, 1.0) * double(stops.size() - 1);
-    const std::size_t k = std::min(std::size_t(t), stops.size() - 2);
-    const double f = t - double(k);
-    const QColor& a = stops[k];
-    const QColor& b = stops[k + 1];
-    return qRgb(int(a.red() + f * (b.red() - a.red()) + 0.5),
-                int(a.green() + f * (b.green() - a.green()) + 0.5),
-                int(a.blue() + f * (b.blue() - a.blue()) + 0.5));
+    return stops;
 }
 
 // The level line of the map at `level` by marching squares on every `step`-th
@@ -62,100 +58,260 @@ QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double
     return lines;
 }
 
+// A line drawn light over a dark edge, visible on both ends of the ramp.
+void drawOutlined(QPainter& painter, const QPen& pen, const std::function<void()>& draw)
+{
+    QPen under = pen;
+    under.setColor(QColor(0, 0, 0, 160));
+    under.setWidthF(pen.widthF() + 2);
+    under.setStyle(Qt::SolidLine);
+    painter.setPen(under);
+    draw();
+    painter.setPen(pen);
+    draw();
+}
+
 } // namespace
 
 namespace plots {
 
+QColor mapColour(double t)
+{
+    const auto& stops = rampStops();
+    t = std::clamp(t, 0.0, 1.0) * double(stops.size() - 1);
+    const std::size_t k = std::min(std::size_t(t), stops.size() - 2);
+    const double f = t - double(k);
+    const QColor& a = stops[k];
+    const QColor& b = stops[k + 1];
+    return QColor(int(a.red() + f * (b.red() - a.red()) + 0.5),
+                  int(a.green() + f * (b.green() - a.green()) + 0.5),
+                  int(a.blue() + f * (b.blue() - a.blue()) + 0.5));
+}
+
 MapView::MapView(QWidget* parent)
     : PlotView(parent)
 {
+    nameForAssistiveTools();
 }
 
 QString MapView::title() const { return tr("Coverage over one cell of misregistration"); }
+
+QString MapView::describe(const model::RegistrationAnalysis& analysis) const
+{
+    const auto formatResult = [this](double value) { return figureText(value); };
+    const QString cell =
+        tr("The cell is %1 µm wide; the dashed circle has the radius σ = %2 µm around "
+           "dot-on-dot.")
+            .arg(formatResult(analysis.cellMicrometres), formatResult(analysis.sigmaMicrometres));
+    if (isFlat(analysis))
+        return tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum)) + u' '
+               + cell;
+    return tr("Coverage from %1 % at dot-on-dot, the corners, to %2 % at the centred position, the middle; "
+              "the white line marks the mean, %3 %.")
+               .arg(formatResult(analysis.mapMinimum), formatResult(analysis.mapMaximum),
+                    formatResult(analysis.exactMean))
+           + u' ' + cell;
+}
 
 void MapView::dataChanged()
 {
     const model::RegistrationAnalysis& analysis = *data().analysis;
     const int n = analysis.gridSize;
+    m_image = QImage(n, n, QImage::Format_RGB32);
+    m_contour.clear();
+    if (isFlat(analysis)) {
+        // One colour, where the whole scale puts that coverage.
+        m_image.fill(mapColour(analysis.mapMinimum / 100));
+        return;
+    }
     const double low = analysis.mapMinimum;
     const double span = analysis.mapMaximum - low;
     std::array<QRgb, 256> lookUp;
     for (std::size_t k = 0; k < lookUp.size(); ++k)
-        lookUp[k] = rampColour(double(k) / 255.0);
-    m_image = QImage(n, n, QImage::Format_RGB32);
+        lookUp[k] = mapColour(double(k) / 255.0).rgb();
     // Row 0 of the image is the top, the largest offset across.
     for (int row = 0; row < n; ++row) {
         auto* pixels = reinterpret_cast<QRgb*>(m_image.scanLine(n - 1 - row));
         const double* values = analysis.map.data() + std::size_t(row) * n;
         for (int column = 0; column < n; ++column) {
-            const double t = span > 0 ? (values[column] - low) / span : 0.0;
+            const double t = (values[column] - low) / span;
             pixels[column] = lookUp[std::size_t(std::clamp(int(t * 255.0 + 0.5), 0, 255))];
         }
     }
     m_contour = contourLines(analysis, analysis.exactMean, std::max(1, n / 128));
 }
 
-void MapView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
+void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                        const model::RegistrationAnalysis& analysis) const
 {
     const double cell = analysis.cellMicrometres;
+    const bool flat = isFlat(analysis);
+    const QFontMetricsF metrics = metricsOf(painter);
+    const double line = metrics.height();
 
-    const double side = std::max(60.0, std::min(width() - 58.0 - 80.0, height() - 24.0 - 46.0));
-    const QRectF area(58, 24, side, side);
-    const plots::PlotFrame frame(area, {0, cell}, {0, cell}, separators().decimal);
+    // The legend beside the map: a bar as wide as a line is high, its labels.
+    double labelWidth = metrics.horizontalAdvance(figureText(analysis.mapMaximum));
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(figureText(analysis.mapMinimum)));
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tr("mean")));
+    const double gap = labelGap(metrics);
+    const double legendWidth = 2 * gap + line + 4 + labelWidth;
+    const int notes = flat ? 2 : 1;
+    // The legend beside the map in a wide view, below it in a tall one:
+    // whichever leaves the larger map, so a tall view has no empty band.
+    const PlotFrame beside(bounds, {0, cell}, {0, cell}, metrics,
+                           QMarginsF(0, 0, legendWidth, notes * line + 2), PlotFrame::Shape::Square);
+    const PlotFrame below(bounds, {0, cell}, {0, cell}, metrics, QMarginsF(0, 0, 0, (notes + 2) * line + 4),
+                          PlotFrame::Shape::Square);
+    const bool legendBelow = below.area().width() > beside.area().width();
+    const PlotFrame& frame = legendBelow ? below : beside;
+    const QRectF& area = frame.area();
+
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, m_image);
-
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 1.5));
-    for (const QLineF& line : m_contour)
-        painter.drawLine(frame.point(line.x1() * cell, line.y1() * cell),
-                         frame.point(line.x2() * cell, line.y2() * cell));
+    painter.setBrush(Qt::NoBrush);
+    drawOutlined(painter, QPen(Qt::white, 1.5), [&] {
+        for (const QLineF& segment : m_contour)
+            painter.drawLine(frame.point(segment.x1() * cell, segment.y1() * cell),
+                             frame.point(segment.x2() * cell, segment.y2() * cell));
+    });
+    drawSigma(painter, area, analysis);
 
     // Dot-on-dot at the corners, the centred position in the middle.
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 2));
-    for (double x : {0.0, cell})
-        for (double y : {0.0, cell})
-            painter.drawEllipse(frame.point(x, y), 5, 5);
-    painter.drawLine(frame.point(cell / 2, cell / 2) + QPointF(-6, -6),
-                     frame.point(cell / 2, cell / 2) + QPointF(6, 6));
-    painter.drawLine(frame.point(cell / 2, cell / 2) + QPointF(-6, 6),
-                     frame.point(cell / 2, cell / 2) + QPointF(6, -6));
-    painter.setPen(Qt::black);
-    painter.drawText(frame.point(0, 0) + QPointF(8, -8), tr("min"));
-    painter.drawText(frame.point(cell / 2, cell / 2) + QPointF(8, -4), tr("max"));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF centre = frame.point(cell / 2, cell / 2);
+    const double mark = std::max(4.0, line / 3);
+    drawOutlined(painter, QPen(Qt::white, 2), [&] {
+        for (double x : {0.0, cell})
+            for (double y : {0.0, cell})
+                painter.drawEllipse(frame.point(x, y), mark, mark);
+        if (!flat) {
+            painter.drawLine(centre + QPointF(-mark, -mark), centre + QPointF(mark, mark));
+            painter.drawLine(centre + QPointF(-mark, mark), centre + QPointF(mark, -mark));
+        }
+    });
+    painter.restore();
+    if (!flat) {
+        drawHaloText(painter, frame.point(0, 0) + QPointF(mark + 3, -mark - 3), tr("min"), Qt::black,
+                     Qt::white);
+        drawHaloText(painter, centre + QPointF(mark + 3, -3), tr("max"), Qt::black, Qt::white);
+    }
 
-    frame.drawAxes(painter, tr("offset across (µm)"), tr("offset down (µm)"));
-    drawLegend(painter, QRectF(area.right() + 14, area.top(), 14, area.height()));
+    frame.drawAxes(painter, colours, tr("offset across (µm)"), tr("offset down (µm)"));
+    if (legendBelow) {
+        const QRectF bar = frame.lineBelow(notes).adjusted(0, 2, 0, 0);
+        drawLegend(painter, QRectF(area.left(), bar.top(), area.width(), line * 0.8), colours, analysis);
+    } else {
+        drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
+    }
+
+    // What the circle is, and for a flat map why it has one colour.
+    painter.setPen(colours.text);
+    drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
+                   tr("dashed circle: σ = %1 µm").arg(figureText(analysis.sigmaMicrometres)));
+    if (flat)
+        drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
+                       tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)));
 }
 
-void MapView::drawLegend(QPainter& painter, const QRectF& bar) const
+void MapView::drawSigma(QPainter& painter, const QRectF& area,
+                        const model::RegistrationAnalysis& analysis) const
 {
-    const model::RegistrationAnalysis& analysis = *data().analysis;
-    for (int y = 0; y < int(bar.height()); ++y) {
-        const double t = 1.0 - (y + 0.5) / bar.height();
-        painter.setPen(QColor(rampColour(t)));
-        painter.drawLine(QPointF(bar.left(), bar.top() + y), QPointF(bar.right(), bar.top() + y));
-    }
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(bar);
-    const QFontMetricsF metrics(painter.font());
+    if (!(analysis.cellMicrometres > 0) || !(analysis.sigmaMicrometres > 0))
+        return;
+    // The map wraps, so dot-on-dot is every corner; each gets its circle and
+    // the area's clip keeps the quarter that lies on the map.
+    const double radius = analysis.sigmaMicrometres / analysis.cellMicrometres * area.width();
+    if (!std::isfinite(radius) || radius > 1e6)
+        return;
+    QPen pen(Qt::white, 1.5, Qt::DashLine);
+    drawOutlined(painter, pen, [&] {
+        for (const QPointF& corner : {area.bottomLeft(), area.bottomRight(), area.topLeft(), area.topRight()})
+            painter.drawEllipse(corner, radius, radius);
+    });
+}
+
+void MapView::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
+                         const model::RegistrationAnalysis& analysis) const
+{
+    // Upright beside the map, lying below it; the least coverage at the
+    // bottom or on the left.
+    const bool upright = bar.height() > bar.width();
+    const QFontMetricsF metrics = metricsOf(painter);
+    const double line = metrics.height();
+    const double gap = labelGap(metrics);
     const double low = analysis.mapMinimum;
     const double high = analysis.mapMaximum;
-    auto mark = [&](double value, const QString& text) {
-        const double t = high > low ? (value - low) / (high - low) : 0.0;
-        const double y = bar.bottom() - t * bar.height();
-        painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 3, y));
-        painter.drawText(QPointF(bar.right() + 5, y + metrics.ascent() / 2 - 1), text);
-    };
-    mark(high, platform::formatResult(high, separators()));
-    mark(low, platform::formatResult(low, separators()));
-    if (high > low && (analysis.exactMean - low) / (high - low) > 0.12
-        && (high - analysis.exactMean) / (high - low) > 0.12)
-        mark(analysis.exactMean, tr("mean"));
-    painter.drawText(QPointF(bar.left(), bar.bottom() + metrics.height() + 2), tr("%"));
+    painter.save();
+    painter.setPen(colours.text);
+    painter.setBrush(Qt::NoBrush);
+    if (isFlat(analysis)) {
+        // One colour and one figure: the same value twice would say nothing.
+        const QRectF swatch = upright
+                                  ? QRectF(bar.left(), bar.center().y() - line, bar.width(), 2 * line)
+                                  : QRectF(bar.center().x() - 2 * line, bar.top(), 4 * line, bar.height());
+        painter.fillRect(swatch, mapColour(low / 100));
+        painter.drawRect(swatch);
+        painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         figureText(low) + tr(" %"));
+        painter.restore();
+        return;
+    }
+    QLinearGradient gradient(upright ? bar.bottomLeft() : bar.topLeft(),
+                             upright ? bar.topLeft() : bar.topRight());
+    const auto& stops = rampStops();
+    for (std::size_t k = 0; k < stops.size(); ++k)
+        gradient.setColorAt(double(k) / double(stops.size() - 1), stops[k]);
+    painter.fillRect(bar, gradient);
+    painter.drawRect(bar);
+
+    const double length = upright ? bar.height() : bar.width();
+    auto at = [&](double value) { return (value - low) / (high - low) * length; };
+    const QString lowText = figureText(low);
+    const QString highText = figureText(high);
+    if (upright) {
+        auto mark = [&](double value, const QString& text) {
+            const double y = bar.bottom() - at(value);
+            painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 3, y));
+            painter.drawText(QRectF(bar.right() + 4, y - line / 2, 1000, line),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        };
+        mark(high, highText);
+        mark(low, lowText);
+        // The mean's label only where it keeps half a line from both ends.
+        const double mean = at(analysis.exactMean);
+        if (length - mean >= 1.5 * line && mean >= 1.5 * line)
+            mark(analysis.exactMean, tr("mean"));
+        painter.drawText(QRectF(bar.left() - line, bar.bottom() + 2, 3 * line, line),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, tr("%"));
+    } else {
+        const double top = bar.bottom() + 3;
+        auto mark = [&](double value) {
+            const double x = bar.left() + at(value);
+            painter.drawLine(QPointF(x, bar.bottom()), QPointF(x, top));
+        };
+        mark(low);
+        mark(high);
+        const QString highLabel = highText + tr(" %");
+        const double lowEnd = bar.left() + metrics.horizontalAdvance(lowText);
+        const double highStart = bar.right() - metrics.horizontalAdvance(highLabel);
+        painter.drawText(QRectF(bar.left(), top, bar.width(), line), Qt::AlignLeft | Qt::TextSingleLine,
+                         lowText);
+        if (highStart - lowEnd >= gap)
+            painter.drawText(QRectF(bar.left(), top, bar.width(), line), Qt::AlignRight | Qt::TextSingleLine,
+                             highLabel);
+        // The mean's label where it keeps a space from both ends.
+        const QString meanText = tr("mean");
+        const double meanWidth = metrics.horizontalAdvance(meanText);
+        const double meanX = bar.left() + at(analysis.exactMean);
+        if (meanX - meanWidth / 2 - lowEnd >= gap && highStart - (meanX + meanWidth / 2) >= gap) {
+            mark(analysis.exactMean);
+            painter.drawText(QRectF(meanX - meanWidth / 2, top, meanWidth, line), Qt::AlignCenter, meanText);
+        }
+    }
+    painter.restore();
 }
 
 } // namespace plots

@@ -11,7 +11,9 @@ namespace plots {
 // The heat map of the covered percentage over one cell of offsets of plate 2
 // against plate 1, in micrometres, with its colour legend.  Dot-on-dot (the
 // minimum) is at the corners, the centred position (the maximum) in the
-// middle; a white line follows the offsets that give the exact mean.
+// middle; a white line follows the offsets that give the exact mean, and a
+// dashed circle of radius sigma around dot-on-dot shows where a press that
+// aims there mostly lands.
 class MapView : public PlotView {
     Q_OBJECT
 
@@ -20,14 +22,21 @@ public:
 
 protected:
     QString title() const override;
+    QString describe(const model::RegistrationAnalysis& analysis) const override;
     void dataChanged() override;
-    void paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis) override;
+    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                   const model::RegistrationAnalysis& analysis) const override;
 
 private:
-    void drawLegend(QPainter& painter, const QRectF& bar) const;
+    void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
+                    const model::RegistrationAnalysis& analysis) const;
+    void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;
 
     QImage m_image;            // one pixel per offset of the map
     QVector<QLineF> m_contour; // the exact mean, in cells
 };
+
+// The colour of the map at `t`, 0 (the least coverage) to 1 (the most).
+QColor mapColour(double t);
 
 } // namespace plots

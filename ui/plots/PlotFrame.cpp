@@ -1,50 +1,84 @@
 #include "ui/plots/PlotFrame.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 
 namespace plots {
 
-QVector<double> niceTicks(Range range, int most)
+namespace {
+
+double widest(const QVector<Tick>& ticks, const QFontMetricsF& metrics)
 {
-    QVector<double> ticks;
-    const double span = range.high - range.low;
-    if (!(span > 0) || !std::isfinite(span) || most < 2)
-        return ticks;
-    const double rough = span / (most - 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = magnitude;
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * magnitude;
-        if (step >= rough)
-            break;
+    double width = 0;
+    for (const Tick& tick : ticks)
+        width = std::max(width, metrics.horizontalAdvance(tick.text));
+    return width;
+}
+
+// A flat range still needs room to draw in.
+Range usable(Range range)
+{
+    if (!(range.high > range.low))
+        return {range.low - 1, range.low + 1};
+    return range;
+}
+
+} // namespace
+
+PlotFrame::PlotFrame(const QRectF& bounds, Range x, Range y, const QFontMetricsF& metrics,
+                     const QMarginsF& reserve, Shape shape)
+    : m_metrics(metrics)
+    , m_bounds(bounds)
+    , m_x(usable(x))
+    , m_y(usable(y))
+{
+    const double line = metrics.height();
+    const double gap = labelGap(metrics);
+    // Above: half a tick label, which is centred on the top tick.  Below: the
+    // tick labels, the axis title and the reserve.  Left: the rotated axis
+    // title, the widest tick label and the tick.  Right: room for half of the
+    // last tick label.
+    const double top = bounds.top() + reserve.top() + line / 2 + 1;
+    const double bottom = bounds.bottom() - reserve.bottom() - (xLabelTop() + line + gap / 2 + line + 2);
+    const double right = bounds.right() - reserve.right() - 1.5 * metrics.horizontalAdvance(QLatin1Char('0'));
+    const double height = std::max(1.0, bottom - top);
+    auto leftFor = [&](const QVector<Tick>& ticks) {
+        return bounds.left() + reserve.left() + 2 + line + gap / 2 + widest(ticks, metrics) + 2
+               + tickLength();
+    };
+
+    m_yTicks = chooseTicks(m_y, height, metrics, Qt::Vertical, line / 2, line / 2);
+    double left = leftFor(m_yTicks);
+    double width = std::max(1.0, right - left);
+    m_area = QRectF(left, top, width, height);
+    if (shape == Shape::Square) {
+        // The side the tighter direction allows; the labels of a shorter
+        // axis may be fewer and narrower, so measure once more.
+        for (int pass = 0; pass < 2; ++pass) {
+            const double side = std::max(1.0, std::min(width, height));
+            m_yTicks = chooseTicks(m_y, side, metrics, Qt::Vertical, line / 2, line / 2);
+            left = leftFor(m_yTicks);
+            width = std::max(1.0, right - left);
+        }
+        const double side = std::max(1.0, std::min(width, height));
+        m_area = QRectF(left + (width - side) / 2, top + (height - side) / 2, side, side);
+        m_yTicks = chooseTicks(m_y, side, metrics, Qt::Vertical, line / 2, line / 2);
     }
-    for (double tick = std::ceil(range.low / step) * step; tick <= range.high + step * 1e-9; tick += step)
-        ticks.append(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
-    return ticks;
+    const double before = m_area.left() - bounds.left();
+    const double after = bounds.right() - reserve.right() - m_area.right();
+    m_xTicks = chooseTicks(m_x, m_area.width(), metrics, Qt::Horizontal, before, after);
 }
 
-QString tickText(double value, double step, QChar decimal)
-{
-    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
-    QString text = QString::number(value, 'f', decimals);
-    return text.replace(QLatin1Char('.'), decimal);
-}
+double PlotFrame::tickLength() const { return std::max(3.0, std::round(m_metrics.height() * 0.3)); }
 
-PlotFrame::PlotFrame(const QRectF& area, Range x, Range y, QChar decimal)
-    : m_area(area)
-    , m_x(x)
-    , m_y(y)
-    , m_decimal(decimal)
+double PlotFrame::xLabelTop() const
 {
-    // A flat range still needs room to draw in.
-    if (!(m_x.high > m_x.low))
-        m_x = {m_x.low - 1, m_x.low + 1};
-    if (!(m_y.high > m_y.low))
-        m_y = {m_y.low - 1, m_y.low + 1};
+    // Far enough down that the first label clears the lowest y label, which
+    // hangs half a line below the bottom of the area.
+    return std::max(tickLength() + 2, m_metrics.height() / 2 + 2);
 }
 
 double PlotFrame::px(double x) const
@@ -57,64 +91,98 @@ double PlotFrame::py(double y) const
     return m_area.bottom() - (y - m_y.low) / (m_y.high - m_y.low) * m_area.height();
 }
 
-void PlotFrame::drawAxes(QPainter& painter, const QString& xTitle, const QString& yTitle) const
+QVector<QRectF> PlotFrame::xLabelBoxes() const
+{
+    QVector<QRectF> boxes;
+    for (const Tick& tick : m_xTicks) {
+        const double width = m_metrics.horizontalAdvance(tick.text);
+        boxes.append(
+            QRectF(px(tick.value) - width / 2, m_area.bottom() + xLabelTop(), width, m_metrics.height()));
+    }
+    return boxes;
+}
+
+QVector<QRectF> PlotFrame::yLabelBoxes() const
+{
+    QVector<QRectF> boxes;
+    for (const Tick& tick : m_yTicks) {
+        const double width = m_metrics.horizontalAdvance(tick.text);
+        boxes.append(QRectF(m_area.left() - tickLength() - 2 - width, py(tick.value) - m_metrics.height() / 2,
+                            width, m_metrics.height()));
+    }
+    return boxes;
+}
+
+QRectF PlotFrame::lineBelow(int line) const
+{
+    const double height = m_metrics.height();
+    const double titleTop = m_area.bottom() + xLabelTop() + height + labelGap(m_metrics) / 2;
+    return QRectF(m_bounds.left() + 2, titleTop + (1 + line) * height + 2, m_bounds.width() - 4, height);
+}
+
+void PlotFrame::drawAxes(QPainter& painter, const PlotColours& colours, const QString& xTitle,
+                         const QString& yTitle) const
 {
     painter.save();
-    const QFontMetricsF metrics(painter.font());
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(colours.text, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(m_area);
 
-    const QVector<double> xTicks = niceTicks(m_x, 6);
-    const double xStep = xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1;
-    for (double tick : xTicks) {
-        const double x = px(tick);
-        painter.drawLine(QPointF(x, m_area.bottom()), QPointF(x, m_area.bottom() + 4));
-        const QString text = tickText(tick, xStep, m_decimal);
-        const double width = metrics.horizontalAdvance(text);
-        painter.drawText(QPointF(x - width / 2, m_area.bottom() + 5 + metrics.ascent()), text);
+    const double tick = tickLength();
+    const QVector<QRectF> xBoxes = xLabelBoxes();
+    for (qsizetype k = 0; k < m_xTicks.size(); ++k) {
+        const double x = px(m_xTicks[k].value);
+        painter.drawLine(QPointF(x, m_area.bottom()), QPointF(x, m_area.bottom() + tick));
+        painter.drawText(xBoxes[k], Qt::AlignCenter | Qt::TextSingleLine, m_xTicks[k].text);
     }
-    const QVector<double> yTicks = niceTicks(m_y, 6);
-    const double yStep = yTicks.size() > 1 ? yTicks[1] - yTicks[0] : 1;
-    for (double tick : yTicks) {
-        const double y = py(tick);
-        painter.drawLine(QPointF(m_area.left() - 4, y), QPointF(m_area.left(), y));
-        const QString text = tickText(tick, yStep, m_decimal);
-        const double width = metrics.horizontalAdvance(text);
-        painter.drawText(QPointF(m_area.left() - 6 - width, y + metrics.ascent() / 2 - 1), text);
+    const QVector<QRectF> yBoxes = yLabelBoxes();
+    for (qsizetype k = 0; k < m_yTicks.size(); ++k) {
+        const double y = py(m_yTicks[k].value);
+        painter.drawLine(QPointF(m_area.left() - tick, y), QPointF(m_area.left(), y));
+        painter.drawText(yBoxes[k], Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_yTicks[k].text);
     }
 
+    const double line = m_metrics.height();
     drawFittedText(painter,
-                   QRectF(m_area.left(), m_area.bottom() + 8 + 2 * metrics.height() - metrics.ascent(),
-                          m_area.width(), metrics.height()),
+                   QRectF(m_area.left(), m_area.bottom() + xLabelTop() + line + labelGap(m_metrics) / 2,
+                          m_area.width(), line),
                    Qt::AlignHCenter | Qt::AlignTop, xTitle);
-    painter.translate(m_area.left() - 10 - metrics.horizontalAdvance(QStringLiteral("100.0")),
-                      m_area.center().y());
+    // The y title turned to read upwards, centred on the area, at the left edge.
+    double labelsLeft = m_area.left() - tick - 2;
+    for (const QRectF& box : yBoxes)
+        labelsLeft = std::min(labelsLeft, box.left());
+    const double titleBottom = labelsLeft - labelGap(m_metrics) / 2;
+    painter.translate(titleBottom, m_area.bottom());
     painter.rotate(-90);
-    painter.drawText(QPointF(-metrics.horizontalAdvance(yTitle) / 2, 0), yTitle);
+    drawFittedText(painter, QRectF(0, -line, m_area.height(), line), Qt::AlignHCenter | Qt::AlignBottom,
+                   yTitle);
     painter.restore();
 }
 
-void drawTitle(QPainter& painter, const QRectF& bounds, const QString& title)
+QFontMetricsF metricsOf(const QPainter& painter)
+{
+    return painter.device() ? QFontMetricsF(painter.font(), painter.device()) : QFontMetricsF(painter.font());
+}
+
+double drawTitle(QPainter& painter, const QRectF& bounds, const QString& title, const QColor& colour)
 {
     painter.save();
     QFont bold = painter.font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(Qt::black);
-    drawFittedText(
-        painter,
-        QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, QFontMetricsF(bold).height()),
-        Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.setPen(colour);
+    const double height = metricsOf(painter).height();
+    drawFittedText(painter, QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, height),
+                   Qt::AlignHCenter | Qt::AlignTop, title);
     painter.restore();
+    return height + 4;
 }
 
 void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
 {
     if (box.width() <= 0 || box.height() <= 0)
         return;
-    const QFontMetricsF metrics(painter.font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    const QString shown = metricsOf(painter).elidedText(text, Qt::ElideRight, box.width());
     painter.save();
     // Rounding in the font's advances must not spill a pixel over the edge.
     painter.setClipRect(box, Qt::IntersectClip);
@@ -122,25 +190,16 @@ void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignmen
     painter.restore();
 }
 
-void drawVerticalMarker(QPainter& painter, const PlotFrame& frame, double x, const QColor& colour,
-                        Qt::PenStyle style, const QString& caption, int captionRow)
+void drawHaloText(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& colour,
+                  const QColor& halo)
 {
-    const double at = frame.px(x);
-    if (!std::isfinite(at))
-        return;
+    QPainterPath path;
+    path.addText(baseline, painter.font(), text);
     painter.save();
-    painter.setPen(QPen(colour, 1.5, style));
-    painter.drawLine(QPointF(at, frame.area().top()), QPointF(at, frame.area().bottom()));
-    const QFontMetricsF metrics(painter.font());
-    const double width = metrics.horizontalAdvance(caption);
-    // Captions stay inside the area: right of the line, or left of it near the right edge.
-    double left = at + 3;
-    if (left + width > frame.area().right() - 2)
-        left = std::max(at - 3 - width, frame.area().left() + 2);
-    const double top = frame.area().top() + 3 + captionRow * metrics.height();
-    painter.fillRect(QRectF(left - 1, top, width + 2, metrics.height()), QColor(255, 255, 255, 210));
-    painter.setPen(colour);
-    painter.drawText(QPointF(left, top + metrics.ascent()), caption);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double width = std::max(2.0, metricsOf(painter).height() / 5);
+    painter.strokePath(path, QPen(halo, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, colour);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/plots/PlotView.h"
 
 #include "ui/plots/PlotFrame.h"
+#include "numbers/NumberText.h"
 
 #include <QPainter>
 
@@ -12,12 +13,10 @@ PlotView::PlotView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PlotView::setData(const RegistrationPlotData& data)
+void PlotView::nameForAssistiveTools()
 {
-    m_data = data;
-    if (m_data.analysis) // views prepare only what they will paint
-        dataChanged();
-    update();
+    setAccessibleName(title());
+    setAccessibleDescription(tr("Empty until the main window calculates."));
 }
 
 void PlotView::setSeparators(platform::Separators separators)
@@ -26,13 +25,33 @@ void PlotView::setSeparators(platform::Separators separators)
     update();
 }
 
+QString PlotView::figureText(double value) const { return platform::formatResult(value, m_separators); }
+
+void PlotView::setData(const RegistrationPlotData& data)
+{
+    m_data = data;
+    if (m_data.analysis) { // views prepare only what they will paint
+        dataChanged();
+        setAccessibleDescription(describe(*m_data.analysis));
+    }
+    update();
+}
+
+void PlotView::paintTo(QPainter& painter, const QRectF& bounds, const PlotColours& colours) const
+{
+    painter.save();
+    painter.setClipRect(bounds, Qt::IntersectClip);
+    painter.fillRect(bounds, colours.background);
+    const double titleHeight = drawTitle(painter, bounds, title(), colours.text);
+    if (m_data.analysis)
+        paintPlot(painter, bounds.adjusted(0, titleHeight, 0, 0), colours, *m_data.analysis);
+    painter.restore();
+}
+
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    drawTitle(painter, rect(), title());
-    if (m_data.analysis)
-        paintPlot(painter, *m_data.analysis);
+    paintTo(painter, rect(), PlotColours::forPalette(palette()));
 }
 
 } // namespace plots

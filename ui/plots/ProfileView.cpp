@@ -1,84 +1,145 @@
 #include "ui/plots/ProfileView.h"
 
+#include "numbers/NumberText.h"
+#include "ui/plots/FlatMap.h"
+#include "ui/plots/FreeSpace.h"
 #include "ui/plots/PlotFrame.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <optional>
+
+namespace plots {
 
 namespace {
 
-void drawProfile(QPainter& painter, const plots::PlotFrame& frame,
-                 const std::vector<model::ProfilePoint>& points, const QColor& colour)
+QPolygonF profileLine(const PlotFrame& frame, const std::vector<model::ProfilePoint>& points)
 {
-    if (points.empty())
-        return;
-    QPainterPath path;
-    path.moveTo(frame.point(points.front().micrometres, points.front().coverage));
+    QPolygonF line;
     for (const model::ProfilePoint& point : points)
-        path.lineTo(frame.point(point.micrometres, point.coverage));
-    painter.setPen(QPen(colour, 2));
-    painter.drawPath(path);
+        line.append(frame.point(point.micrometres, point.coverage));
+    return line;
+}
+
+struct LegendEntry {
+    QColor colour;
+    Qt::PenStyle style;
+    double width;
+    QString text;
+};
+
+// One entry: a line sample and its text, cut short to `box`.
+void drawEntry(QPainter& painter, const QRectF& box, const LegendEntry& entry, const PlotColours& colours)
+{
+    const double sample = 2 * QFontMetricsF(painter.font(), painter.device()).averageCharWidth() + 6;
+    const double y = box.center().y();
+    painter.setPen(QPen(entry.colour, entry.width, entry.style));
+    painter.drawLine(QPointF(box.left() + 3, y), QPointF(box.left() + sample, y));
+    painter.setPen(colours.text);
+    drawFittedText(painter, box.adjusted(sample + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, entry.text);
 }
 
 } // namespace
 
-namespace plots {
-
 ProfileView::ProfileView(QWidget* parent)
     : PlotView(parent)
 {
+    nameForAssistiveTools();
 }
 
 QString ProfileView::title() const { return tr("Coverage against misregistration"); }
 
-void ProfileView::paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis)
+QString ProfileView::describe(const model::RegistrationAnalysis& analysis) const
+{
+    const auto formatResult = [this](double value) { return figureText(value); };
+    if (isFlat(analysis))
+        return tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum));
+    if (analysis.axisProfile.empty() || analysis.diagonalProfile.empty())
+        return {};
+    const model::ProfilePoint& axisEnd = analysis.axisProfile.back();
+    const model::ProfilePoint& diagonalEnd = analysis.diagonalProfile.back();
+    return tr("From %1 % at dot-on-dot, the coverage reaches %2 % half a cell (%3 µm) along a screen axis "
+              "and %4 % at the centre of the cell (%5 µm) along the diagonal; the mean over all offsets "
+              "is %6 %.")
+        .arg(formatResult(analysis.mapMinimum), formatResult(axisEnd.coverage),
+             formatResult(axisEnd.micrometres), formatResult(diagonalEnd.coverage),
+             formatResult(diagonalEnd.micrometres), formatResult(analysis.exactMean));
+}
+
+void ProfileView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                            const model::RegistrationAnalysis& analysis) const
 {
     if (analysis.diagonalProfile.empty())
         return;
 
-    const double low = analysis.mapMinimum;
-    const double high = analysis.mapMaximum;
-    const double pad = std::max(0.5, (high - low) * 0.04);
-    const QRectF area(58, 24, std::max(60, width() - 58 - 14), std::max(60, height() - 24 - 46));
-    const plots::PlotFrame frame(area, {0, analysis.diagonalProfile.back().micrometres},
-                                 {low - pad, high + pad}, separators().decimal);
+    const std::array<LegendEntry, 3> entries{
+        LegendEntry{colours.axisCurve, Qt::SolidLine, 2, tr("along a screen axis")},
+        LegendEntry{colours.diagonalCurve, Qt::SolidLine, 2, tr("along the diagonal")},
+        LegendEntry{colours.mean, Qt::DotLine, 1.5, tr("mean over all offsets")}};
+    const QFontMetricsF metrics = metricsOf(painter);
+    const double row = metrics.height();
+    const double sample = 2 * metrics.averageCharWidth() + 10;
+    double textWidth = 0;
+    for (const LegendEntry& entry : entries)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(entry.text));
+    const QSizeF legend(sample + textWidth + 6, 3 * row + 4);
 
-    painter.setPen(QPen(plots::colours::mean, 1, Qt::DotLine));
-    painter.drawLine(frame.point(frame.x().low, analysis.exactMean),
-                     frame.point(frame.x().high, analysis.exactMean));
+    const Range x{0, analysis.diagonalProfile.back().micrometres};
+    const Range y = coverageRange(analysis, analysis.mapMinimum, analysis.mapMaximum);
+    // Inside the plot where the legend covers no line, else in rows below it.
+    std::optional<PlotFrame> frame;
+    std::optional<QRectF> inside;
+    QPolygonF axisLine;
+    QPolygonF diagonalLine;
+    QLineF meanLine;
+    for (int rowsBelow : {0, 3}) {
+        frame.emplace(bounds, x, y, metrics, QMarginsF(0, 0, 0, rowsBelow * row + (rowsBelow ? 2 : 0)));
+        axisLine = profileLine(*frame, analysis.axisProfile);
+        diagonalLine = profileLine(*frame, analysis.diagonalProfile);
+        meanLine = QLineF(frame->point(x.low, analysis.exactMean), frame->point(x.high, analysis.exactMean));
+        if (rowsBelow)
+            break;
+        const QRectF& area = frame->area();
+        FreeSpace space(area.adjusted(1, 1, -1, -1));
+        space.addPolyline(axisLine);
+        space.addPolyline(diagonalLine);
+        space.addLine(meanLine);
+        QVector<QRectF> candidates;
+        for (double top = area.bottom() - 3 - legend.height(); top >= area.top() + 3; top -= row / 2) {
+            candidates.append(QRectF(QPointF(area.right() - 3 - legend.width(), top), legend));
+            candidates.append(QRectF(QPointF(area.left() + 3, top), legend));
+        }
+        inside = space.firstFree(candidates);
+        if (inside)
+            break;
+    }
+    const QRectF& area = frame->area();
 
+    painter.save();
+    painter.setClipRect(area.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
+    painter.setPen(QPen(colours.mean, 1.5, Qt::DotLine));
+    painter.drawLine(meanLine);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    drawProfile(painter, frame, analysis.axisProfile, plots::colours::axisCurve);
-    drawProfile(painter, frame, analysis.diagonalProfile, plots::colours::diagonalCurve);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colours.axisCurve, 2));
+    painter.drawPolyline(axisLine);
+    painter.setPen(QPen(colours.diagonalCurve, 2));
+    painter.drawPolyline(diagonalLine);
+    painter.restore();
 
-    // The legend, bottom right, where both curves are high and leave room;
-    // in a narrow view it keeps to the view and its entries shorten.
-    const QFontMetricsF metrics(painter.font());
-    const double row = metrics.height();
-    const double legendWidth = std::min(146.0, width() - 4.0);
-    const QPointF legend(std::max(2.0, area.right() - 4 - legendWidth), area.bottom() - 3 * row - 6);
-    painter.fillRect(QRectF(legend, QSizeF(legendWidth, 3 * row + 4)), QColor(255, 255, 255, 220));
-    const std::array<std::pair<QColor, QString>, 3> entries{
-        std::pair{plots::colours::axisCurve, tr("along a screen axis")},
-        std::pair{plots::colours::diagonalCurve, tr("along the diagonal")},
-        std::pair{plots::colours::mean, tr("mean over all offsets")}};
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const double y = legend.y() + 2 + row * (double(k) + 0.5);
-        painter.setPen(QPen(entries[k].first, k == 2 ? 1 : 2, k == 2 ? Qt::DotLine : Qt::SolidLine));
-        painter.drawLine(QPointF(legend.x() + 4, y), QPointF(legend.x() + 24, y));
-        painter.setPen(Qt::black);
-        plots::drawFittedText(painter, QRectF(legend.x() + 28, y - row / 2, legendWidth - 30, row),
-                              Qt::AlignLeft | Qt::AlignVCenter, entries[k].second);
+    frame->drawAxes(painter, colours, tr("misregistration (µm)"), tr("coverage (%)"));
+
+    if (inside) {
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            drawEntry(painter,
+                      QRectF(inside->left(), inside->top() + 2 + row * double(k), inside->width(), row),
+                      entries[k], colours);
+        return;
     }
-
-    frame.drawAxes(painter, tr("misregistration (µm)"), tr("coverage (%)"));
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        drawEntry(painter, frame->lineBelow(int(k)), entries[k], colours);
 }
 
 } // namespace plots

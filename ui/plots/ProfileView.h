@@ -6,7 +6,8 @@ namespace plots {
 
 // The covered percentage against the distance of plate 2 from dot-on-dot, in
 // micrometres: along a screen axis up to half a cell, and along the diagonal
-// up to the centre of the cell (the maximum).
+// up to the centre of the cell (the maximum).  The legend goes inside where
+// it covers no curve, else below the plot.
 class ProfileView : public PlotView {
     Q_OBJECT
 
@@ -15,7 +16,9 @@ public:
 
 protected:
     QString title() const override;
-    void paintPlot(QPainter& painter, const model::RegistrationAnalysis& analysis) override;
+    QString describe(const model::RegistrationAnalysis& analysis) const override;
+    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                   const model::RegistrationAnalysis& analysis) const override;
 };
 
 } // namespace plots

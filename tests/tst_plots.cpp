@@ -1,0 +1,290 @@
+#include "model/Coverage.h"
+#include "ui/Contrast.h"
+#include "ui/plots/DistributionView.h"
+#include "ui/plots/FlatMap.h"
+#include "ui/plots/MapView.h"
+#include "ui/plots/PlotColours.h"
+#include "ui/plots/ProfileView.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Plates {
+    double density1, dotGain1, density2, dotGain2;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Plates)
+
+namespace {
+
+plots::RegistrationPlotData analysed(Plates plates)
+{
+    const model::CoverageResult result =
+        model::CalculateCoverage(plates.density1, plates.dotGain1, plates.density2, plates.dotGain2);
+    return {std::make_shared<const model::RegistrationAnalysis>(
+                model::analyseRegistration(result.effective1, result.effective2, result.average,
+                                           model::DefaultRulingLpi, model::DefaultSigmaMicrometres, 128)),
+            result.minimum, result.average, result.maximum};
+}
+
+// A dark desktop palette of the kind a dark theme sets: its text colour is
+// a little too dim for the plot's canvas on purpose.
+QPalette darkPalette()
+{
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+        palette.setColor(group, QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+        palette.setColor(group, QPalette::Text, QColor(0x70, 0x70, 0x70));
+        palette.setColor(group, QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    }
+    return palette;
+}
+
+std::unique_ptr<plots::PlotView> makeView(const QString& kind)
+{
+    if (kind == QLatin1String("map"))
+        return std::make_unique<plots::MapView>();
+    if (kind == QLatin1String("distribution"))
+        return std::make_unique<plots::DistributionView>();
+    return std::make_unique<plots::ProfileView>();
+}
+
+} // namespace
+
+// The registration window's three views as a user and a screen reader meet
+// them: what they say, how they follow the palette, how they show plates
+// whose coverage does not depend on the registration at all.
+class TestPlots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void viewsNameThemselvesAndStateTheirFigures_data();
+    void viewsNameThemselvesAndStateTheirFigures();
+    void darkPaletteGetsADarkReadableCanvas_data();
+    void darkPaletteGetsADarkReadableCanvas();
+    void paperStaysWhiteUnderADarkPalette();
+    void flatMapsSayEveryOffsetGivesTheSameCoverage_data();
+    void flatMapsSayEveryOffsetGivesTheSameCoverage();
+    void mapFillsItsView_data();
+    void mapFillsItsView();
+    void ordinals_data();
+    void ordinals();
+};
+
+void TestPlots::viewsNameThemselvesAndStateTheirFigures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("figures");
+
+    // The default plates, 50 % and 70 % effective: minimum 70.00, maximum
+    // 97.43, the main window's Average 83.71 at the 45th percentile, mean 85.00.
+    QTest::newRow("map") << "map"
+                         << "Coverage over one cell of misregistration"
+                         << QStringList{"70.00", "97.43", "85.00", "169.33 µm", "σ = 20.00 µm"};
+    QTest::newRow("distribution") << "distribution"
+                                  << "Share of registrations up to a coverage"
+                                  << QStringList{"70.00", "97.43", "83.71", "45th percentile", "85.00"};
+    QTest::newRow("profile") << "profile"
+                             << "Coverage against misregistration"
+                             << QStringList{"70.00", "97.43", "85.00", "half a cell", "diagonal"};
+}
+
+void TestPlots::viewsNameThemselvesAndStateTheirFigures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QStringList, figures);
+
+    const auto view = makeView(kind);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.get());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+
+    view->setData(analysed({40, 10, 60, 10}));
+    const QString description = accessible->text(QAccessible::Description);
+    for (const QString& figure : figures)
+        QVERIFY2(description.contains(figure),
+                 qPrintable(figure + QStringLiteral(" missing from: ") + description));
+}
+
+void TestPlots::darkPaletteGetsADarkReadableCanvas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("map") << "map";
+    QTest::newRow("distribution") << "distribution";
+    QTest::newRow("profile") << "profile";
+}
+
+void TestPlots::darkPaletteGetsADarkReadableCanvas()
+{
+    QFETCH(QString, kind);
+    const QPalette palette = darkPalette();
+    const QColor canvas = palette.color(QPalette::Base);
+
+    // Every colour that writes a caption reaches the text contrast.
+    const plots::PlotColours colours = plots::PlotColours::forPalette(palette);
+    QCOMPARE(colours.background, canvas);
+    for (const QColor& colour : {colours.text, colours.minimum, colours.average, colours.maximum,
+                                 colours.mean, colours.axisCurve, colours.diagonalCurve})
+        QVERIFY2(ui::contrastRatio(colour, canvas) >= ui::MinimumTextContrast, qPrintable(colour.name()));
+
+    // And the pixels say the same: a dark canvas, and the tick labels down
+    // the left side (no map there) as light as the contrast asks.
+    const auto view = makeView(kind);
+    view->setPalette(palette);
+    view->resize(340, 300);
+    view->setData(analysed({40, 10, 60, 10}));
+    const QImage image = view->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    QCOMPARE(image.pixelColor(QPoint(2, image.height() - 2)), canvas);
+    double best = 1;
+    for (int y = int(40 * ratio); y < int(200 * ratio); ++y)
+        for (int x = 0; x < int(40 * ratio); ++x)
+            best = std::max(best, ui::contrastRatio(image.pixelColor(x, y), canvas));
+    QVERIFY2(best >= ui::MinimumTextContrast, qPrintable(QString::number(best)));
+}
+
+void TestPlots::paperStaysWhiteUnderADarkPalette()
+{
+    plots::DistributionView view;
+    view.setPalette(darkPalette());
+    view.setData(analysed({40, 10, 60, 10}));
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    {
+        QPainter painter(&page);
+        view.paintTo(painter, QRectF(50, 20, 340, 260), plots::PlotColours::print());
+    }
+    // White within the bounds, nothing painted outside them.
+    QCOMPARE(page.pixelColor(52, 22), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(385, 275), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(48, 150), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(395, 150), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(200, 290), QColor(Qt::red));
+    // Black text on it: the title.
+    bool black = false;
+    for (int x = 50; x < 390 && !black; ++x)
+        for (int y = 20; y < 36 && !black; ++y)
+            black = page.pixelColor(x, y) == QColor(Qt::black);
+    QVERIFY(black);
+}
+
+void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage_data()
+{
+    QTest::addColumn<Plates>("plates");
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<QString>("coverage");
+
+    QTest::newRow("both plates without dots") << Plates{0, 0, 0, 0} << true << "0.00";
+    QTest::newRow("plate 1 without dots") << Plates{0, 10, 50, 10} << true << "60.00";
+    QTest::newRow("plate 2 without dots") << Plates{40, 10, 0, 20} << true << "50.00";
+    // Both plates at the cap: a real range, reaching 100 %, and no further.
+    QTest::newRow("both at the cap") << Plates{70, 10, 70, 10} << false << "";
+    QTest::newRow("tiny dot on plate 1") << Plates{0.001, 0, 50, 0} << true << "50.00";
+}
+
+void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage()
+{
+    QFETCH(Plates, plates);
+    QFETCH(bool, flat);
+    QFETCH(QString, coverage);
+
+    const plots::RegistrationPlotData data = analysed(plates);
+    const model::RegistrationAnalysis& analysis = *data.analysis;
+    QCOMPARE(plots::isFlat(analysis), flat);
+    const plots::Range range = plots::coverageRange(analysis, data.minimum, data.maximum);
+    // Never a coverage axis below 0 or above 100 %; a flat map gets the whole scale.
+    QVERIFY(range.low >= 0 && range.high <= 100 && range.high > range.low);
+    if (!flat) {
+        QCOMPARE(plots::shownMidpointRank(analysis), analysis.midpointRank);
+        QVERIFY(range.high - range.low < 30);
+        return;
+    }
+    QCOMPARE(range.low, 0.0);
+    QCOMPARE(range.high, 100.0);
+    // One rule for the Average's percentile, however rounding tipped the tie.
+    QCOMPARE(plots::shownMidpointRank(analysis), 50);
+    for (const char* kind : {"map", "distribution", "profile"}) {
+        const auto view = makeView(QLatin1String(kind));
+        view->setData(data);
+        const QString description = view->accessibleDescription();
+        QVERIFY2(description.startsWith(
+                     QStringLiteral("Every offset gives the same coverage, %1 %").arg(coverage)),
+                 qPrintable(description));
+        QCOMPARE(description.count(coverage + QStringLiteral(" %")), 1);
+    }
+}
+
+void TestPlots::mapFillsItsView_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tall, as in a narrow window") << QSize(250, 430);
+    QTest::newRow("wide") << QSize(600, 280);
+    QTest::newRow("default") << QSize(340, 300);
+}
+
+void TestPlots::mapFillsItsView()
+{
+    // The map is square; its legend goes where it leaves the map the most
+    // room, so neither direction keeps a large empty band.
+    QFETCH(QSize, size);
+    plots::MapView view;
+    view.setData(analysed({40, 10, 60, 10}));
+    QImage image(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+    }
+    // The map and its colour bar are the only strongly coloured pixels.
+    QRect coloured;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).hsvSaturation() > 100)
+                coloured |= QRect(x, y, 1, 1);
+    const bool tall = size.height() > size.width();
+    const double filled =
+        tall ? double(coloured.width()) / size.width() : double(coloured.height()) / size.height();
+    QVERIFY2(filled >= 0.7, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
+    // And the room left over is shared on both sides, not one large strip.
+    const int before = tall ? coloured.top() : coloured.left();
+    const int after = tall ? size.height() - 1 - coloured.bottom() : size.width() - 1 - coloured.right();
+    QVERIFY2(std::abs(before - after) < (tall ? size.height() : size.width()) / 4,
+             qPrintable(QStringLiteral("%1 px before, %2 px after").arg(before).arg(after)));
+}
+
+void TestPlots::ordinals_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "1st";
+    QTest::newRow("2") << 2 << "2nd";
+    QTest::newRow("3") << 3 << "3rd";
+    QTest::newRow("0") << 0 << "0th";
+    QTest::newRow("11") << 11 << "11th";
+    QTest::newRow("12") << 12 << "12th";
+    QTest::newRow("13") << 13 << "13th";
+    QTest::newRow("21") << 21 << "21st";
+    QTest::newRow("45") << 45 << "45th";
+    QTest::newRow("100") << 100 << "100th";
+}
+
+void TestPlots::ordinals()
+{
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(plots::ordinal(number), text);
+}
+
+QTEST_MAIN(TestPlots)
+#include "tst_plots.moc"
