@@ -170,7 +170,8 @@ void TMainFrm::InkDensityCalc()
     nameResults(*m_ui);
 
     m_lastCalculation = result;
-    emit coverageCalculated(result);
+    m_lastEntries = {density1, dotGain1, density2, dotGain2};
+    emit coverageCalculated(result, m_lastEntries);
 }
 
 // Each density is written before its plate's dot gain, so the dot gain check
@@ -222,7 +223,7 @@ void TMainFrm::openRegistrationWindow()
         m_registrationWindow = new RegistrationWindow(this);
         connect(this, &TMainFrm::coverageCalculated, m_registrationWindow.data(),
                 &RegistrationWindow::followCalculation);
-        m_registrationWindow->followCalculation(*m_lastCalculation);
+        m_registrationWindow->followCalculation(*m_lastCalculation, m_lastEntries);
         m_registrationWindow->show();
     });
 }

@@ -3,6 +3,7 @@
 #include "model/Coverage.h"
 #include "model/PlateChecks.h"
 #include "ui/NumEditField.h"
+#include "ui/PlateEntries.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,7 +38,7 @@ public:
 
 signals:
     // After every calculation that wrote its results; the registration window follows it.
-    void coverageCalculated(const model::CoverageResult& result);
+    void coverageCalculated(const model::CoverageResult& result, const ui::PlateEntries& entries);
 
 private slots:
     void DotGain1EditChange();
@@ -69,5 +70,6 @@ private:
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
-    QPointer<RegistrationWindow> m_registrationWindow;       // built on first use
+    ui::PlateEntries m_lastEntries;                         // what m_lastCalculation was made from
+    QPointer<RegistrationWindow> m_registrationWindow;      // built on first use
 };

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace plots {
 
 PlotView::PlotView(QWidget* parent)
@@ -23,6 +25,25 @@ void PlotView::setData(const RegistrationPlotData& data)
 void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintView(painter);
+}
+
+void PlotView::paintTo(QPainter& painter, const QRectF& target)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const double scale = std::min(target.width() / width(), target.height() / height());
+    painter.save();
+    painter.translate(target.center() - QPointF(width() * scale, height() * scale) / 2);
+    painter.scale(scale, scale);
+    painter.setClipRect(rect());
+    painter.setFont(font());
+    paintView(painter);
+    painter.restore();
+}
+
+void PlotView::paintView(QPainter& painter)
+{
     painter.fillRect(rect(), Qt::white);
     drawTitle(painter, rect(), title());
     if (m_data.analysis)

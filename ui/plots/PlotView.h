@@ -18,6 +18,9 @@ public:
     explicit PlotView(QWidget* parent = nullptr);
 
     void setData(const RegistrationPlotData& data);
+    // Paints the view as paintEvent does, on white, into any painter (a
+    // picture, a PDF page), scaled to fit `target` with its proportions kept.
+    void paintTo(QPainter& painter, const QRectF& target);
     QSize sizeHint() const override { return {340, 300}; }
     // Small enough that the registration window fits a 640 x 512 screen;
     // titles and notes shorten to fit.
@@ -37,6 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) final;
 
 private:
+    // The whole view in the widget's own coordinates.
+    void paintView(QPainter& painter);
+
     RegistrationPlotData m_data;
 };
 
