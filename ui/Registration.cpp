@@ -32,8 +32,10 @@ const QColor MessageRed{0xb0, 0x00, 0x20};
 // The explanation's narrowest width, in average characters.
 constexpr int HelpMinimumCharacters = 40;
 // The narrowest a plot is shown beside the others before they are stacked,
-// and its height once stacked.
+// and the least height it keeps side by side and stacked: below that its
+// labels crowd, and the content scrolls instead.
 constexpr int PlotMinimumWidth = 240;
+constexpr int PlotMinimumHeight = 220;
 constexpr int StackedPlotHeight = 300;
 
 } // namespace
@@ -189,7 +191,7 @@ void RegistrationWindow::arrangeFor(int width)
     m_ui->ViewsLayout->setDirection(plotsStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     for (QWidget* view : {static_cast<QWidget*>(m_ui->MapView), static_cast<QWidget*>(m_ui->DistributionView),
                           static_cast<QWidget*>(m_ui->ProfileView)})
-        view->setMinimumHeight(plotsStacked ? StackedPlotHeight : 0);
+        view->setMinimumHeight(plotsStacked ? StackedPlotHeight : PlotMinimumHeight);
 
     const bool lowerStacked = room < m_ui->FiguresBox->sizeHint().width() + spacing + helpMinimum;
     m_ui->LowerLayout->setDirection(lowerStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
@@ -197,7 +199,9 @@ void RegistrationWindow::arrangeFor(int width)
     if (lowerStacked) {
         // Full width under the figures, as tall as its text at that width.
         help->setMinimumWidth(0);
-        QTextDocument* document = help->document();
+        // Measured on a copy: the browser keeps its own document at its
+        // current width until its next layout.
+        const std::unique_ptr<QTextDocument> document(help->document()->clone());
         document->setTextWidth(std::max(helpMinimum, room - 2 * help->frameWidth()));
         help->setMinimumHeight(int(document->size().height()) + 2 * help->frameWidth() + 4);
     } else {
