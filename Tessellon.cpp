@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Tessellon"));
+    // Where QSettings keeps what the windows remember between runs.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessellon"));
     app.setWindowIcon(resources::applicationIcon());
     platform::MessageBoxPresenter messageBoxes;
     platform::ScopedDialogPresenter dialogs(messageBoxes);

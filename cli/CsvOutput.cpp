@@ -1,6 +1,7 @@
 #include "cli/CsvOutput.h"
 
 #include "cli/OutputSink.h"
+#include "numbers/CsvField.h"
 
 namespace cli {
 
@@ -25,20 +26,10 @@ void CsvOutput::begin()
 
 void CsvOutput::field(QStringView text)
 {
-    bool quote = false;
-    for (QChar c : text) {
-        if (c == m_separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
+    if (platform::csvFieldNeedsQuotes(text, m_separator))
+        m_sink << platform::quotedCsvField(text);
+    else
         m_sink << text;
-        return;
-    }
-    QString quoted = text.toString();
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    m_sink << QLatin1Char('"') << quoted << QLatin1Char('"');
 }
 
 void CsvOutput::write(const OutputRow& row)

@@ -23,6 +23,9 @@ public:
         return *s_service;
     }
 
+    // The installed implementation, or null for a seam with a default of its own.
+    static Service* find() { return s_service; }
+
     // Installs an implementation for its lifetime and puts back the previous one.
     class Scope {
     public:

@@ -10,6 +10,8 @@ tessellon_packages=(
     libjpeg62-turbo-dev
     # The desktop font; tst_appearance measures the captions with it.
     fonts-dejavu-core
+    # pdftotext and pdfinfo; tst_registrationwindow reads the saved report back.
+    poppler-utils
 )
 
 tessellon_missing_packages() {

@@ -1,25 +1,39 @@
+#include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
+#include "support/FailingFileWriter.h"
 #include "support/RecordingDialogs.h"
+#include "ui/Contrast.h"
 #include "ui/Main.h"
 #include "ui/Registration.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The registration window as the user reaches it: from the main window's
 // Analysis menu, by keys and clicks.
@@ -27,7 +41,7 @@ class TestRegistrationWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::setApplicationTitle(QStringLiteral("Tessellon")); }
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -50,6 +64,23 @@ private slots:
     void saveThatCannotWriteNamesTheFile();
     void cancelledSaveWritesNothing();
     void closeFreesTheWindow();
+    void escapeCloses_data();
+    void escapeCloses();
+    void failedWriteKeepsThePreviousFile_data();
+    void failedWriteKeepsThePreviousFile();
+    void saveDialogProposesAndCompletes_data();
+    void saveDialogProposesAndCompletes();
+    void savesReport_data();
+    void savesReport();
+    void copiesFigures();
+    void contextMenuCopiesFigures();
+    void messagesReadOnLightAndDark_data();
+    void messagesReadOnLightAndDark();
+    void sigmaFieldStaysPutWhenRulingComplains();
+    void figuresSayWhatTheyWereComputedFor();
+    void settingsAreRemembered();
+    void layoutFollowsTheWidth_data();
+    void layoutFollowsTheWidth();
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
@@ -61,13 +92,27 @@ private:
     RegistrationWindow* openWithCtrlR();
     void replaceText(QWidget* edit, const QString& text);
 
+    QString clickSave(const char* buttonName, const QString& path);
+
+    QTemporaryDir m_settingsHome;
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<AnsweringFileDialogs> m_files;
     std::unique_ptr<TMainFrm> m_window;
 };
 
+void TestRegistrationWindow::initTestCase()
+{
+    platform::setApplicationTitle(QStringLiteral("Tessellon"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessellon"));
+    // The remembered settings live in a folder of this run's own, read
+    // first when the window opens.
+    QVERIFY(m_settingsHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settingsHome.path()));
+}
+
 void TestRegistrationWindow::init()
 {
+    QSettings().clear();
     m_dialogs.emplace();
     m_files.emplace();
     m_window = std::make_unique<TMainFrm>();
@@ -89,7 +134,8 @@ RegistrationWindow* TestRegistrationWindow::registration() const
 {
     RegistrationWindow* found = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* candidate = qobject_cast<RegistrationWindow*>(window); candidate && candidate->isVisible()) {
+        if (auto* candidate = qobject_cast<RegistrationWindow*>(window);
+            candidate && candidate->isVisible()) {
             if (found)
                 qFatal("more than one registration window is open");
             found = candidate;
@@ -342,22 +388,43 @@ void TestRegistrationWindow::savesCsv()
     QTest::mouseClick(button("SaveCsvBtn"), Qt::LeftButton);
     QCOMPARE(m_files->asked.size(), 1);
 
+    // Read back as any CSV reader would: the program's own.
     QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.first(), QStringLiteral("figure,value"));
-    QVERIFY(lines.contains(QStringLiteral("expected coverage, mean (%),85.000000")));
-    QVERIFY(lines.contains(QStringLiteral("percentile of the average,45.000000")));
-    QVERIFY(lines.contains(QStringLiteral("screen ruling (lpi),150.000000")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<std::vector<std::string>> records;
+    bool clean = true;
+    cli::readCsv(std::string_view(bytes.constData(), std::size_t(bytes.size())), ',',
+                 [&](const cli::CsvRow& row) {
+                     records.push_back(row.fields);
+                     clean = clean && row.problem == cli::CsvRow::Problem::None;
+                 });
+    QVERIFY(clean);
+    QVERIFY(records.size() > 20);
+    QCOMPARE(records.front(), (std::vector<std::string>{"figure", "value"}));
+    // Every figure row up to the blank line holds a name and a value, names
+    // with commas among them.
+    std::map<std::string, std::string> figures;
+    std::size_t row = 1;
+    for (; row < records.size() && records[row] != std::vector<std::string>{""}; ++row) {
+        QCOMPARE(records[row].size(), std::size_t(2));
+        figures[records[row][0]] = records[row][1];
+    }
+    QCOMPARE(figures.size(), std::size_t(18));
+    QCOMPARE(figures["expected coverage, mean (%)"], "85.000000");
+    QVERIFY(QString::fromStdString(figures["average, midpoint (%)"]).startsWith(QStringLiteral("83.71")));
+    QCOMPARE(figures["percentile of the average"], "45.000000");
+    QCOMPARE(figures["screen ruling (lpi)"], "150.000000");
+
     // The map: a header of 512 offsets across, then one row per offset down;
     // dot-on-dot first, the centred position in the middle.
-    const int header = int(lines.indexOf(QRegularExpression(QStringLiteral("^coverage.*"))));
-    QVERIFY(header > 0);
-    QCOMPARE(lines.size(), header + 1 + 512);
-    QCOMPARE(lines[header].split(QLatin1Char(',')).size(), 513);
-    QCOMPARE(lines[header + 1].split(QLatin1Char(','))[1], QStringLiteral("70.0000"));
-    QCOMPARE(lines[header + 1 + 256].split(QLatin1Char(','))[1 + 256], QStringLiteral("97.4255"));
-    QCOMPARE(lines[header + 1 + 256].split(QLatin1Char(','))[0], QStringLiteral("84.667"));
+    const std::size_t header = row + 1;
+    QCOMPARE(records.size(), header + 1 + 512);
+    QCOMPARE(records[header].size(), std::size_t(513));
+    QCOMPARE(records[header][0], "coverage (%) by offset down (rows) and across (columns) in um");
+    QCOMPARE(records[header + 1][1], "70.0000");
+    QCOMPARE(records[header + 1 + 256][1 + 256], "97.4255");
+    QCOMPARE(records[header + 1 + 256][0], "84.667");
 }
 
 void TestRegistrationWindow::savesImage()
@@ -370,7 +437,17 @@ void TestRegistrationWindow::savesImage()
     QImage image;
     QVERIFY(image.load(path, "PNG"));
     const QWidget* views = registration()->findChild<QWidget*>("ViewsPanel");
-    QCOMPARE(image.size(), views->size() * views->devicePixelRatio());
+    const qreal ratio = views->devicePixelRatio();
+    // The views as they sit, then the caption's lines under them on white.
+    QCOMPARE(image.width(), qRound(views->width() * ratio));
+    const int captionTop = qRound(views->height() * ratio);
+    QVERIFY(image.height() > captionTop + 4 * QFontMetrics(views->font()).height() * ratio);
+    int dark = 0;
+    for (int y = captionTop; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    QVERIFY2(dark > 200, "no caption under the views");
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
 }
 
 void TestRegistrationWindow::saveThatCannotWriteNamesTheFile_data()
@@ -419,6 +496,419 @@ void TestRegistrationWindow::closeFreesTheWindow()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QVERIFY(openWithCtrlR());
+}
+
+void TestRegistrationWindow::escapeCloses_data()
+{
+    QTest::addColumn<QString>("focus"); // where the key is pressed
+    QTest::newRow("ruling field") << "RulingEdit";
+    QTest::newRow("a button") << "SaveCsvBtn";
+}
+
+void TestRegistrationWindow::escapeCloses()
+{
+    QFETCH(QString, focus);
+    QPointer<RegistrationWindow> window = openWithCtrlR();
+    QVERIFY(window);
+    QWidget* target = window->findChild<QWidget*>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(!window);
+    QVERIFY(m_window->isVisible());
+}
+
+// Saves `buttonName` to `path` and gives the one box it showed, if any.
+QString TestRegistrationWindow::clickSave(const char* buttonName, const QString& path)
+{
+    m_files->answers << path;
+    QTest::mouseClick(button(buttonName), Qt::LeftButton);
+    const QStringList shown = m_dialogs->take();
+    return shown.isEmpty() ? QString() : shown.join(QLatin1Char('\n'));
+}
+
+void TestRegistrationWindow::failedWriteKeepsThePreviousFile_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<qint64>("room"); // bytes the disk takes before it is full
+    for (const char* name : {"SaveCsvBtn", "SaveImageBtn", "SaveReportBtn"}) {
+        QTest::addRow("%s, full at once", name) << name << qint64(0);
+        QTest::addRow("%s, full after one byte", name) << name << qint64(1);
+        QTest::addRow("%s, full after 4097 bytes", name) << name << qint64(4097);
+    }
+    // Past the first 64 KiB piece of the CSV (some megabytes): the failure
+    // comes part way through a later write.
+    QTest::newRow("SaveCsvBtn, full after 65537 bytes") << "SaveCsvBtn" << qint64(65537);
+}
+
+void TestRegistrationWindow::failedWriteKeepsThePreviousFile()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(qint64, room);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("previous.file"));
+    // Larger than what the disk takes, so every save is cut short.
+    const QByteArray previous = QByteArray("the previous contents\n").repeated(10);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(previous), qint64(previous.size()));
+    }
+    QVERIFY(openWithCtrlR());
+    QString shown;
+    {
+        FailingFileWriter fullDisk(room);
+        shown = clickSave(qPrintable(buttonName), path);
+    }
+    QVERIFY2(shown.startsWith(QStringLiteral("error: Cannot write ") + path + QStringLiteral(": only ")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("bytes could be written")), qPrintable(shown));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"previous.file"});
+
+    // With room again the same save replaces it.
+    QCOMPARE(clickSave(qPrintable(buttonName), path), QString());
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() != previous);
+}
+
+void TestRegistrationWindow::saveDialogProposesAndCompletes_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("CSV, no extension") << "SaveCsvBtn"
+                                       << "csv"
+                                       << "figures"
+                                       << "figures.csv";
+    QTest::newRow("CSV, its extension") << "SaveCsvBtn"
+                                        << "csv"
+                                        << "figures.csv"
+                                        << "figures.csv";
+    QTest::newRow("CSV, another extension") << "SaveCsvBtn"
+                                            << "csv"
+                                            << "figures.txt"
+                                            << "figures.txt";
+    QTest::newRow("CSV, a number after the point") << "SaveCsvBtn"
+                                                   << "csv"
+                                                   << "plates-52.5"
+                                                   << "plates-52.5.csv";
+    QTest::newRow("picture, no extension") << "SaveImageBtn"
+                                           << "png"
+                                           << "views"
+                                           << "views.png";
+    QTest::newRow("report, no extension") << "SaveReportBtn"
+                                          << "pdf"
+                                          << "report"
+                                          << "report.pdf";
+    QTest::newRow("report, ends in a point") << "SaveReportBtn"
+                                             << "pdf"
+                                             << "report."
+                                             << "report.pdf";
+}
+
+void TestRegistrationWindow::saveDialogProposesAndCompletes()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, extension);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    // The first save proposes the home folder and a name from the plates.
+    QCOMPARE(clickSave(qPrintable(buttonName), dir.filePath(typed)), QString());
+    QCOMPARE(m_files->suggested.takeLast(),
+             QDir::home().filePath(QStringLiteral("registration-50-70.") + extension));
+    QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(QDir(dir.path()).entryList().join(' ')));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    // The next proposes the folder just used, even in a new window.
+    registration()->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWithCtrlR());
+    m_files->answers << QString();
+    QTest::mouseClick(button(qPrintable(buttonName)), Qt::LeftButton);
+    QCOMPARE(m_files->suggested.takeLast(), dir.filePath(QStringLiteral("registration-50-70.") + extension));
+}
+
+void TestRegistrationWindow::savesReport_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("metric") << "de_DE"
+                            << "A4";
+    QTest::newRow("inches") << "en_US"
+                            << "letter";
+}
+
+void TestRegistrationWindow::savesReport()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, paper);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    QVERIFY2(!pdftotext.isEmpty() && !pdfinfo.isEmpty(), "pdftotext and pdfinfo (poppler-utils) are needed");
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(openWithCtrlR());
+    replaceText(input("SigmaEdit"), QStringLiteral("5"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    const QString shown = clickSave("SaveReportBtn", path);
+    QLocale::setDefault(before);
+    QCOMPARE(shown, QString());
+
+    QProcess info;
+    info.start(pdfinfo, {path});
+    QVERIFY(info.waitForFinished());
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(infoText));
+    QVERIFY2(infoText.contains(QStringLiteral("(") + paper + QStringLiteral(")")), qPrintable(infoText));
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    QCOMPARE(text.exitCode(), 0);
+    // Compatibility forms undo the ligatures ("ﬀ") the PDF's text may hold.
+    const QString page = QString::fromUtf8(text.readAllStandardOutput())
+                             .normalized(QString::NormalizationForm_KC)
+                             .simplified();
+    QStringList wanted{QStringLiteral("Plate 1: density 40 %, dot gain 10 %, effective coverage 50.00 %"),
+                       QStringLiteral("Plate 2: density 60 %, dot gain 10 %, effective coverage 70.00 %"),
+                       QStringLiteral("minimum 70.00 %, \"Average\" 83.71 %, maximum 97.43 %"),
+                       QStringLiteral("Screen ruling 150 lpi, register error σ 5 µm"),
+                       QStringLiteral("Tessellon 1.2.0.0"),
+                       QLocale(locale).toString(QDate::currentDate(), QLocale::LongFormat),
+                       // the plots' own text, painted as text
+                       QStringLiteral("Share of registrations up to a coverage")};
+    for (const char* name : {"ExpectedLbl", "P5Lbl", "P25Lbl", "MedianLbl", "P75Lbl", "P95Lbl",
+                             "SigmaMeanLbl", "SigmaP5Lbl", "SigmaP95Lbl", "CellLbl"})
+        wanted << figure(name);
+    wanted << QStringLiteral("Expected coverage (mean)") << QStringLiteral("Cell size (µm)");
+    for (QString expected : wanted) {
+        expected = expected.normalized(QString::NormalizationForm_KC); // µ as pdftotext gives it
+        QVERIFY2(page.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + page));
+    }
+}
+
+void TestRegistrationWindow::copiesFigures()
+{
+    QVERIFY(openWithCtrlR());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.first(), QStringLiteral("Expected coverage (mean)\t85.00"));
+    QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
+    QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
+    for (const QString& line : lines)
+        QCOMPARE(line.count(QLatin1Char('\t')), 1);
+
+    // In a field Ctrl+C copies the field's selection, as anywhere else.
+    replaceText(input("RulingEdit"), QStringLiteral("133"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input("RulingEdit"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("133"));
+}
+
+void TestRegistrationWindow::contextMenuCopiesFigures()
+{
+    QVERIFY(openWithCtrlR());
+    QApplication::clipboard()->clear();
+    QStringList offered;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (const QAction* action : menu->actions())
+            offered << action->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // Through the window, as the platform delivers a click, so that the
+    // right button asks for the context menu.
+    const auto* caption = registration()->findChild<QLabel*>("MedianCaptionLbl");
+    QTest::mouseClick(registration()->windowHandle(), Qt::RightButton, {},
+                      caption->mapTo(registration(), QPoint(2, caption->height() / 2)));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(offered, QStringList{"&Copy figures"});
+    QVERIFY(
+        QApplication::clipboard()->text().startsWith(QStringLiteral("Expected coverage (mean)\t85.00\n")));
+}
+
+void TestRegistrationWindow::messagesReadOnLightAndDark_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(0x2b, 0x2b, 0x2b) << QColor(0xe0, 0xe0, 0xe0);
+    QTest::newRow("dark red") << QColor(0x50, 0x08, 0x10) << QColor(Qt::white);
+}
+
+void TestRegistrationWindow::messagesReadOnLightAndDark()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Opened under the palette, and open when the palette changes.
+        if (pass == 0)
+            QApplication::setPalette(palette);
+        QVERIFY(openWithCtrlR());
+        if (pass == 1)
+            QApplication::setPalette(palette);
+        for (const char* field : {"RulingEdit", "SigmaEdit"}) {
+            replaceText(input(field), QStringLiteral("-1"));
+            QTest::keyClick(input(field), Qt::Key_Return);
+        }
+        for (const char* name : {"RulingMessageLbl", "SigmaMessageLbl"}) {
+            const QLabel* message = registration()->findChild<QLabel*>(name);
+            QVERIFY(!message->text().isEmpty());
+            const QColor shown = message->palette().color(message->foregroundRole());
+            const double ratio = ui::contrastRatio(shown, ui::backgroundBehind(message));
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ratio)));
+            QVERIFY2(shown.red() > shown.green() + 40, "no longer red"); // still says "wrong"
+        }
+        registration()->close();
+        QApplication::setPalette(before);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+}
+
+void TestRegistrationWindow::sigmaFieldStaysPutWhenRulingComplains()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QPoint sigmaAt = input("SigmaEdit")->mapTo(window, QPoint());
+    const QPoint rulingAt = input("RulingEdit")->mapTo(window, QPoint());
+    replaceText(input("RulingEdit"), QStringLiteral("none"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QVERIFY(!figure("RulingMessageLbl").isEmpty());
+    QCoreApplication::processEvents(); // the layout settles
+    QCOMPARE(input("SigmaEdit")->mapTo(window, QPoint()), sigmaAt);
+    QCOMPARE(input("RulingEdit")->mapTo(window, QPoint()), rulingAt);
+    // The message reads in full under its field.
+    const QLabel* message = window->findChild<QLabel*>("RulingMessageLbl");
+    QVERIFY(message->mapTo(window, QPoint()).y() > rulingAt.y());
+    QVERIFY(message->width() >= message->fontMetrics().horizontalAdvance(message->text()));
+}
+
+void TestRegistrationWindow::figuresSayWhatTheyWereComputedFor()
+{
+    QVERIFY(openWithCtrlR());
+    const QLabel* computedFor = registration()->findChild<QLabel*>("ComputedForLbl");
+    QVERIFY(!computedFor->isVisible());
+    replaceText(input("RulingEdit"), QStringLiteral("120"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    replaceText(input("SigmaEdit"), QStringLiteral("0"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QVERIFY(computedFor->isVisible());
+    QCOMPARE(computedFor->text(), QStringLiteral("Computed for 120 lpi and σ 20 µm."));
+    // A bad ruling as well: the last good values of both still stand.
+    replaceText(input("RulingEdit"), QStringLiteral("x"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(computedFor->text(), QStringLiteral("Computed for 120 lpi and σ 20 µm."));
+    replaceText(input("RulingEdit"), QStringLiteral("120"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QVERIFY(computedFor->isVisible()); // sigma still holds its bad value
+    replaceText(input("SigmaEdit"), QStringLiteral("10"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QVERIFY(!computedFor->isVisible());
+}
+
+void TestRegistrationWindow::settingsAreRemembered()
+{
+    QVERIFY(openWithCtrlR());
+    replaceText(input("RulingEdit"), QStringLiteral("133.5"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    replaceText(input("SigmaEdit"), QStringLiteral("12"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    replaceText(input("SigmaEdit"), QStringLiteral("-4")); // not usable: not kept
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    const QString sigmaMean = figure("SigmaMeanLbl");
+
+    // A new main window (a new run) and a new registration window.
+    m_window = std::make_unique<TMainFrm>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWithCtrlR());
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("133.5"));
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("12"));
+    QCOMPARE(figure("CellLbl"), QStringLiteral("190.26"));
+    QCOMPARE(figure("SigmaMeanLbl"), sigmaMean);
+    // The main window starts as it always does.
+    QCOMPARE(m_window->findChild<TNumEdit*>("Density1Edit")->text(), QStringLiteral("40"));
+
+    // A damaged stored value gives the default again.
+    QSettings().setValue(QStringLiteral("registration/ruling"), QStringLiteral("wide"));
+    QSettings().setValue(QStringLiteral("registration/sigma"), -3);
+    registration()->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWithCtrlR());
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("150"));
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("20"));
+}
+
+void TestRegistrationWindow::layoutFollowsTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("plotsStacked");
+    QTest::addColumn<bool>("figuresAboveHelp");
+    QTest::newRow("stored size") << 1080 << false << false;
+    QTest::newRow("800") << 800 << false << true;
+    QTest::newRow("a scaled small screen") << 620 << true << true;
+}
+
+void TestRegistrationWindow::layoutFollowsTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, plotsStacked);
+    QFETCH(bool, figuresAboveHelp);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    window->resize(width, 600);
+    QTRY_COMPARE(window->width(), width);
+    const auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
+    auto at = [&](const char* name) {
+        const QWidget* widget = window->findChild<QWidget*>(name);
+        return QRect(widget->mapTo(scroll->widget(), QPoint()), widget->size());
+    };
+    auto below = [](const QRect& lower, const QRect& upper) { return lower.top() > upper.bottom(); };
+    auto right = [](const QRect& later, const QRect& earlier) { return later.left() > earlier.right(); };
+    // The layout settles in the events that the new size posts.
+    QTRY_VERIFY(below(at("DistributionView"), at("MapView")) == plotsStacked
+                && below(at("RegistrationHelp"), at("FiguresBox")) == figuresAboveHelp);
+
+    const QRect map = at("MapView");
+    const QRect distribution = at("DistributionView");
+    const QRect profile = at("ProfileView");
+    if (plotsStacked) {
+        QVERIFY(below(profile, distribution));
+        QVERIFY(map.height() >= 240);
+    } else {
+        QCOMPARE(distribution.top(), map.top());
+        QVERIFY(right(distribution, map) && right(profile, distribution));
+    }
+    const QRect figures = at("FiguresBox");
+    const QRect help = at("RegistrationHelp");
+    QVERIFY(below(figures, profile) && below(help, profile));
+    if (!figuresAboveHelp)
+        QVERIFY(right(help, figures));
+    const auto* helpText = window->findChild<QTextBrowser*>("RegistrationHelp");
+    QVERIFY2(helpText->width() >= 40 * helpText->fontMetrics().averageCharWidth(),
+             qPrintable(QString::number(helpText->width())));
+    // Nothing to the side to scroll to; what is below the window is a scroll away.
+    QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    QCOMPARE(window->findChild<QLabel*>("ExpectedLbl")->text(), QStringLiteral("85.00"));
 }
 
 QTEST_MAIN(TestRegistrationWindow)

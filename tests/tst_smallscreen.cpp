@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -145,8 +147,9 @@ void TestSmallScreen::aboutWindowFits()
 }
 
 // The registration window keeps its own size where the screen has room for
-// it; on a smaller screen it shrinks to the available area, and its inputs,
-// views and buttons stay on the screen.
+// it; on a smaller screen it shrinks to the available area and lays its
+// content out for that width: what does not fit is a scroll away, never cut,
+// and its buttons stay on the screen.
 void TestSmallScreen::registrationWindowFits()
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
@@ -162,18 +165,42 @@ void TestSmallScreen::registrationWindowFits()
     const QSize room = m_available.size().shrunkBy(frameOf(window));
     if (room.width() >= 1080 && room.height() >= 720)
         QCOMPARE(window->size(), QSize(1080, 720));
-    for (const char* name : {"RulingEdit", "SigmaEdit", "MapView", "DistributionView", "ProfileView",
-                             "ExpectedLbl", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
+    auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
+    QVERIFY(scroll);
+    // Nothing wider than the window: no scrolling sideways.
+    QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    // The scroll range follows the content once its layout has settled.
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(),
+                 std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
+    for (const char* name :
+         {"RulingEdit", "SigmaEdit", "MapView", "DistributionView", "ProfileView", "ExpectedLbl", "CellLbl",
+          "RegistrationHelp", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
         auto* control = window->findChild<QWidget*>(name);
         QVERIFY2(control, name);
         QVERIFY2(control->isVisible(), name);
-        // Not scrolled away, nor cut by the window's or the scroll area's edge.
-        QVERIFY2(window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size())),
+        if (scroll->widget()->isAncestorOf(control)) {
+            // The whole control, not only its text cursor as ensureWidgetVisible would.
+            const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
+            scroll->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
+                                  control->height() / 2 + 1);
+            QCoreApplication::processEvents();
+        }
+        // Not cut by the window's or the scroll area's edge once scrolled to.
+        QVERIFY2(window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size()))
+                     || control->height() > scroll->viewport()->height(),
                  qPrintable(QStringLiteral("%1 is outside the window").arg(name)));
-        QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
-                 qPrintable(QStringLiteral("%1 is not wholly visible").arg(name)));
-        verifyReachable(control);
+        if (control->height() <= scroll->viewport()->height()) {
+            QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
+                     qPrintable(QStringLiteral("%1 is not wholly visible").arg(name)));
+            verifyReachable(control);
+        }
     }
+    // Read on any width: the plots no narrower than a readable plot, the
+    // explanation at least 40 characters wide.
+    for (const char* name : {"MapView", "DistributionView", "ProfileView"})
+        QVERIFY2(window->findChild<QWidget*>(name)->width() >= 240, name);
+    const auto* help = window->findChild<QWidget*>("RegistrationHelp");
+    QVERIFY(help->width() >= 40 * help->fontMetrics().averageCharWidth());
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
     QTRY_VERIFY(!window);
 }

@@ -189,7 +189,8 @@ void TMainFrm::InkDensityCalc()
     nameResults(*m_ui);
 
     m_lastCalculation = result;
-    emit coverageCalculated(result);
+    m_lastEntries = calculation.inputs;
+    emit coverageCalculated(result, m_lastEntries);
 }
 
 void TMainFrm::paintSwatchesWhite()
@@ -247,7 +248,7 @@ void TMainFrm::openRegistrationWindow()
         m_registrationWindow->setSeparators(m_separators);
         connect(this, &TMainFrm::coverageCalculated, m_registrationWindow.data(),
                 &RegistrationWindow::followCalculation);
-        m_registrationWindow->followCalculation(*m_lastCalculation);
+        m_registrationWindow->followCalculation(*m_lastCalculation, m_lastEntries);
         m_registrationWindow->show();
     });
 }

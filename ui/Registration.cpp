@@ -1,48 +1,78 @@
 #include "ui/Registration.h"
 #include "ui_Registration.h"
 
-#include "numbers/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/gui/FileDialogs.h"
-#include "numbers/FloatErrors.h"
-#include "platform/HandlerGuard.h"
 #include "numbers/NumberText.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSave.h"
+#include "platform/HandlerGuard.h"
+#include "platform/gui/FileDialogs.h"
+#include "ui/Contrast.h"
+#include "ui/RegistrationReport.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/plots/FlatMap.h"
+#include "version/VersionInfo.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
-#include <QPixmap>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWindow>
-
-#include <cmath>
 
 namespace {
 
-// Numbers in the CSV file are for other programs: a point as the decimal
-// separator whatever the locale, so that the comma can separate the fields.
-QString csvNumber(double value, int decimals = 6) { return QString::number(value, 'f', decimals); }
+// The red of a message under a field where the background lets it read.
+const QColor MessageRed{0xb0, 0x00, 0x20};
+
+// The explanation's narrowest width, in average characters.
+constexpr int HelpMinimumCharacters = 40;
+// The narrowest a plot is shown beside the others before they are stacked,
+// and the least height it keeps side by side and stacked: below that its
+// labels crowd, and the content scrolls instead.
+constexpr int PlotMinimumWidth = 240;
+constexpr int PlotMinimumHeight = 220;
+constexpr int StackedPlotHeight = 300;
 
 } // namespace
 
 RegistrationWindow::RegistrationWindow(QWidget* owner)
     : QWidget(owner, Qt::Window)
     , m_ui(std::make_unique<Ui::RegistrationWindow>())
+    , m_settings(ui::loadRegistrationSettings())
 {
     m_ui->setupUi(this);
+    m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
+    m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
     winId();
     windowHandle()->setTransientParent(nullptr);
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    m_copyAction = new QAction(tr("&Copy figures"), this);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_copyAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_copyAction);
+    m_ui->FiguresBox->addAction(m_copyAction);
+    m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    colourMessages();
+    arrangeFor(width());
     placeBeside(owner);
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->SaveReportBtn, &QPushButton::clicked, this, &RegistrationWindow::saveReport);
     connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &RegistrationWindow::saveImage);
     connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_copyAction, &QAction::triggered, this, &RegistrationWindow::copyFigures);
 }
 
 RegistrationWindow::~RegistrationWindow()
@@ -60,12 +90,14 @@ void RegistrationWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void RegistrationWindow::followCalculation(const model::CoverageResult& result)
+void RegistrationWindow::keyPressEvent(QKeyEvent* event)
 {
-    platform::guarded([this, &result] {
-        m_coverage = result;
-        analyse();
-    });
+    // A window of its own, but read and left like a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void RegistrationWindow::setSeparators(platform::Separators separators)
@@ -77,56 +109,124 @@ void RegistrationWindow::setSeparators(platform::Separators separators)
         view->setSeparators(separators);
 }
 
-std::optional<double> RegistrationWindow::readPositive(QLineEdit* field, QLabel* message,
-                                                     const QString& complaint, bool cellMustStayFinite) const
+void RegistrationWindow::changeEvent(QEvent* event)
 {
-    std::optional<double> value;
-    try {
-        const double number = platform::toDouble(platform::textToFloat(field->text(), m_separators));
-        if (number > 0 && std::isfinite(number) && (!cellMustStayFinite || std::isfinite(25400.0 / number)))
-            value = number;
-    } catch (const platform::AppError&) {
-        // Not a number, or beyond what a double holds: the same complaint.
-    }
-    message->setText(value ? QString() : complaint);
-    return value;
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        colourMessages();
+    else if (event->type() == QEvent::FontChange)
+        arrangeFor(width());
+    QWidget::changeEvent(event);
+}
+
+void RegistrationWindow::resizeEvent(QResizeEvent* event)
+{
+    arrangeFor(width());
+    QWidget::resizeEvent(event);
+}
+
+void RegistrationWindow::followCalculation(const model::CoverageResult& result,
+                                           const std::optional<model::PlateValues>& entries)
+{
+    platform::guarded([&] {
+        m_coverage = result;
+        m_entries = entries;
+        analyse();
+    });
 }
 
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        updateSetting(m_ruling,
-                      readPositive(m_ui->RulingEdit, m_ui->RulingMessageLbl,
-                                   tr("Enter the ruling as a positive number of lines per inch."), true));
+        updateSetting(m_settings.rulingLpi,
+                      ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
+                      m_ui->RulingMessageLbl, tr("Enter the ruling as a positive number of lines per inch."));
     });
 }
 
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        updateSetting(m_sigma,
-                      readPositive(m_ui->SigmaEdit, m_ui->SigmaMessageLbl,
-                                   tr("Enter the register error as a positive number of micrometres."),
-                                   false));
+        updateSetting(m_settings.sigmaMicrometres,
+                      ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
+                      m_ui->SigmaMessageLbl,
+                      tr("Enter the register error as a positive number of micrometres."));
     });
 }
 
-void RegistrationWindow::updateSetting(double& setting, std::optional<double> value)
+void RegistrationWindow::updateSetting(double& setting, std::optional<double> value, QLabel* message,
+                                       const QString& complaint)
 {
+    message->setText(value ? QString() : complaint);
+    showComputedFor();
     // An unusable entry keeps the last good value; the same value again
     // spares a fresh analysis.
     if (!value || *value == setting)
         return;
     setting = *value;
+    ui::storeRegistrationSettings(m_settings);
+    showComputedFor();
     analyse();
+}
+
+void RegistrationWindow::showComputedFor()
+{
+    // While a field holds what could not be used, the figures are still those
+    // of the last good values: say which.
+    const bool stale = !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
+    m_ui->ComputedForLbl->setText(stale ? tr("Computed for %1 lpi and σ %2 µm.")
+                                              .arg(platform::floatToText(m_settings.rulingLpi, m_separators),
+                                                   platform::floatToText(m_settings.sigmaMicrometres, m_separators))
+                                        : QString());
+    m_ui->ComputedForLbl->setVisible(stale);
+}
+
+void RegistrationWindow::colourMessages()
+{
+    for (QLabel* message : {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl}) {
+        QPalette palette = message->palette();
+        palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
+        message->setPalette(palette);
+    }
+}
+
+void RegistrationWindow::arrangeFor(int width)
+{
+    const QFontMetrics metrics(font());
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width - margins.left() - margins.right();
+    const int spacing = std::max(0, m_ui->LowerLayout->spacing());
+    const int helpMinimum = metrics.averageCharWidth() * HelpMinimumCharacters;
+
+    const bool plotsStacked = room < 3 * PlotMinimumWidth + 2 * std::max(0, m_ui->ViewsLayout->spacing());
+    m_ui->ViewsLayout->setDirection(plotsStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (QWidget* view : {static_cast<QWidget*>(m_ui->MapView), static_cast<QWidget*>(m_ui->DistributionView),
+                          static_cast<QWidget*>(m_ui->ProfileView)})
+        view->setMinimumHeight(plotsStacked ? StackedPlotHeight : PlotMinimumHeight);
+
+    const bool lowerStacked = room < m_ui->FiguresBox->sizeHint().width() + spacing + helpMinimum;
+    m_ui->LowerLayout->setDirection(lowerStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QTextBrowser* help = m_ui->RegistrationHelp;
+    if (lowerStacked) {
+        // Full width under the figures, as tall as its text at that width.
+        help->setMinimumWidth(0);
+        // Measured on a copy: the browser keeps its own document at its
+        // current width until its next layout.
+        const std::unique_ptr<QTextDocument> document(help->document()->clone());
+        document->setTextWidth(std::max(helpMinimum, room - 2 * help->frameWidth()));
+        help->setMinimumHeight(int(document->size().height()) + 2 * help->frameWidth() + 4);
+    } else {
+        help->setMinimumWidth(helpMinimum);
+        help->setMinimumHeight(40);
+    }
 }
 
 void RegistrationWindow::analyse()
 {
     if (!m_coverage)
         return;
-    m_analysis = std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
-        m_coverage->effective1, m_coverage->effective2, m_coverage->average, m_ruling, m_sigma));
+    m_analysis = std::make_shared<const model::RegistrationAnalysis>(
+        model::analyseRegistration(m_coverage->effective1, m_coverage->effective2, m_coverage->average,
+                                   m_settings.rulingLpi, m_settings.sigmaMicrometres));
     showFigures();
 }
 
@@ -148,7 +248,7 @@ void RegistrationWindow::showFigures()
     m_ui->MedianLbl->setText(formatResult(a.median));
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
-    m_ui->MidpointRankLbl->setText(QString::number(a.midpointRank));
+    m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
@@ -161,83 +261,93 @@ void RegistrationWindow::showFigures()
     m_ui->ProfileView->setData(data);
 }
 
+ui::RegistrationRecord RegistrationWindow::record() const
+{
+    return {*m_coverage, m_entries, m_settings, m_analysis, m_separators};
+}
+
+QVector<ui::FigureLine> RegistrationWindow::shownFigures() const
+{
+    // Read off the figures' grid, each caption beside its value, so what is
+    // copied or printed is what the window shows.
+    QVector<ui::FigureLine> figures;
+    const QGridLayout* grid = m_ui->FiguresLayout;
+    for (int column : {0, 3}) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QLayoutItem* captionItem = grid->itemAtPosition(row, column);
+            const QLayoutItem* valueItem = grid->itemAtPosition(row, column + 1);
+            const auto* caption = captionItem ? qobject_cast<const QLabel*>(captionItem->widget()) : nullptr;
+            const auto* value = valueItem ? qobject_cast<const QLabel*>(valueItem->widget()) : nullptr;
+            if (!caption || !value || caption == value)
+                continue;
+            QString name = caption->text();
+            name.remove(QLatin1Char('&'));
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            figures.append({name, value->text()});
+        }
+    }
+    return figures;
+}
+
+void RegistrationWindow::copyFigures()
+{
+    platform::guarded([this] {
+        if (m_analysis)
+            QGuiApplication::clipboard()->setText(ui::tabSeparatedFigures(shownFigures()));
+    });
+}
+
+void RegistrationWindow::saveAs(const QString& caption, const QString& extension, const QString& filter,
+                                const std::function<QByteArray()>& contents)
+{
+    if (!m_analysis)
+        return;
+    const QString suggested = QDir(ui::lastSaveFolder()).filePath(ui::proposedFileName(record(), extension));
+    const QString answer = platform::saveFileName(this, caption, suggested, filter);
+    if (answer.isEmpty())
+        return;
+    const QString path = ui::withExtension(answer, extension);
+    if (const std::optional<QString> failure = platform::saveFileContents(path, contents())) {
+        platform::showErrorBox(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), *failure));
+        return;
+    }
+    ui::storeLastSaveFolder(QFileInfo(path).absolutePath());
+}
+
 void RegistrationWindow::saveImage()
 {
     platform::guarded([this] {
-        const QString path = platform::saveFileName(this, tr("Save the views as a picture"),
-                                                    QDir::home().filePath(QStringLiteral("registration.png")),
-                                                    tr("PNG image (*.png)"));
-        if (path.isEmpty())
-            return;
-        if (!m_ui->ViewsPanel->grab().save(path, "PNG"))
-            platform::showErrorBox(tr("Cannot write the picture to %1").arg(QDir::toNativeSeparators(path)));
+        saveAs(tr("Save the views as a picture"), QStringLiteral("png"), tr("PNG image (*.png)"), [this] {
+            const QImage picture =
+                ui::viewsPicture(m_ui->ViewsPanel, {m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView},
+                                 ui::describedInputs(record()));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            return bytes;
+        });
     });
 }
 
 void RegistrationWindow::saveCsv()
 {
     platform::guarded([this] {
-        if (!m_analysis)
-            return;
-        const QString path = platform::saveFileName(this, tr("Save the figures and the map"),
-                                                    QDir::home().filePath(QStringLiteral("registration.csv")),
-                                                    tr("CSV file (*.csv)"));
-        if (path.isEmpty())
-            return;
-        // Written beside the target and renamed over it only when complete, so
-        // a failed save leaves an existing file as it was.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(csvText().toUtf8()) < 0
-            || !file.commit()) {
-            platform::showErrorBox(
-                tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        }
+        saveAs(tr("Save the figures and the map"), QStringLiteral("csv"), tr("CSV file (*.csv)"),
+               [this] { return ui::registrationCsv(record()).toUtf8(); });
     });
 }
 
-QString RegistrationWindow::csvText() const
+void RegistrationWindow::saveReport()
 {
-    const model::RegistrationAnalysis& a = *m_analysis;
-    QString text;
-    const int n = a.gridSize;
-    text.reserve(64 * 40 + n * n * 9);
-    const std::initializer_list<std::pair<const char*, double>> figures{
-        {"effective coverage 1 (%)", m_coverage->effective1},
-        {"effective coverage 2 (%)", m_coverage->effective2},
-        {"minimum (%)", m_coverage->minimum},
-        {"average, midpoint (%)", m_coverage->average},
-        {"maximum (%)", m_coverage->maximum},
-        {"screen ruling (lpi)", m_ruling},
-        {"register error sigma (um)", m_sigma},
-        {"cell (um)", a.cellMicrometres},
-        {"expected coverage, mean (%)", a.exactMean},
-        {"5th percentile (%)", a.p5},
-        {"25th percentile (%)", a.p25},
-        {"median (%)", a.median},
-        {"75th percentile (%)", a.p75},
-        {"95th percentile (%)", a.p95},
-        {"percentile of the average", double(a.midpointRank)},
-        {"mean with sigma (%)", a.gaussianMean},
-        {"5th percentile with sigma (%)", a.gaussianP5},
-        {"95th percentile with sigma (%)", a.gaussianP95},
-    };
-    text += QStringLiteral("figure,value\n");
-    for (const auto& [name, value] : figures)
-        text += QLatin1String(name) + QLatin1Char(',') + csvNumber(value) + QLatin1Char('\n');
-
-    // The map: one row per offset down, one column per offset across, in micrometres.
-    text += QStringLiteral("\ncoverage (%) by offset down (rows) and across (columns) in um");
-    for (int i = 0; i < n; ++i)
-        text += QLatin1Char(',') + csvNumber(a.cellMicrometres * i / n, 3);
-    text += QLatin1Char('\n');
-    for (int j = 0; j < n; ++j) {
-        text += csvNumber(a.cellMicrometres * j / n, 3);
-        const double* row = a.map.data() + std::size_t(j) * n;
-        for (int i = 0; i < n; ++i)
-            text += QLatin1Char(',') + csvNumber(row[i], 4);
-        text += QLatin1Char('\n');
-    }
-    return text;
+    platform::guarded([this] {
+        saveAs(tr("Save a report"), QStringLiteral("pdf"), tr("PDF document (*.pdf)"), [this] {
+            const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
+            return ui::registrationReportPdf(
+                {record(), shownFigures(), version ? version->toString() : QString(), QDate::currentDate()});
+        });
+    });
 }
 
 void RegistrationWindow::placeBeside(const QWidget* owner)

@@ -3,12 +3,17 @@
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
+#include "model/PlateFields.h"
+#include "ui/RegistrationExport.h"
+#include "ui/RegistrationSettings.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QAction;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -32,8 +37,10 @@ public:
 
 public slots:
     // A calculation of the main window: analyse its plates with the current
-    // ruling and register error.
-    void followCalculation(const model::CoverageResult& result);
+    // ruling and register error.  The entries, when given, go into what the
+    // window saves.
+    void followCalculation(const model::CoverageResult& result,
+                           const std::optional<model::PlateValues>& entries = std::nullopt);
 
     // The separators of the fields, the figures and the views from the next
     // analysis on; the owner hands them on after a change of the regional
@@ -42,29 +49,43 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void applyRuling();
     void applySigma();
     void saveImage();
     void saveCsv();
+    void saveReport();
+    void copyFigures();
 
 private:
-    // The field's value when it is a usable positive number; otherwise shows
-    // `complaint` beside it and gives nothing.
-    std::optional<double> readPositive(QLineEdit* field, QLabel* message, const QString& complaint,
-                                       bool cellMustStayFinite) const;
-    // Takes a usable value that differs from the setting and analyses again.
-    void updateSetting(double& setting, std::optional<double> value);
+    // Takes a usable value that differs from the setting and analyses again;
+    // an unusable one shows `complaint` under its field.
+    void updateSetting(double& setting, std::optional<double> value, QLabel* message,
+                       const QString& complaint);
     void analyse();
     void showFigures();
-    QString csvText() const;
+    void showComputedFor();
+    void colourMessages();
+    // Plots side by side, figures beside the explanation, each as far as the
+    // width allows; stacked otherwise.
+    void arrangeFor(int width);
+    ui::RegistrationRecord record() const;
+    QVector<ui::FigureLine> shownFigures() const;
+    // Asks where to save, writes what `contents` gives in full or not at all,
+    // and says which file failed and why.
+    void saveAs(const QString& caption, const QString& extension, const QString& filter,
+                const std::function<QByteArray()>& contents);
     void placeBeside(const QWidget* owner);
 
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
     platform::Separators m_separators = platform::systemSeparators();
     std::optional<model::CoverageResult> m_coverage;
-    double m_ruling = model::DefaultRulingLpi;
-    double m_sigma = model::DefaultSigmaMicrometres;
+    std::optional<model::PlateValues> m_entries;
+    ui::RegistrationSettings m_settings;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
+    QAction* m_copyAction = nullptr;
 };

@@ -7,7 +7,8 @@
 #include <utility>
 
 // Answers the code under test's save dialogs with the paths queued in
-// `answers`, in order, and records each dialog's caption in `asked`.  A dialog
+// `answers`, in order, and records each dialog's caption in `asked` and the
+// path it proposed in `suggested`.  A dialog
 // with no answer queued is answered as cancelled and recorded as unexpected.
 class AnsweringFileDialogs : public platform::FileDialogs {
 public:
@@ -16,9 +17,11 @@ public:
     {
     }
 
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggestedName,
+                         const QString&) override
     {
         asked << caption;
+        suggested << suggestedName;
         if (answers.isEmpty()) {
             unexpected << caption;
             return {};
@@ -28,6 +31,7 @@ public:
 
     QStringList answers;
     QStringList asked;
+    QStringList suggested;
     QStringList unexpected;
 
 private:

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace plots {
 
 PlotView::PlotView(QWidget* parent)
@@ -52,6 +54,19 @@ void PlotView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintTo(painter, rect(), PlotColours::forPalette(palette()));
+}
+
+void PlotView::paintTo(QPainter& painter, const QRectF& target) const
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const double scale = std::min(target.width() / width(), target.height() / height());
+    painter.save();
+    painter.translate(target.center() - QPointF(width() * scale, height() * scale) / 2);
+    painter.scale(scale, scale);
+    painter.setFont(font());
+    paintTo(painter, rect(), PlotColours::print());
+    painter.restore();
 }
 
 } // namespace plots

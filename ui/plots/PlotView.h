@@ -25,6 +25,9 @@ public:
     void setData(const RegistrationPlotData& data);
     // The separators of the figures the view writes, from the next paint on.
     void setSeparators(platform::Separators separators);
+    // Paints the view as paintEvent does, on white, into any painter (a
+    // picture, a PDF page), scaled to fit `target` with its proportions kept.
+    void paintTo(QPainter& painter, const QRectF& target) const;
     QSize sizeHint() const override { return {340, 300}; }
     // Small enough that the registration window fits a 640 x 512 screen;
     // titles and notes shorten to fit.

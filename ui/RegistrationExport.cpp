@@ -1,0 +1,135 @@
+#include "ui/RegistrationExport.h"
+
+#include "numbers/CsvField.h"
+#include "numbers/NumberText.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// Numbers in the CSV file are for other programs: a point as the decimal
+// separator whatever the locale, so that the comma can separate the fields.
+QString csvNumber(double value, int decimals = 6) { return QString::number(value, 'f', decimals); }
+
+QString tr(const char* text) { return QCoreApplication::translate("RegistrationExport", text); }
+
+
+} // namespace
+
+QString registrationCsv(const RegistrationRecord& record)
+{
+    const model::RegistrationAnalysis& a = *record.analysis;
+    const model::CoverageResult& c = record.coverage;
+    const QChar comma = QLatin1Char(',');
+    QString text;
+    const int n = a.gridSize;
+    text.reserve(64 * 40 + n * n * 9);
+    const std::pair<const char*, double> figures[]{
+        {"effective coverage 1 (%)", c.effective1},
+        {"effective coverage 2 (%)", c.effective2},
+        {"minimum (%)", c.minimum},
+        {"average, midpoint (%)", c.average},
+        {"maximum (%)", c.maximum},
+        {"screen ruling (lpi)", record.settings.rulingLpi},
+        {"register error sigma (um)", record.settings.sigmaMicrometres},
+        {"cell (um)", a.cellMicrometres},
+        {"expected coverage, mean (%)", a.exactMean},
+        {"5th percentile (%)", a.p5},
+        {"25th percentile (%)", a.p25},
+        {"median (%)", a.median},
+        {"75th percentile (%)", a.p75},
+        {"95th percentile (%)", a.p95},
+        {"percentile of the average", double(a.midpointRank)},
+        {"mean with sigma (%)", a.gaussianMean},
+        {"5th percentile with sigma (%)", a.gaussianP5},
+        {"95th percentile with sigma (%)", a.gaussianP95},
+    };
+    text += QStringLiteral("figure,value\n");
+    for (const auto& [name, value] : figures) {
+        platform::appendCsvField(text, QString::fromLatin1(name), comma);
+        text += comma + csvNumber(value) + QLatin1Char('\n');
+    }
+
+    // The map: one row per offset down, one column per offset across, in micrometres.
+    text += QLatin1Char('\n');
+    platform::appendCsvField(text, u"coverage (%) by offset down (rows) and across (columns) in um", comma);
+    for (int i = 0; i < n; ++i)
+        text += comma + csvNumber(a.cellMicrometres * i / n, 3);
+    text += QLatin1Char('\n');
+    for (int j = 0; j < n; ++j) {
+        text += csvNumber(a.cellMicrometres * j / n, 3);
+        const double* row = a.map.data() + std::size_t(j) * n;
+        for (int i = 0; i < n; ++i)
+            text += comma + csvNumber(row[i], 4);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString tabSeparatedFigures(const QVector<FigureLine>& figures)
+{
+    QString text;
+    for (const FigureLine& figure : figures) {
+        // A tab or line break inside would split the row: neither belongs in a caption.
+        QString name = figure.name;
+        name.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text += name + QLatin1Char('\t') + figure.value + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QStringList describedInputs(const RegistrationRecord& record)
+{
+    const auto formatResult = [&record](double value) { return platform::formatResult(value, record.separators); };
+    // An entered value as the user would type it: no trailing zeros.
+    const auto entered = [&record](double value) { return platform::floatToText(value, record.separators); };
+    const model::CoverageResult& c = record.coverage;
+    QStringList lines;
+    const double effective[2] = {c.effective1, c.effective2};
+    for (int plate = 0; plate < 2; ++plate) {
+        QString line;
+        if (record.entries) {
+            const model::PlateValues& e = *record.entries;
+            line = tr("Plate %1: density %2 %, dot gain %3 %, effective coverage %4 %")
+                       .arg(plate + 1)
+                       .arg(entered(plate == 0 ? e.density1 : e.density2),
+                            entered(plate == 0 ? e.dotGain1 : e.dotGain2), formatResult(effective[plate]));
+        } else {
+            line = tr("Plate %1: effective coverage %2 %").arg(plate + 1).arg(formatResult(effective[plate]));
+        }
+        lines << line;
+    }
+    lines << tr("Main window: minimum %1 %, \"Average\" %2 %, maximum %3 %")
+                 .arg(formatResult(c.minimum), formatResult(c.average), formatResult(c.maximum));
+    lines << tr("Screen ruling %1 lpi, register error σ %2 µm")
+                 .arg(entered(record.settings.rulingLpi), entered(record.settings.sigmaMicrometres));
+    return lines;
+}
+
+QString proposedFileName(const RegistrationRecord& record, const QString& extension)
+{
+    // Up to two decimals, a point whatever the locale, no trailing zeros.
+    const auto part = [](double value) { return QString::number(qRound64(value * 100) / 100.0, 'g', 12); };
+    return QStringLiteral("registration-%1-%2.%3")
+        .arg(part(record.coverage.effective1), part(record.coverage.effective2), extension);
+}
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo file(path);
+    if (file.fileName().isEmpty())
+        return path;
+    // "registration-52.5-70" ends in a number, not in an extension.
+    const QString suffix = file.suffix();
+    if (std::any_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetter(); }))
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + extension : path + QLatin1Char('.') + extension;
+}
+
+} // namespace ui

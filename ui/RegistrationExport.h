@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/Coverage.h"
+#include "model/Registration.h"
+#include "model/PlateFields.h"
+#include "numbers/Separators.h"
+#include "ui/RegistrationSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+// The registration analysis as text for the files, the clipboard and the
+// captions the window hands on.  No widgets: what the window shows comes in
+// as values.
+namespace ui {
+
+// One analysis and everything it was made from.
+struct RegistrationRecord {
+    model::CoverageResult coverage;
+    std::optional<model::PlateValues> entries; // when the main window passed them on
+    RegistrationSettings settings;
+    std::shared_ptr<const model::RegistrationAnalysis> analysis;
+    platform::Separators separators; // the user's, for what people read
+};
+
+// A figure as the window shows it: its caption and its text.
+struct FigureLine {
+    QString name;
+    QString value;
+};
+
+// The figures and the whole map as CSV: "figure,value" rows with a point as
+// the decimal separator, then the map with the offsets in micrometres.
+QString registrationCsv(const RegistrationRecord& record);
+
+// "name<TAB>value" lines, which a spreadsheet pastes as two columns.
+QString tabSeparatedFigures(const QVector<FigureLine>& figures);
+
+// The plates, the main window's three figures, the ruling and σ, a line each,
+// in the user's number format: what a saved picture or report was made for.
+QStringList describedInputs(const RegistrationRecord& record);
+
+// "registration-50-70.csv": a file name from the plates' effective coverages.
+QString proposedFileName(const RegistrationRecord& record, const QString& extension);
+
+// The path with ".extension" added when its file name has no extension.
+QString withExtension(const QString& path, const QString& extension);
+
+} // namespace ui

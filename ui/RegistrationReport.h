@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/RegistrationExport.h"
+#include "ui/plots/RegistrationPlotData.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <QList>
+
+class QWidget;
+
+namespace plots {
+class PlotView;
+}
+
+// What the registration window hands on as pictures: a one-page PDF report
+// and the views as a PNG-ready image, both on white for print and painted by
+// the views' own code.  Nothing here runs before the user asks for it.
+namespace ui {
+
+struct ReportContent {
+    RegistrationRecord record;
+    QVector<FigureLine> figures; // the window's figures as it shows them
+    QString version;             // the program's, or empty when unknown
+    QDate date;
+};
+
+// The report as PDF bytes: A4, or Letter where the locale measures in inches.
+QByteArray registrationReportPdf(const ReportContent& content);
+
+// The panel's views where they sit in it, with the caption's lines under
+// them, at the panel's device pixel ratio.
+QImage viewsPicture(const QWidget* panel, const QList<plots::PlotView*>& views, const QStringList& caption);
+
+} // namespace ui
