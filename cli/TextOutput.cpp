@@ -1,6 +1,7 @@
 #include "cli/TextOutput.h"
 
 #include "cli/OutputSink.h"
+#include "numbers/QuotedText.h"
 
 namespace cli {
 
@@ -32,14 +33,18 @@ void TextOutput::write(const OutputRow& row)
     if (m_batch) {
         if (!m_firstRow)
             m_sink << QLatin1Char('\n');
-        m_sink << QStringLiteral("Line %1: %2\n").arg(row.line).arg(row.inputs.join(QLatin1String(", ")));
+        m_sink << QStringLiteral("Line %1: %2\n")
+                      .arg(row.line)
+                      .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))));
     }
     m_firstRow = false;
 
     if (!outcome.minimum.isEmpty()) {
         using S = RowOutcome::Swatch;
-        line(QStringLiteral("Density 1"), row.inputs.value(0), outcome.grey[S::Density1]);
-        line(QStringLiteral("Density 2"), row.inputs.value(2), outcome.grey[S::Density2]);
+        line(QStringLiteral("Density 1"), platform::quotableText(row.inputs.value(0)),
+             outcome.grey[S::Density1]);
+        line(QStringLiteral("Density 2"), platform::quotableText(row.inputs.value(2)),
+             outcome.grey[S::Density2]);
         line(QStringLiteral("Density 1 plus Dot Gain 1"), outcome.effective1, outcome.grey[S::Effective1]);
         line(QStringLiteral("Density 2 plus Dot Gain 2"), outcome.effective2, outcome.grey[S::Effective2]);
         line(QStringLiteral("Minimum Coverage"), outcome.minimum, outcome.grey[S::Minimum]);
@@ -64,9 +69,9 @@ void TextOutput::write(const OutputRow& row)
         line(QStringLiteral("  95th percentile"), r->gaussianP95);
     }
     if (!outcome.note.isEmpty())
-        m_sink << QLatin1String("Note: ") << outcome.note << QLatin1Char('\n');
+        m_sink << QLatin1String("Note: ") << platform::quotableText(outcome.note) << QLatin1Char('\n');
     if (outcome.failed())
-        m_sink << QLatin1String("Error: ") << outcome.error << QLatin1Char('\n');
+        m_sink << QLatin1String("Error: ") << platform::quotableText(outcome.error) << QLatin1Char('\n');
 }
 
 } // namespace cli

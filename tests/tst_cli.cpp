@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,39 +42,68 @@ QStringList records(const std::function<void(const cli::CsvRowHandler&)>& read)
 }
 
 struct BatchRun {
+    QByteArray bytes;
     QString output;
     cli::BatchSummary summary;
+    bool outputFailed = false;
 };
 
-BatchRun runBatch(const QByteArray& input, platform::Separators separators, cli::OutputFormat format)
+// Hands out `input` in pieces of at most `pieceSize` bytes, as a pipe would.
+cli::InputRead readMemory(const QByteArray& input, qsizetype pieceSize)
 {
-    QByteArray data = input;
-    std::FILE* in = fmemopen(data.data(), size_t(data.size()), "rb");
-    if (data.isEmpty())
-        in = fopen("/dev/null", "rb");
+    return [input, pieceSize, at = qsizetype(0)](char* buffer, std::size_t capacity) mutable {
+        const qsizetype count = qMin(qMin(pieceSize, qsizetype(capacity)), input.size() - at);
+        std::memcpy(buffer, input.constData() + at, size_t(count));
+        at += count;
+        return std::ptrdiff_t(count);
+    };
+}
+
+struct BatchSetup {
+    platform::Separators separators{QLatin1Char('.'), QLatin1Char(',')};
+    cli::OutputFormat format = cli::OutputFormat::Csv;
+    qsizetype pieceSize = 64 * 1024;
+    qint64 failAfter = -1; // the byte at which the output fails; -1: it does not
+};
+
+// The batch as tessellon-calc runs it, into memory, each row flushed.
+BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
+{
     char* outBuffer = nullptr;
     size_t outSize = 0;
     std::FILE* out = open_memstream(&outBuffer, &outSize);
     BatchRun run;
     {
-        cli::OutputSink sink(out);
+        cli::OutputSink sink(out, cli::OutputSink::Flushing::EachRow);
+        if (setup.failAfter >= 0)
+            sink.failAfter(setup.failAfter);
         cli::RowSettings settings;
-        settings.separators = separators;
-        settings.fieldSeparator = separators.decimal == QLatin1Char(',') ? ';' : ',';
+        settings.separators = setup.separators;
+        settings.fieldSeparator = setup.separators.decimal == QLatin1Char(',') ? ';' : ',';
         cli::WriterSettings writerSettings;
-        writerSettings.format = format;
+        writerSettings.format = setup.format;
         writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
         writerSettings.batch = true;
         auto writer = cli::makeRowWriter(writerSettings, sink);
         writer->begin();
-        run.summary = cli::runBatch(in, *writer, settings);
-        writer->end();
+        run.summary = cli::runBatch(readMemory(input, setup.pieceSize), *writer, sink, settings);
+        if (run.summary.writeError == 0)
+            writer->end();
+        run.outputFailed = !sink.flush();
     }
-    std::fclose(in);
     std::fclose(out);
-    run.output = QString::fromUtf8(outBuffer, qsizetype(outSize));
+    run.bytes = QByteArray(outBuffer, qsizetype(outSize));
+    run.output = QString::fromUtf8(run.bytes);
     std::free(outBuffer);
     return run;
+}
+
+BatchRun runBatch(const QByteArray& input, platform::Separators separators, cli::OutputFormat format)
+{
+    BatchSetup setup;
+    setup.separators = separators;
+    setup.format = format;
+    return runBatch(input, setup);
 }
 
 struct Process {
