@@ -20,8 +20,8 @@ TextOutput::TextOutput(OutputSink& sink, bool batch)
 
 void TextOutput::line(const QString& caption, const QString& figure, std::optional<int> grey)
 {
-    m_sink << caption.leftJustified(CaptionWidth) << figure.rightJustified(FigureWidth)
-           << QLatin1String(" %");
+    m_sink << caption.leftJustified(CaptionWidth)
+           << platform::quotableText(figure).rightJustified(FigureWidth) << QLatin1String(" %");
     if (grey)
         m_sink << QLatin1String("   grey ") << QString::number(*grey);
     m_sink << QLatin1Char('\n');
@@ -41,10 +41,8 @@ void TextOutput::write(const OutputRow& row)
 
     if (!outcome.minimum.isEmpty()) {
         using S = RowOutcome::Swatch;
-        line(QStringLiteral("Density 1"), platform::quotableText(row.inputs.value(0)),
-             outcome.grey[S::Density1]);
-        line(QStringLiteral("Density 2"), platform::quotableText(row.inputs.value(2)),
-             outcome.grey[S::Density2]);
+        line(QStringLiteral("Density 1"), row.inputs.value(0), outcome.grey[S::Density1]);
+        line(QStringLiteral("Density 2"), row.inputs.value(2), outcome.grey[S::Density2]);
         line(QStringLiteral("Density 1 plus Dot Gain 1"), outcome.effective1, outcome.grey[S::Effective1]);
         line(QStringLiteral("Density 2 plus Dot Gain 2"), outcome.effective2, outcome.grey[S::Effective2]);
         line(QStringLiteral("Minimum Coverage"), outcome.minimum, outcome.grey[S::Minimum]);
