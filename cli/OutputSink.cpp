@@ -45,13 +45,17 @@ void OutputSink::write(const char* bytes, qint64 size)
 bool OutputSink::flush()
 {
     if (failed()) {
-        m_buffer.clear(); // nothing more goes out after a failed write
+        m_buffer.truncate(0); // nothing more goes out after a failed write
         return false;
     }
     if (!m_buffer.isEmpty()) {
-        const QByteArray bytes = m_buffer.toUtf8();
-        m_buffer.clear();
-        write(bytes.constData(), bytes.size());
+        // Both buffers keep their storage from one flush to the next: freeing
+        // and taking it again would have the allocator give memory back to
+        // the system and fault it in anew every time.
+        m_bytes.resize(m_encoder.requiredSpace(m_buffer.size()));
+        const char* end = m_encoder.appendToBuffer(m_bytes.data(), m_buffer);
+        m_buffer.truncate(0);
+        write(m_bytes.constData(), end - m_bytes.constData());
     }
     errno = 0;
     if (!failed() && std::fflush(m_stream) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringEncoder>
 
 #include <cstdio>
 
@@ -69,6 +70,8 @@ private:
     std::FILE* m_stream;
     Flushing m_flushing;
     QString m_buffer;
+    QByteArray m_bytes; // m_buffer in UTF-8
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_error = 0;
     qint64 m_failAfter = -1; // bytes the stream still takes; -1: as many as it can
 };
