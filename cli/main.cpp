@@ -31,10 +31,11 @@ int fail(const QString& message)
     return ExitUsage;
 }
 
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 int failedOutput(const cli::OutputSink& sink)
 {
-    return fail(QStringLiteral("cannot write the output: %1")
-                    .arg(QString::fromLocal8Bit(std::strerror(sink.error()))));
+    return fail(QStringLiteral("cannot write the output: %1").arg(systemError(sink.error())));
 }
 
 // Help and version texts: a text that cannot be written is an error like a row.
@@ -44,8 +45,6 @@ int writeText(const QString& text)
     sink << text;
     return sink.flush() ? 0 : failedOutput(sink);
 }
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::RowSettings& settings)
 {
