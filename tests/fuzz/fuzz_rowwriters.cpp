@@ -75,8 +75,19 @@ cli::OutputRow takeRow(FuzzInput& input, bool registration)
     return row;
 }
 
-// A text as it comes back from UTF-8 output: unpaired surrogates replaced.
-QString asWritten(const QString& text) { return QString::fromUtf8(text.toUtf8()); }
+// A text as it comes back from the UTF-8 output: an unpaired surrogate
+// cannot be written and stands there as U+FFFD.
+QString asWritten(const QString& text)
+{
+    QString written = text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i].isHighSurrogate() && i + 1 < written.size() && written[i + 1].isLowSurrogate())
+            ++i;
+        else if (written[i].isSurrogate())
+            written[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return written;
+}
 
 void checkJson(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch,
                bool registration)
