@@ -3,8 +3,8 @@
 // so that the fuzzer reaches the block parser without having to build the ELF
 // headers itself.  The reader must give a version or nothing, and never read
 // outside what it loaded.
-#include "support/ElfFixture.h"
 #include "version/VersionInfo.h"
+#include "support/ElfFixture.h"
 
 #include <QByteArray>
 #include <QDir>
