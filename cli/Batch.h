@@ -44,11 +44,11 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // Reads CSV rows density1,dotgain1,density2,dotgain2 as they arrive and hands
 // each row's outcome to `writer`, in input order, telling `sink` where each
 // row ends.  A byte-order mark at the very start of the input is skipped.  A
-// first row in which every field begins with a letter is a header and is not
-// a row; empty lines are not rows.  A row with another number of fields, or
-// one that cannot be read as CSV, is written with its error and counts as
-// failed.  What the writer has begun with goes out before any input is read;
-// the batch stops at the first write that fails.
+// first row in which every field begins with a letter (blanks before it
+// aside) is a header and is not a row; empty lines are not rows.  A row with
+// another number of fields, or one that cannot be read as CSV, is written
+// with its error and counts as failed.  What the writer has begun with goes
+// out before any input is read; the batch stops at the first write that fails.
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
                       const ProgressCallback& progress = {});
 
