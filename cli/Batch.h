@@ -2,12 +2,14 @@
 
 #include "cli/RowCalculation.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace cli {
 
+class OutputSink;
 class RowWriter;
 
 struct RowSettings {
@@ -19,14 +21,35 @@ struct RowSettings {
 struct BatchSummary {
     std::int64_t rows = 0;
     std::int64_t failedRows = 0;
-    int readError = 0; // errno of a failed read, 0 when the input was read to its end
+    int readError = 0;  // errno of a failed read, 0 when the input was read to its end
+    int writeError = 0; // errno of the failed write the batch stopped at, 0 when none failed
 };
 
-// Reads CSV rows density1,dotgain1,density2,dotgain2 from `input` as they
-// arrive and hands each row's outcome to `writer`, in input order.  A first
-// row in which no field is a number is a header and is not a row; empty lines
-// are not rows.  A row with another number of fields, or one that cannot be
-// read as CSV, is written with its error and counts as failed.
-BatchSummary runBatch(std::FILE* input, RowWriter& writer, const RowSettings& settings);
+// tessellon-calc's exit status for a batch: 2 when the input could not be
+// read or the output could not be written, 1 when a row failed, else 0.
+int exitStatus(const BatchSummary& summary);
+
+// Fills at most `capacity` bytes of `buffer` with input as soon as some is
+// there and returns how many: 0 at the end of the input, -1 (errno set) when
+// it cannot be read.
+using InputRead = std::function<std::ptrdiff_t(char* buffer, std::size_t capacity)>;
+
+// Reads from a file descriptor as the system delivers it, so a row that has
+// arrived is answered without waiting for more.
+InputRead readDescriptor(int fd);
+
+// Called after every row with the rows done so far.
+using ProgressCallback = std::function<void(const BatchSummary&)>;
+
+// Reads CSV rows density1,dotgain1,density2,dotgain2 as they arrive and hands
+// each row's outcome to `writer`, in input order, telling `sink` where each
+// row ends.  A byte-order mark at the very start of the input is skipped.  A
+// first row in which every field begins with a letter (blanks before it
+// aside) is a header and is not a row; empty lines are not rows.  A row with
+// another number of fields, or one that cannot be read as CSV, is written
+// with its error and counts as failed.  What the writer has begun with goes
+// out before any input is read; the batch stops at the first write that fails.
+BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
+                      const ProgressCallback& progress = {});
 
 } // namespace cli

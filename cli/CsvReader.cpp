@@ -45,6 +45,8 @@ void CsvRowReader::endRecord(const CsvRowHandler& onRow, CsvRow::Problem problem
 void CsvRowReader::feed(std::string_view piece, const CsvRowHandler& onRow)
 {
     for (const char c : piece) {
+        if (m_stopped)
+            return;
         const bool afterCarriageReturn = m_afterCarriageReturn;
         m_afterCarriageReturn = c == '\r';
         const bool lineBreak = c == '\n' || c == '\r';
@@ -115,7 +117,7 @@ void CsvRowReader::feed(std::string_view piece, const CsvRowHandler& onRow)
 
 void CsvRowReader::finish(const CsvRowHandler& onRow)
 {
-    if (m_recordStarted)
+    if (m_recordStarted && !m_stopped)
         endRecord(onRow,
                   m_state == State::Quoted ? CsvRow::Problem::UnterminatedQuote : CsvRow::Problem::None);
     m_afterCarriageReturn = false;

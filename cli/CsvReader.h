@@ -49,6 +49,10 @@ public:
     void feed(std::string_view piece, const CsvRowHandler& onRow);
     // The end of the input: completes a record that has no line break.
     void finish(const CsvRowHandler& onRow);
+    // Called from onRow: no further record is read, from this piece or any
+    // later one, and finish() completes nothing.
+    void stop() { m_stopped = true; }
+    bool stopped() const { return m_stopped; }
 
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
@@ -67,6 +71,7 @@ private:
     bool m_textAfterQuote = false;
     bool m_tooLong = false;
     bool m_afterCarriageReturn = false;
+    bool m_stopped = false;
     std::int64_t m_line = 1;       // the line the next character is on
     std::int64_t m_recordLine = 1; // the line the current record started on
 };

@@ -1,26 +1,66 @@
 #include "cli/OutputSink.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace cli {
 
-OutputSink::OutputSink(std::FILE* stream)
+OutputSink::OutputSink(std::FILE* stream, Flushing flushing)
     : m_stream(stream)
+    , m_flushing(flushing)
 {
     m_buffer.reserve(FlushSize + 1024);
 }
 
 OutputSink::~OutputSink() { flush(); }
 
+OutputSink::Flushing OutputSink::flushingFor(std::FILE* stream)
+{
+    struct stat status;
+    if (fstat(fileno(stream), &status) != 0)
+        return Flushing::Buffered;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || isatty(fileno(stream)))
+        return Flushing::EachRow;
+    return Flushing::Buffered;
+}
+
+void OutputSink::failAfter(qint64 bytes) { m_failAfter = bytes; }
+
+void OutputSink::write(const char* bytes, qint64 size)
+{
+    qint64 taken = size;
+    if (m_failAfter >= 0 && size > m_failAfter)
+        taken = m_failAfter; // the part that still fits, as a full disk takes it
+    errno = 0;
+    if (taken > 0 && std::fwrite(bytes, 1, size_t(taken), m_stream) != size_t(taken))
+        m_error = errno != 0 ? errno : EIO;
+    else if (taken < size)
+        m_error = ENOSPC;
+    if (m_failAfter >= 0)
+        m_failAfter -= taken;
+}
+
 bool OutputSink::flush()
 {
-    if (!m_buffer.isEmpty()) {
-        const QByteArray bytes = m_buffer.toUtf8();
-        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_stream) != size_t(bytes.size()))
-            m_failed = true;
-        m_buffer.clear();
+    if (failed()) {
+        m_buffer.truncate(0); // nothing more goes out after a failed write
+        return false;
     }
-    if (std::fflush(m_stream) != 0)
-        m_failed = true;
-    return !m_failed;
+    if (!m_buffer.isEmpty()) {
+        // Both buffers keep their storage from one flush to the next: freeing
+        // and taking it again would have the allocator give memory back to
+        // the system and fault it in anew every time.
+        m_bytes.resize(m_encoder.requiredSpace(m_buffer.size()));
+        const char* end = m_encoder.appendToBuffer(m_bytes.data(), m_buffer);
+        m_buffer.truncate(0);
+        write(m_bytes.constData(), end - m_bytes.constData());
+    }
+    errno = 0;
+    if (!failed() && std::fflush(m_stream) != 0)
+        m_error = errno != 0 ? errno : EIO;
+    return !failed();
 }
 
 } // namespace cli

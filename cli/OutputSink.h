@@ -1,19 +1,35 @@
 #pragma once
 
 #include <QString>
+#include <QStringEncoder>
 
 #include <cstdio>
 
 namespace cli {
 
-// Buffered UTF-8 output to a C stream; the buffer is written out whenever it
-// grows past a fixed size, so memory does not grow with the output.
+// Buffered UTF-8 output to a C stream.  The buffer is written out whenever it
+// grows past a fixed size, so memory does not grow with the output, and, for
+// a reader that waits for each answer (a pipe, a terminal), at the end of
+// every row.  The first failed write is kept: from then on nothing more is
+// written, and the caller is expected to stop.
 class OutputSink {
 public:
-    explicit OutputSink(std::FILE* stream);
+    enum class Flushing {
+        Buffered, // large writes: regular files, devices
+        EachRow,  // every complete row at once: pipes, sockets, terminals
+    };
+
+    explicit OutputSink(std::FILE* stream, Flushing flushing = Flushing::Buffered);
     ~OutputSink();
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;
+
+    // EachRow when someone may be waiting on the other end of the stream.
+    static Flushing flushingFor(std::FILE* stream);
+
+    // A failing stream, for tests: the first `bytes` bytes of the output are
+    // written, then every write fails with ENOSPC, as on a full disk.
+    void failAfter(qint64 bytes);
 
     OutputSink& operator<<(QStringView text)
     {
@@ -31,8 +47,15 @@ public:
         return flushIfFull();
     }
 
+    // A row of output is complete: writes it out when rows are flushed one by
+    // one.  False once any write has failed.
+    bool endRow() { return m_flushing == Flushing::EachRow ? flush() : !failed(); }
     // Writes out what is buffered; false once any write has failed.
     bool flush();
+
+    bool failed() const { return m_error != 0; }
+    // The errno of the first failed write; 0 while none has failed.
+    int error() const { return m_error; }
 
 private:
     OutputSink& flushIfFull()
@@ -41,11 +64,16 @@ private:
             flush();
         return *this;
     }
+    void write(const char* bytes, qint64 size);
 
     static constexpr qsizetype FlushSize = 32 * 1024;
     std::FILE* m_stream;
+    Flushing m_flushing;
     QString m_buffer;
-    bool m_failed = false;
+    QByteArray m_bytes; // m_buffer in UTF-8
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    int m_error = 0;
+    qint64 m_failAfter = -1; // bytes the stream still takes; -1: as many as it can
 };
 
 } // namespace cli

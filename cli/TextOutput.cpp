@@ -2,6 +2,7 @@
 
 #include "cli/OutputSink.h"
 #include "model/FigureNames.h"
+#include "numbers/QuotedText.h"
 
 namespace cli {
 
@@ -27,7 +28,7 @@ TextOutput::TextOutput(OutputSink& sink, bool batch)
 
 void TextOutput::line(const QString& caption, Figure figure, const QString& value, std::optional<int> grey)
 {
-    m_sink << caption.leftJustified(CaptionWidth) << value.rightJustified(FigureWidth);
+    m_sink << caption.leftJustified(CaptionWidth) << platform::quotableText(value).rightJustified(FigureWidth);
     if (const QString figureUnit = unit(figure); !figureUnit.isEmpty())
         m_sink << QLatin1Char(' ') << figureUnit;
     if (grey)
@@ -41,7 +42,9 @@ void TextOutput::write(const OutputRow& row)
     if (m_batch) {
         if (!m_firstRow)
             m_sink << QLatin1Char('\n');
-        m_sink << QStringLiteral("Line %1: %2\n").arg(row.line).arg(row.inputs.join(QLatin1String(", ")));
+        m_sink << QStringLiteral("Line %1: %2\n")
+                      .arg(row.line)
+                      .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))));
     }
     m_firstRow = false;
 
@@ -82,9 +85,9 @@ void TextOutput::write(const OutputRow& row)
         subLine(Figure::GaussianP95, r->gaussianP95);
     }
     if (!outcome.note.isEmpty())
-        m_sink << QLatin1String("Note: ") << outcome.note << QLatin1Char('\n');
+        m_sink << QLatin1String("Note: ") << platform::quotableText(outcome.note) << QLatin1Char('\n');
     if (outcome.failed())
-        m_sink << QLatin1String("Error: ") << outcome.error << QLatin1Char('\n');
+        m_sink << QLatin1String("Error: ") << platform::quotableText(outcome.error) << QLatin1Char('\n');
 }
 
 } // namespace cli

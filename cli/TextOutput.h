@@ -8,7 +8,8 @@ namespace cli {
 // A block of captioned lines per row, for people: each figure's label, the
 // figure right-aligned with its unit, the grey level beside each swatch's
 // figure.  From a batch each block starts with its input line and blocks are
-// separated by an empty line.
+// separated by an empty line.  Echoed texts show their control characters as
+// "<U+XXXX>", so that each line of a block stays one line.
 class TextOutput : public RowWriter {
 public:
     TextOutput(OutputSink& sink, bool batch);

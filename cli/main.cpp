@@ -1,18 +1,21 @@
 // tessellon-calc: the window's Calculate for scripts and batches.
+#include "cli/ArgumentText.h"
 #include "cli/Batch.h"
+#include "cli/BatchProgress.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
 #include "version/VersionInfo.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,8 +26,24 @@ const char* const ProgramName = "tessellon-calc";
 
 int fail(const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, qPrintable(message));
+    // File names in the message come out as the command line gave them.
+    std::fprintf(stderr, "%s: %s\n", ProgramName, cli::argumentBytes(message).constData());
     return ExitUsage;
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+int failedOutput(const cli::OutputSink& sink)
+{
+    return fail(QStringLiteral("cannot write the output: %1").arg(systemError(sink.error())));
+}
+
+// Help and version texts: a text that cannot be written is an error like a row.
+int writeText(const QString& text)
+{
+    cli::OutputSink sink(stdout);
+    sink << text;
+    return sink.flush() ? 0 : failedOutput(sink);
 }
 
 int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::RowSettings& settings)
@@ -43,7 +62,7 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << cli::argumentText(argv[i]);
 
     const cli::ParsedOptions parsed =
         cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
@@ -51,17 +70,14 @@ int main(int argc, char* argv[])
         return fail(parsed.error + QStringLiteral(" (see --help)"));
     const cli::Options& options = *parsed.options;
 
-    if (options.mode == cli::Options::Mode::Help) {
-        std::fputs(qPrintable(cli::usageText(QString::fromLatin1(ProgramName))), stdout);
-        return 0;
-    }
+    if (options.mode == cli::Options::Mode::Help)
+        return writeText(cli::usageText(QString::fromLatin1(ProgramName)));
     if (options.mode == cli::Options::Mode::Version) {
         // The same version block the window's About box shows.
         const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
         if (!version)
             return fail(QStringLiteral("the version information of this program cannot be read"));
-        std::printf("%s %s\n", ProgramName, qPrintable(version->toString()));
-        return 0;
+        return writeText(QStringLiteral("%1 %2\n").arg(QLatin1String(ProgramName), version->toString()));
     }
 
     // Numbers are read and written with "." unless the user's separators are
@@ -72,53 +88,62 @@ int main(int argc, char* argv[])
     if (options.registration)
         settings.registration = cli::RegistrationRequest{options.rulingLpi, options.sigmaMicrometres};
 
-    std::FILE* input = nullptr;
+    int input = -1;
     if (options.mode == cli::Options::Mode::Batch) {
         if (options.batchPath == QLatin1String("-")) {
-            input = stdin;
+            input = STDIN_FILENO;
         } else {
-            input = std::fopen(QFile::encodeName(options.batchPath).constData(), "rb");
+            input = open(cli::argumentBytes(options.batchPath).constData(), O_RDONLY | O_CLOEXEC);
             // A directory opens but cannot be read: say so before any output.
             struct stat status;
-            if (input && fstat(fileno(input), &status) == 0 && S_ISDIR(status.st_mode)) {
-                std::fclose(input);
-                input = nullptr;
+            if (input >= 0 && fstat(input, &status) == 0 && S_ISDIR(status.st_mode)) {
+                close(input);
+                input = -1;
                 errno = EISDIR;
             }
-            if (!input)
-                return fail(QStringLiteral("cannot read %1: %2")
-                                .arg(options.batchPath, QString::fromLocal8Bit(std::strerror(errno))));
+            if (input < 0)
+                return fail(QStringLiteral("cannot read %1: %2").arg(options.batchPath, systemError(errno)));
         }
     }
 
-    cli::OutputSink sink(stdout);
+    // Someone reading from a pipe or a terminal gets each row as it is
+    // computed; a file gets large writes.
+    cli::OutputSink sink(stdout, cli::OutputSink::flushingFor(stdout));
     cli::WriterSettings writerSettings;
     writerSettings.format = options.format;
     writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
-    writerSettings.batch = input != nullptr;
+    writerSettings.batch = input >= 0;
     writerSettings.registration = options.registration;
     const std::unique_ptr<cli::RowWriter> writer = cli::makeRowWriter(writerSettings, sink);
 
     writer->begin();
     int status = 0;
-    QString readFailure;
-    if (input) {
-        const cli::BatchSummary summary = cli::runBatch(input, *writer, settings);
-        if (summary.readError != 0)
-            readFailure =
-                QStringLiteral("cannot read %1: %2")
-                    .arg(options.batchPath, QString::fromLocal8Bit(std::strerror(summary.readError)));
-        status = summary.failedRows > 0 ? ExitRowFailed : 0;
-        if (input != stdin)
-            std::fclose(input);
+    if (input >= 0) {
+        std::optional<cli::BatchProgress> progress;
+        if (cli::BatchProgress::wanted(stdout, stderr))
+            progress.emplace(stderr, QString::fromLatin1(ProgramName));
+        const cli::BatchSummary summary = cli::runBatch(
+            cli::readDescriptor(input), *writer, sink, settings,
+            progress ? [&](const cli::BatchSummary& s) { progress->update(s); } : cli::ProgressCallback());
+        if (progress)
+            progress->finish(summary);
+        if (input != STDIN_FILENO)
+            close(input);
+        // The batch stopped at a failed write; what it read stays unanswered.
+        if (summary.writeError != 0)
+            return failedOutput(sink);
+        if (summary.readError != 0) {
+            writer->end();
+            sink.flush();
+            return fail(
+                QStringLiteral("cannot read %1: %2").arg(options.batchPath, systemError(summary.readError)));
+        }
+        status = cli::exitStatus(summary);
     } else {
         status = runSingle(options, *writer, settings);
     }
     writer->end();
     if (!sink.flush())
-        return fail(
-            QStringLiteral("cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    if (!readFailure.isEmpty())
-        return fail(readFailure);
+        return failedOutput(sink);
     return status;
 }

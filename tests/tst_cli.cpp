@@ -1,4 +1,6 @@
+#include "cli/ArgumentText.h"
 #include "cli/Batch.h"
+#include "cli/BatchProgress.h"
 #include "cli/CsvReader.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
@@ -14,14 +16,26 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
 const QString calcProgram = QStringLiteral(TESSELLON_CALC_PATH);
+
+// Not written as "\uFEFF" in a literal: Qt's decoders take it there for a
+// byte-order mark and drop it.
+const QString byteOrderMark(QChar(0xFEFF));
 
 const platform::Separators pointDecimal{QLatin1Char('.'), QLatin1Char(',')};
 const platform::Separators commaDecimal{QLatin1Char(','), QLatin1Char('.')};
@@ -47,39 +61,75 @@ QStringList records(const std::function<void(const cli::CsvRowHandler&)>& read)
 }
 
 struct BatchRun {
+    QByteArray bytes;
     QString output;
     cli::BatchSummary summary;
+    bool outputFailed = false;
+    qsizetype inputRead = 0;
 };
 
-BatchRun runBatch(const QByteArray& input, platform::Separators separators, cli::OutputFormat format)
+// Hands out `input` in pieces of at most `pieceSize` bytes, as a pipe would.
+cli::InputRead readMemory(const QByteArray& input, qsizetype pieceSize)
 {
-    QByteArray data = input;
-    std::FILE* in = fmemopen(data.data(), size_t(data.size()), "rb");
-    if (data.isEmpty())
-        in = fopen("/dev/null", "rb");
+    return [input, pieceSize, at = qsizetype(0)](char* buffer, std::size_t capacity) mutable {
+        const qsizetype count = qMin(qMin(pieceSize, qsizetype(capacity)), input.size() - at);
+        std::memcpy(buffer, input.constData() + at, size_t(count));
+        at += count;
+        return std::ptrdiff_t(count);
+    };
+}
+
+struct BatchSetup {
+    platform::Separators separators{QLatin1Char('.'), QLatin1Char(',')};
+    cli::OutputFormat format = cli::OutputFormat::Csv;
+    qsizetype pieceSize = 64 * 1024;
+    qint64 failAfter = -1; // the byte at which the output fails; -1: it does not
+};
+
+// The batch as tessellon-calc runs it, into memory, each row flushed.
+BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
+{
     char* outBuffer = nullptr;
     size_t outSize = 0;
     std::FILE* out = open_memstream(&outBuffer, &outSize);
     BatchRun run;
     {
-        cli::OutputSink sink(out);
+        cli::OutputSink sink(out, cli::OutputSink::Flushing::EachRow);
+        if (setup.failAfter >= 0)
+            sink.failAfter(setup.failAfter);
         cli::RowSettings settings;
-        settings.separators = separators;
-        settings.fieldSeparator = separators.decimal == QLatin1Char(',') ? ';' : ',';
+        settings.separators = setup.separators;
+        settings.fieldSeparator = setup.separators.decimal == QLatin1Char(',') ? ';' : ',';
         cli::WriterSettings writerSettings;
-        writerSettings.format = format;
+        writerSettings.format = setup.format;
         writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
         writerSettings.batch = true;
         auto writer = cli::makeRowWriter(writerSettings, sink);
         writer->begin();
-        run.summary = cli::runBatch(in, *writer, settings);
-        writer->end();
+        const cli::InputRead pieces = readMemory(input, setup.pieceSize);
+        const auto countingRead = [&](char* buffer, std::size_t capacity) {
+            const std::ptrdiff_t count = pieces(buffer, capacity);
+            run.inputRead += count;
+            return count;
+        };
+        run.summary = cli::runBatch(countingRead, *writer, sink, settings);
+        if (run.summary.writeError == 0)
+            writer->end();
+        run.outputFailed = !sink.flush();
     }
-    std::fclose(in);
     std::fclose(out);
-    run.output = QString::fromUtf8(outBuffer, qsizetype(outSize));
+    run.bytes = QByteArray(outBuffer, qsizetype(outSize));
+    run.output = QString::fromUtf8(run.bytes);
     std::free(outBuffer);
     return run;
+}
+
+BatchRun runBatch(const QByteArray& input, platform::Separators separators, cli::OutputFormat format)
+{
+    BatchSetup setup;
+    setup.separators = separators;
+    setup.format = format;
+    return runBatch(input, setup);
 }
 
 struct Process {
@@ -183,6 +233,25 @@ private slots:
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
     void programOutputThatCannotBeWrittenExitsWith2();
+
+    void batchFirstRowAndMarks_data();
+    void batchFirstRowAndMarks();
+    void batchStopsAtTheFailedWrite_data();
+    void batchStopsAtTheFailedWrite();
+    void outputFlushingFollowsTheStream();
+    void textOutputKeepsEachLineOneLine();
+    void argumentBytes_data();
+    void argumentBytes();
+    void batchProgress();
+    void programStopsWhenItsOutputFails_data();
+    void programStopsWhenItsOutputFails();
+    void programAnswersEachRowAsItArrives_data();
+    void programAnswersEachRowAsItArrives();
+    void programFileNamesAsTheSystemGivesThem_data();
+    void programFileNamesAsTheSystemGivesThem();
+    void programShowsProgressOnATerminal();
+    void programFirstRowAndMarks_data();
+    void programFirstRowAndMarks();
 };
 
 void TestCli::csvRecords_data()
@@ -764,6 +833,449 @@ void TestCli::programOutputThatCannotBeWrittenExitsWith2()
     QCOMPARE(process.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
              QStringLiteral("tessellon-calc: cannot write the output: No space left on device\n"));
+}
+
+// The first row, the separators and the byte-order mark, however the input is
+// cut: the same output from whole input and from pieces of one or two bytes.
+void TestCli::batchFirstRowAndMarks_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("semicolons");  // "," as the decimal separator, ";" between fields
+    QTest::addColumn<QString>("expected"); // the output after its header
+    QTest::addColumn<int>("failedRows");
+
+    const QString good = "40,10,60,10,50,70,70.00,83.71,97.43,85.00,153,102,128,76,76,42,7,,\n";
+    const QString notANumber = ",,,,,,,,,,,,,,,'%1' is not a valid floating point value\n";
+
+    QTest::newRow("mistyped numbers are a row, not a header")
+        << QByteArray("4O,1O,6O,1O\n") << false << "4O,1O,6O,1O" + notANumber.arg("1O") << 1;
+    QTest::newRow("header with blanks after the commas")
+        << QByteArray("density1, dotgain1, density2, dotgain2\n40,10,60,10\n") << false << good << 0;
+    QTest::newRow("header of letters beyond Latin") << QByteArray("Dichte1,Zuwachs1,\xCE\xB4\xCE\xB5"
+                                                                  "2,\xF0\x9D\x90\x80\n40,10,60,10\n")
+                                                    << false << good << 0;
+    QTest::newRow("one field not a letter: data") << QByteArray("d1,g1,d2,5\n40,10,60,10\n") << false
+                                                  << "d1,g1,d2,5" + notANumber.arg("g1") + good << 1;
+    QTest::newRow("an empty field: data")
+        << QByteArray("d1,,d2,g2\n") << false << "d1,,d2,g2" + notANumber.arg("") << 1;
+    QTest::newRow("only a later row may not be a header") << QByteArray("40,10,60,10\nd1,g1,d2,g2\n") << false
+                                                          << good + "d1,g1,d2,g2" + notANumber.arg("g1") << 1;
+
+    const QString semicolonHint =
+        "\"expected 4 fields (density1,dotgain1,density2,dotgain2), found 1 field; the fields seem to be "
+        "separated by ';': use --locale or ','\"\n";
+    QTest::newRow("semicolons read with commas")
+        << QByteArray("40;10;60;10\n") << false << "40;10;60;10,,,,,,,,,,,,,,,,,," + semicolonHint << 1;
+    QTest::newRow("semicolons after a header") << QByteArray("d1;g1;d2;g2\n40;10;60;10\n") << false
+                                               << "40;10;60;10,,,,,,,,,,,,,,,,,," + semicolonHint << 1;
+    QTest::newRow("commas read with semicolons")
+        << QByteArray("40,10,60,10\n") << true
+        << "40,10,60,10;;;;;;;;;;;;;;;;;;\"expected 4 fields (density1,dotgain1,density2,dotgain2), found 1 "
+           "field; the fields seem to be separated by ',': leave out --locale or use ';'\"\n"
+        << 1;
+    QTest::newRow("one field, no other separator")
+        << QByteArray("40\n") << false
+        << "40,,,,,,,,,,,,,,,,,,\"expected 4 fields (density1,dotgain1,density2,dotgain2), found 1\"\n"
+        << 1;
+
+    QTest::newRow("mark at the start of the input") << QByteArray("\xEF\xBB\xBF"
+                                                                  "40,10,60,10\n")
+                                                    << false << good << 0;
+    QTest::newRow("mark before a header") << QByteArray("\xEF\xBB\xBF"
+                                                        "density1,dotgain1,density2,dotgain2\n40,10,60,10\n")
+                                          << false << good << 0;
+    QTest::newRow("mark inside a field")
+        << QByteArray("10,\xEF\xBB\xBF"
+                      "5,20,5\n")
+        << false << "10," + byteOrderMark + "5,20,5" + notANumber.arg("<U+FEFF>5") << 1;
+    QTest::newRow("mark at the start of a later line")
+        << QByteArray("40,10,60,10\n\xEF\xBB\xBF"
+                      "40,10,60,10\n")
+        << false << good + byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+    QTest::newRow("only the first of two marks is skipped")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "40,10,60,10\n")
+        << false << byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+    QTest::newRow("the start of a mark is text")
+        << QByteArray("\xEF\xBB"
+                      "40,10,60,10\n")
+        << false << QString::fromUtf8("\uFFFD\uFFFD40,10,60,10") + notANumber.arg("\uFFFD\uFFFD40") << 1;
+}
+
+void TestCli::batchFirstRowAndMarks()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, semicolons);
+    QFETCH(QString, expected);
+    QFETCH(int, failedRows);
+    BatchSetup setup;
+    setup.separators = semicolons ? commaDecimal : pointDecimal;
+    QString header = csvHeader;
+    if (semicolons)
+        header.replace(QLatin1Char(','), QLatin1Char(';'));
+    for (const qsizetype pieceSize : {qsizetype(64 * 1024), qsizetype(1), qsizetype(2)}) {
+        setup.pieceSize = pieceSize;
+        const BatchRun run = runBatch(input, setup);
+        QCOMPARE(run.output, header + expected);
+        QCOMPARE(run.summary.failedRows, failedRows);
+        QCOMPARE(cli::exitStatus(run.summary), failedRows > 0 ? 1 : 0);
+    }
+}
+
+// The output takes `failAfter` bytes and then fails as a full disk does: the
+// batch stops at the row whose write failed, reads no further, and the output
+// is exactly what fitted.  Where the failure lies is given as a place in the
+// output that always succeeds: after its n-th line break (-1: its end), plus
+// a shift.
+void TestCli::batchStopsAtTheFailedWrite_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("lineBreak");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("rows"); // rows computed before the batch stopped
+
+    const int csv = int(cli::OutputFormat::Csv);
+    QTest::newRow("nothing fits") << csv << 0 << 0 << 0;
+    QTest::newRow("the header cut") << csv << 1 << -1 << 0;
+    QTest::newRow("room for the header only") << csv << 1 << 0 << 1;
+    QTest::newRow("row 2 cut") << csv << 2 << 5 << 2;
+    QTest::newRow("the failed row cut at its last byte") << csv << 4 << -1 << 3;
+    QTest::newRow("room for three rows") << csv << 4 << 0 << 4;
+    QTest::newRow("room for all") << csv << -1 << 0 << 5;
+    QTest::newRow("JSON: the closing bracket cut") << int(cli::OutputFormat::Json) << -1 << -1 << 5;
+    QTest::newRow("text: the first block cut") << int(cli::OutputFormat::Text) << 3 << 0 << 1;
+}
+
+void TestCli::batchStopsAtTheFailedWrite()
+{
+    QFETCH(int, format);
+    QFETCH(int, lineBreak);
+    QFETCH(int, shift);
+    QFETCH(int, rows);
+    const QByteArray input("40,10,60,10\n50,0,50,0\n40,x,60,10\n10,0,10,0\n0,10,60,10\n");
+
+    BatchSetup setup;
+    setup.format = cli::OutputFormat(format);
+    const BatchRun whole = runBatch(input, setup);
+    QCOMPARE(whole.summary.rows, 5);
+    qsizetype place = whole.bytes.size();
+    if (lineBreak >= 0) {
+        place = 0;
+        for (int i = 0; i < lineBreak; ++i)
+            place = whole.bytes.indexOf('\n', place) + 1;
+    }
+    setup.failAfter = place + shift;
+
+    setup.pieceSize = 1; // so that what is read shows where reading stopped
+    const BatchRun run = runBatch(input, setup);
+    QCOMPARE(run.bytes, whole.bytes.left(setup.failAfter));
+    QCOMPARE(run.summary.rows, rows);
+    const bool fits = setup.failAfter >= whole.bytes.size();
+    QCOMPARE(run.outputFailed, !fits);
+    if (rows < 5) {
+        // Stopped within the rows, with exit status 2, having read no
+        // further than the line break of the last row computed.
+        QCOMPARE(run.summary.writeError, ENOSPC);
+        QCOMPARE(cli::exitStatus(run.summary), 2);
+        qsizetype rowsEnd = 0;
+        for (int i = 0; i < rows; ++i)
+            rowsEnd = input.indexOf('\n', rowsEnd) + 1;
+        QCOMPARE(run.inputRead, rowsEnd);
+    } else {
+        QCOMPARE(run.summary.writeError, 0);
+        QCOMPARE(run.inputRead, input.size());
+    }
+}
+
+void TestCli::outputFlushingFollowsTheStream()
+{
+    using Flushing = cli::OutputSink::Flushing;
+    int fds[2];
+    QVERIFY(pipe(fds) == 0);
+    std::FILE* pipeEnd = fdopen(fds[1], "w");
+    QCOMPARE(cli::OutputSink::flushingFor(pipeEnd), Flushing::EachRow);
+    std::fclose(pipeEnd);
+    close(fds[0]);
+
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    std::FILE* regular = fdopen(dup(file.handle()), "w");
+    QCOMPARE(cli::OutputSink::flushingFor(regular), Flushing::Buffered);
+    std::fclose(regular);
+
+    std::FILE* device = std::fopen("/dev/null", "w");
+    QCOMPARE(cli::OutputSink::flushingFor(device), Flushing::Buffered);
+    std::fclose(device);
+
+    int master = -1;
+    int terminal = -1;
+    QVERIFY(openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0);
+    std::FILE* tty = fdopen(terminal, "w");
+    QCOMPARE(cli::OutputSink::flushingFor(tty), Flushing::EachRow);
+    std::fclose(tty);
+    close(master);
+}
+
+// An echoed field may hold a line break or other control characters; each
+// line of a text block stays one line.
+void TestCli::textOutputKeepsEachLineOneLine()
+{
+    BatchSetup setup;
+    setup.format = cli::OutputFormat::Text;
+    const BatchRun run = runBatch("\"4\n0\",10,\"6\r0\",1\x1b\n", setup);
+    QCOMPARE(run.output, QStringLiteral("Line 1: 4<U+000A>0, 10, 6<U+000D>0, 1<U+001B>\n"
+                                        "Error: '1<U+001B>' is not a valid floating point value\n"));
+}
+
+void TestCli::argumentBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << QByteArray("rows.csv") << "rows.csv";
+    QTest::newRow("UTF-8") << QByteArray("n\xC3\xA9.csv") << QString::fromUtf8("n\xC3\xA9.csv");
+    QTest::newRow("a Latin-1 byte") << QByteArray("n\xE9.csv") << QString::fromUtf16(u"n\xDCE9.csv");
+    QTest::newRow("U+FEFF at the start stays") << QByteArray("\xEF\xBB\xBF"
+                                                             "5")
+                                               << byteOrderMark + "5";
+    QTest::newRow("outside the BMP, low half in the byte range")
+        << QByteArray("\xF0\x90\x82\x80") << QString::fromUtf16(u"\xD800\xDC80");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << QString::fromUtf16(u"\xDCC0\xDCAF");
+    QTest::newRow("an encoded surrogate")
+        << QByteArray("\xED\xA0\x80") << QString::fromUtf16(u"\xDCED\xDCA0\xDC80");
+    QTest::newRow("cut short at the end") << QByteArray("a\xE2\x82") << QString::fromUtf16(u"a\xDCE2\xDC82");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
+                                     << QString::fromUtf16(u"\xDCF4\xDC90\xDC80\xDC80");
+}
+
+// Arguments to text and back give the system's bytes unchanged.
+void TestCli::argumentBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(cli::argumentText(bytes.constData()), text);
+    QCOMPARE(cli::argumentBytes(text), bytes);
+}
+
+// Nothing in the first second, then a line rewritten in place about once a
+// second, and the last count on a line of its own.
+void TestCli::batchProgress()
+{
+    std::int64_t now = 5000;
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* terminal = open_memstream(&buffer, &size);
+    cli::BatchSummary summary;
+    {
+        cli::BatchProgress progress(terminal, "calc", [&] { return now; });
+        for (const std::int64_t at : {5000, 5999, 6000, 6500, 6999, 7100, 7200}) {
+            now = at;
+            ++summary.rows;
+            summary.failedRows = summary.rows / 6;
+            progress.update(summary);
+        }
+        progress.finish(summary);
+    }
+    std::fclose(terminal);
+    QCOMPARE(QByteArray(buffer, qsizetype(size)),
+             QByteArray("\rcalc: 3 rows\rcalc: 6 rows, 1 failed\rcalc: 7 rows, 1 failed\n"));
+    std::free(buffer);
+
+    // A short batch shows nothing, not even at its end.
+    terminal = open_memstream(&buffer, &size);
+    {
+        cli::BatchProgress progress(terminal, "calc", [&] { return now; });
+        progress.update(summary);
+        progress.finish(summary);
+    }
+    std::fclose(terminal);
+    QCOMPARE(size, size_t(0));
+    std::free(buffer);
+}
+
+// The program run by sh (so that it can be given /dev/full, a pipe whose
+// reader is gone, or bytes that are not UTF-8); `timeout` ends it should it
+// never stop.
+Process runShell(const QString& script, const QStringList& arguments = {})
+{
+    QProcess process;
+    process.start("timeout", QStringList{"-s", "KILL", "60", "sh", "-c", script, calcProgram} + arguments);
+    process.waitForFinished(90000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestCli::programStopsWhenItsOutputFails_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrText");
+
+    const QString full = "tessellon-calc: cannot write the output: No space left on device\n";
+    QTest::newRow("endless batch to a full disk")
+        << "yes 40,10,60,10 | \"$0\" --batch - >/dev/full" << 2 << full;
+    QTest::newRow("endless JSON batch to a full disk")
+        << "yes 40,10,60,10 | \"$0\" --batch - --format json >/dev/full" << 2 << full;
+    // SIGPIPE ignored, as services often run: the failed write must stop it.
+    QTest::newRow("endless batch, the reader gone")
+        << "trap '' PIPE; yes 40,10,60,10 2>/dev/null | { \"$0\" --batch -; echo \"exit $?\" >&2; } | head "
+           "-n 1 "
+           ">/dev/null"
+        << 0 << "tessellon-calc: cannot write the output: Broken pipe\nexit 2\n";
+    QTest::newRow("one row to a full disk") << "\"$0\" 40 10 60 10 >/dev/full" << 2 << full;
+    QTest::newRow("help to a full disk") << "\"$0\" --help >/dev/full" << 2 << full;
+    QTest::newRow("version to a full disk") << "\"$0\" --version >/dev/full" << 2 << full;
+}
+
+void TestCli::programStopsWhenItsOutputFails()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrText);
+    const Process run = runShell(script);
+    QCOMPARE(run.err, stderrText);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// A script that writes a row and waits for its answer gets it before it
+// writes the next row or ends the input.
+void TestCli::programAnswersEachRowAsItArrives_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("text") << "text";
+    QTest::newRow("json") << "json";
+}
+
+void TestCli::programAnswersEachRowAsItArrives()
+{
+    QFETCH(QString, format);
+    QProcess process;
+    process.start(calcProgram, {"--batch", "-", "--format", format});
+    QByteArray output;
+    for (int row = 1; row <= 3; ++row) {
+        process.write("40,10,60,10\n");
+        // Each answer holds the mean under random registration once.
+        while (output.count("85.00") < row && process.waitForReadyRead(20000))
+            output += process.readAllStandardOutput();
+        QCOMPARE(output.count("85.00"), row);
+    }
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCli::programFileNamesAsTheSystemGivesThem_data()
+{
+    QTest::addColumn<QByteArray>("fileName"); // the file that is there
+    QTest::addColumn<QByteArray>("argument"); // as printf writes it
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stderrText");
+
+    QTest::newRow("Latin-1 name") << QByteArray("n\xE9.csv") << QByteArray("n\\351.csv") << 0 << QByteArray();
+    QTest::newRow("name starting with U+FEFF")
+        << QByteArray("\xEF\xBB\xBFrows.csv") << QByteArray("\\357\\273\\277rows.csv") << 0 << QByteArray();
+    QTest::newRow("missing Latin-1 name, told as given")
+        << QByteArray("n\xE9.csv") << QByteArray("m\\351.csv") << 2
+        << QByteArray("tessellon-calc: cannot read m\xE9.csv: No such file or directory\n");
+}
+
+void TestCli::programFileNamesAsTheSystemGivesThem()
+{
+    QFETCH(QByteArray, fileName);
+    QFETCH(QByteArray, argument);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stderrText);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + fileName;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    const auto removeFile = qScopeGuard([&] { ::unlink(path.constData()); }); // not a name QDir can remove
+    QCOMPARE(::write(fd, "40,10,60,10\n", 12), 12);
+    ::close(fd);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start("sh", {"-c", "exec \"$0\" --batch \"$(printf \"$1\")\"", calcProgram, argument});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.readAllStandardError(), stderrText);
+    QCOMPARE(process.exitCode(), exitCode);
+    if (exitCode == 0)
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 csvHeader + "40,10,60,10,50,70,70.00,83.71,97.43,85.00,153,102,128,76,76,42,7,,\n");
+}
+
+// With standard error on a terminal (and the rows not), a batch that runs
+// for more than a second shows how far it has come there; the pipes of the
+// other tests show that there is nothing when it is not a terminal.
+void TestCli::programShowsProgressOnATerminal()
+{
+    int master = -1;
+    int terminal = -1;
+    QVERIFY(openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0);
+    QProcess process;
+    process.setChildProcessModifier([terminal] { dup2(terminal, STDERR_FILENO); });
+    process.start(calcProgram, {"--batch", "-"});
+    QVERIFY(process.waitForStarted());
+    close(terminal);
+
+    QByteArray output;
+    process.write("40,10,60,10\n");
+    while (!output.contains("85.00") && process.waitForReadyRead(20000))
+        output += process.readAllStandardOutput();
+    QTest::qWait(1200); // past the first second
+    process.write("40,10,60,10\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+
+    QByteArray shown;
+    char buffer[256];
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    for (ssize_t count; (count = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, count);
+    close(master);
+    // The terminal turns "\n" into "\r\n".
+    QCOMPARE(shown, QByteArray("\rtessellon-calc: 2 rows\rtessellon-calc: 2 rows\r\n"));
+}
+
+// The same rules end to end, with the exit status a script sees.
+void TestCli::programFirstRowAndMarks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // a part of the output
+
+    const QStringList batch{"--batch", "-"};
+    QTest::newRow("U+FEFF inside a value")
+        << QStringList{"--", "10", byteOrderMark + "5", "20", "5"} << QByteArray() << 1
+        << "Error: '<U+FEFF>5' is not a valid floating point value";
+    QTest::newRow("U+FEFF inside a field") << batch
+                                           << QByteArray("10,\xEF\xBB\xBF"
+                                                         "5,20,5\n")
+                                           << 1 << "'<U+FEFF>5' is not a valid floating point value";
+    QTest::newRow("mark at the start of the input") << batch
+                                                    << QByteArray("\xEF\xBB\xBF"
+                                                                  "40,10,60,10\n")
+                                                    << 0 << "40,10,60,10,50,70";
+    QTest::newRow("mistyped first row")
+        << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,'1O' is not";
+    QTest::newRow("the only row, with semicolons")
+        << batch << QByteArray("40;10;60;10\n") << 1 << "the fields seem to be separated by ';'";
+}
+
+void TestCli::programFirstRowAndMarks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    const Process run = runCalc(arguments, input);
+    QVERIFY2(run.out.contains(shown), qPrintable(run.out));
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,14 +1,18 @@
 // tessellon-calc's CSV row reader on any bytes, cut into pieces of any size,
 // then the whole batch path (rows, calculation, CSV output) on the same bytes.
 // The records must not depend on how the input is cut, a record never holds
-// more than the byte limit, and every record line number lies on the input.
-#include "cli/Batch.h"
+// more than the byte limit, and every record line number lies on the input;
+// the batch answers each row once, with an error exactly where it is due.
 #include "cli/CsvReader.h"
-#include "cli/OutputSink.h"
-#include "cli/RowWriter.h"
+#include "fuzz/BatchHarness.h"
 #include "fuzz/FuzzInput.h"
+#include "numbers/AppError.h"
+#include "numbers/NumberText.h"
 
-#include <cstdio>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -16,11 +20,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzz::check;
 
 struct Record {
     std::vector<std::string> fields;
@@ -49,33 +49,82 @@ cli::CsvRowHandler collect(std::vector<Record>& records, std::int64_t lines)
     };
 }
 
-void runBatch(std::string_view text, char separator)
+// A header's field: its first character after blanks is a letter.
+bool beginsWithLetter(const QString& field)
 {
-    std::string input(text);
-    std::FILE* in =
-        input.empty() ? std::fopen("/dev/null", "rb") : fmemopen(input.data(), input.size(), "rb");
-    char* output = nullptr;
-    size_t outputSize = 0;
-    std::FILE* out = open_memstream(&output, &outputSize);
-    check(in && out);
-    {
-        cli::OutputSink sink(out);
-        cli::RowSettings settings;
-        settings.separators = separator == ';' ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
-                                               : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
-        settings.fieldSeparator = separator;
-        cli::WriterSettings writerSettings;
-        writerSettings.fieldSeparator = QLatin1Char(separator);
-        writerSettings.batch = true;
-        const auto writer = cli::makeRowWriter(writerSettings, sink);
-        writer->begin();
-        const cli::BatchSummary summary = cli::runBatch(in, *writer, settings);
-        check(summary.failedRows <= summary.rows && summary.readError == 0);
-        writer->end();
+    qsizetype at = 0;
+    while (at < field.size() && field[at] == QLatin1Char(' '))
+        ++at;
+    if (at == field.size())
+        return false;
+    const char32_t first = QStringView(field).mid(at).toUcs4().value(0);
+    return QChar::isLetter(first);
+}
+
+// The batch path on the same bytes, its CSV output read back: one output row
+// for each input record that is a row (not an empty line, not the header),
+// and an error in it exactly where a field is bad or the calculation failed.
+void checkBatch(std::string_view text, char separator)
+{
+    fuzz::BatchRequest request;
+    request.separator = separator;
+    const fuzz::BatchResult result = fuzz::runBatch(text, request);
+    check(!result.outputFailed && result.summary.writeError == 0 && result.summary.readError == 0);
+    check(result.summary.failedRows <= result.summary.rows);
+
+    // What the batch should make of the records; a byte-order mark at the start is not text.
+    const std::string_view body = text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
+    const platform::Separators separators = separator == ';'
+                                                ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
+                                                : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    std::vector<bool> badRows;
+    bool first = true;
+    cli::readCsv(body, separator, [&](const cli::CsvRow& row) {
+        if (row.problem == cli::CsvRow::Problem::None && row.fields.size() == 1 && row.fields[0].empty())
+            return;
+        QStringList fields;
+        for (const std::string& field : row.fields)
+            fields << decoder.decode(QByteArrayView(field.data(), qsizetype(field.size())));
+        const bool header = first && row.problem == cli::CsvRow::Problem::None
+                            && std::all_of(fields.begin(), fields.end(), beginsWithLetter);
+        first = false;
+        if (header)
+            return;
+        bool bad = row.problem != cli::CsvRow::Problem::None || fields.size() != 4;
+        for (const QString& field : fields) {
+            try {
+                platform::textToFloat(field, separators);
+            } catch (const platform::ConversionError&) {
+                bad = true;
+            }
+        }
+        badRows.push_back(bad);
+    });
+    check(std::int64_t(badRows.size()) == result.summary.rows);
+
+    std::vector<std::vector<std::string>> output;
+    cli::readCsv(result.output, separator, [&](const cli::CsvRow& row) {
+        check(row.problem == cli::CsvRow::Problem::None);
+        output.push_back(row.fields);
+    });
+    check(output.size() == badRows.size() + 1); // the header first
+    std::int64_t failed = 0;
+    for (std::size_t i = 0; i < badRows.size(); ++i) {
+        const std::vector<std::string>& fields = output[i + 1];
+        check(fields.size() == output[0].size());
+        const std::string& error = fields.back();
+        failed += !error.empty();
+        if (badRows[i]) {
+            check(!error.empty());
+        } else {
+            // Only the calculation itself may fail a row of four numbers.
+            check(error.find("is not a valid floating point value") == std::string::npos);
+            check(error.rfind("expected 4 fields", 0) != 0);
+        }
     }
-    std::fclose(in);
-    std::fclose(out);
-    std::free(output);
+    check(failed == result.summary.failedRows);
 }
 
 } // namespace
@@ -87,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char separator = (choice & 1) ? ';' : ',';
     const std::size_t pieceSize = 1 + (choice >> 1) % 16;
     const std::string_view text(reinterpret_cast<const char*>(input.rest()), input.restSize());
+    // "\r\n" is one line break, as are a lone "\r" and a lone "\n".
     std::int64_t lines = 1;
-    for (const char c : text)
-        lines += c == '\n' || c == '\r';
+    for (std::size_t i = 0; i < text.size(); ++i)
+        lines += text[i] == '\n' ? (i == 0 || text[i - 1] != '\r') : text[i] == '\r';
 
     std::vector<Record> whole;
     cli::readCsv(text, separator, collect(whole, lines), MaxRecordBytes);
@@ -103,6 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(pieces == whole);
 
     if (text.size() <= 4096)
-        runBatch(text, separator);
+        checkBatch(text, separator);
     return 0;
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+// tessellon-calc's batch path run into memory, as the program runs it on a
+// pipe: rows flushed one by one, so where each row ends in the output is known.
+#include "cli/Batch.h"
+#include "cli/OutputSink.h"
+#include "cli/RowWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzz {
+
+inline void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct BatchResult {
+    std::string output;
+    cli::BatchSummary summary;
+    bool outputFailed = false;
+    // Bytes of output once what the writer began with was out, then after each row.
+    std::vector<std::size_t> rowEnds;
+};
+
+struct BatchRequest {
+    char separator = ',';
+    cli::OutputFormat format = cli::OutputFormat::Csv;
+    long long failAfter = -1; // the byte at which the output fails; -1: never
+};
+
+// Pieces of the input as `pieceSize(call)` says, at most what the batch asks for.
+inline cli::InputRead readPieces(std::string_view input, std::function<std::size_t()> pieceSize)
+{
+    return [input, pieceSize, at = std::size_t(0)](char* buffer, std::size_t capacity) mutable {
+        std::size_t count = std::min({pieceSize(), capacity, input.size() - at});
+        if (count == 0 && at < input.size())
+            count = 1; // 0 would end the input
+        std::memcpy(buffer, input.data() + at, count);
+        at += count;
+        return std::ptrdiff_t(count);
+    };
+}
+
+inline BatchResult runBatch(const cli::InputRead& read, const BatchRequest& request)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    check(out != nullptr);
+    BatchResult result;
+    {
+        cli::OutputSink sink(out, cli::OutputSink::Flushing::EachRow);
+        if (request.failAfter >= 0)
+            sink.failAfter(request.failAfter);
+        cli::RowSettings settings;
+        settings.separators = request.separator == ';'
+                                  ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
+                                  : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
+        settings.fieldSeparator = request.separator;
+        cli::WriterSettings writerSettings;
+        writerSettings.format = request.format;
+        writerSettings.fieldSeparator = QLatin1Char(request.separator);
+        writerSettings.batch = true;
+        const auto writer = cli::makeRowWriter(writerSettings, sink);
+        writer->begin();
+        if (request.failAfter < 0) {
+            sink.flush();
+            result.rowEnds.push_back(size);
+        }
+        result.summary = cli::runBatch(read, *writer, sink, settings, [&](const cli::BatchSummary&) {
+            result.rowEnds.push_back(size); // open_memstream's size, as of the row's flush
+        });
+        if (result.summary.writeError == 0)
+            writer->end();
+        result.outputFailed = !sink.flush();
+    }
+    std::fclose(out);
+    result.output.assign(buffer, size);
+    std::free(buffer);
+    return result;
+}
+
+inline BatchResult runBatch(std::string_view input, const BatchRequest& request)
+{
+    return runBatch(readPieces(input, [] { return std::size_t(64 * 1024); }), request);
+}
+
+} // namespace fuzz

@@ -1,0 +1,212 @@
+// tessellon-calc's JSON and text writers on rows of any texts, figures and
+// grey levels, from a batch or the command line.  The JSON must parse and
+// give back every value as written (null where the row lacks it); the text
+// must keep its layout, one line per caption, whatever the texts hold.
+#include "cli/OutputSink.h"
+#include "cli/RowColumns.h"
+#include "cli/RowWriter.h"
+#include "fuzz/FuzzInput.h"
+#include "numbers/QuotedText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The next text of the input: up to a 0xFF byte; as UTF-8, or as UTF-16 code
+// units so that unpaired surrogates (from arguments that are not UTF-8) occur.
+QString takeText(FuzzInput& input, bool utf16)
+{
+    const auto* start = reinterpret_cast<const char*>(input.rest());
+    std::size_t length = 0;
+    while (length < input.restSize() && input.rest()[length] != 0xFF)
+        ++length;
+    QString text = utf16 ? QString(reinterpret_cast<const QChar*>(start), qsizetype(length / 2))
+                         : QString::fromUtf8(start, qsizetype(length));
+    for (std::size_t i = 0; i <= length && input.restSize() > 0; ++i)
+        input.take<std::uint8_t>();
+    return text;
+}
+
+cli::OutputRow takeRow(FuzzInput& input, bool registration)
+{
+    const std::uint16_t shape = input.take<std::uint16_t>();
+    const bool utf16 = shape & 1;
+    cli::OutputRow row;
+    row.line = input.take<std::int32_t>() & 0x7FFFFFFF;
+    for (int i = 0, count = (shape >> 1) % 5; i < count; ++i)
+        row.inputs << takeText(input, utf16);
+    cli::RowOutcome& o = row.outcome;
+    if (shape & 0x10) {
+        for (QString* figure : {&o.effective1, &o.effective2, &o.minimum, &o.average, &o.maximum})
+            *figure = takeText(input, utf16);
+        if (shape & 0x20)
+            o.randomMean = takeText(input, utf16);
+    }
+    for (std::size_t i = 0; i < o.grey.size(); ++i) {
+        if (shape & (0x40 << (i % 4)))
+            o.grey[i] = input.take<std::int16_t>();
+    }
+    if (registration && (shape & 0x400)) {
+        cli::RegistrationFigures r;
+        for (QString* figure :
+             {&r.p5, &r.p25, &r.median, &r.p75, &r.p95, &r.gaussianMean, &r.gaussianP5, &r.gaussianP95})
+            *figure = takeText(input, utf16);
+        r.midpointRank = input.take<std::int8_t>();
+        r.request.rulingLpi = input.take<std::uint16_t>();
+        r.request.sigmaMicrometres = input.take<std::uint16_t>() / 8.0;
+        o.registration = r;
+    }
+    if (shape & 0x800)
+        o.note = takeText(input, utf16);
+    if (shape & 0x1000)
+        o.error = takeText(input, utf16);
+    return row;
+}
+
+// A text as it comes back from the UTF-8 output: an unpaired surrogate
+// cannot be written and stands there as U+FFFD.
+QString asWritten(const QString& text)
+{
+    QString written = text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i].isHighSurrogate() && i + 1 < written.size() && written[i + 1].isLowSurrogate())
+            ++i;
+        else if (written[i].isSurrogate())
+            written[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return written;
+}
+
+void checkJson(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch,
+               bool registration)
+{
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(output.data(), qsizetype(output.size())), &error);
+    check(error.error == QJsonParseError::NoError);
+    QJsonArray objects;
+    if (batch) {
+        check(document.isArray());
+        objects = document.array();
+    } else {
+        check(document.isObject() && rows.size() == 1);
+        objects.append(document.object());
+    }
+    check(objects.size() == qsizetype(rows.size()));
+    std::vector<cli::Cell> cells;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        check(objects[i].isObject());
+        const QJsonObject object = objects[i].toObject();
+        cli::rowCells(rows[size_t(i)], registration, cells);
+        check(object.size() == qsizetype(cells.size()) + (batch ? 1 : 0));
+        if (batch)
+            check(object.value(QLatin1String("line")).toInteger(-1) == rows[size_t(i)].line);
+        for (const cli::Cell& cell : cells) {
+            const QJsonValue value = object.value(cell.name);
+            switch (cell.kind) {
+            case cli::Cell::Kind::Text:
+                check(value.isString() && value.toString() == asWritten(*cell.text));
+                break;
+            case cli::Cell::Kind::Integer:
+                check(value.isDouble() && value.toInteger(-1000000) == cell.number);
+                break;
+            case cli::Cell::Kind::Missing:
+                check(value.isNull());
+                break;
+            }
+        }
+    }
+}
+
+// The lines each row's block must have, in order, as far as the row decides them.
+void checkText(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch)
+{
+    const QStringList lines =
+        QString::fromUtf8(output.data(), qsizetype(output.size())).split(QLatin1Char('\n'));
+    check(output.empty() || output.back() == '\n');
+    qsizetype at = 0;
+    auto next = [&]() -> const QString& {
+        check(at < lines.size() - 1); // the last is the empty text after the final line break
+        return lines[at++];
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cli::OutputRow& row = rows[i];
+        const cli::RowOutcome& o = row.outcome;
+        if (batch) {
+            if (i > 0)
+                check(next().isEmpty());
+            check(next()
+                  == asWritten(QStringLiteral("Line %1: %2")
+                                   .arg(row.line)
+                                   .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))))));
+        }
+        int figureLines = 0;
+        if (!o.minimum.isEmpty())
+            figureLines += 7 + (o.randomMean.isEmpty() ? 0 : 1);
+        if (o.registration)
+            figureLines += 11;
+        for (int k = 0; k < figureLines; ++k) {
+            const QString& line = next();
+            check(!line.startsWith(QLatin1String("Note: ")) && !line.startsWith(QLatin1String("Error: ")));
+        }
+        if (!o.note.isEmpty())
+            check(next() == asWritten(QLatin1String("Note: ") + platform::quotableText(o.note)));
+        if (o.failed())
+            check(next() == asWritten(QLatin1String("Error: ") + platform::quotableText(o.error)));
+    }
+    check(at == lines.size() - 1 || (output.empty() && lines.size() == 1));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::uint8_t choice = input.take<std::uint8_t>();
+    const bool json = choice & 1;
+    const bool batch = choice & 2;
+    const bool registration = choice & 4;
+    std::vector<cli::OutputRow> rows;
+    const int count = batch ? (choice >> 3) % 5 : 1;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(takeRow(input, registration));
+
+    char* buffer = nullptr;
+    std::size_t outputSize = 0;
+    std::FILE* out = open_memstream(&buffer, &outputSize);
+    check(out != nullptr);
+    {
+        cli::OutputSink sink(out);
+        cli::WriterSettings settings;
+        settings.format = json ? cli::OutputFormat::Json : cli::OutputFormat::Text;
+        settings.batch = batch;
+        settings.registration = registration;
+        const auto writer = cli::makeRowWriter(settings, sink);
+        writer->begin();
+        for (const cli::OutputRow& row : rows)
+            writer->write(row);
+        writer->end();
+        check(sink.flush());
+    }
+    std::fclose(out);
+    const std::string output(buffer, outputSize);
+    std::free(buffer);
+
+    if (json)
+        checkJson(output, rows, batch, registration);
+    else
+        checkText(output, rows, batch);
+    return 0;
+}
