@@ -64,18 +64,21 @@ void TestCommandLine::answers_data()
     const QString version = QStringLiteral("tessellon " TESSELLON_VERSION "\n");
     for (const QString& display : {QStringLiteral("offscreen"), QStringLiteral("none")}) {
         const auto tag = [&](const char* what) {
-            return qPrintable(QStringLiteral("%1, display %2").arg(what, display));
+            return QStringLiteral("%1, display %2").arg(QLatin1String(what), display).toUtf8();
         };
-        QTest::newRow(tag("--help")) << QStringList{"--help"} << display << "help";
-        QTest::newRow(tag("-h")) << QStringList{"-h"} << display << "help";
-        QTest::newRow(tag("--version")) << QStringList{"--version"} << display << version;
-        QTest::newRow(tag("-v")) << QStringList{"-v"} << display << version;
-        QTest::newRow(tag("help wins over version"))
+        QTest::newRow(tag("--help").constData()) << QStringList{"--help"} << display << "help";
+        QTest::newRow(tag("-h").constData()) << QStringList{"-h"} << display << "help";
+        QTest::newRow(tag("--version").constData()) << QStringList{"--version"} << display << version;
+        QTest::newRow(tag("-v").constData()) << QStringList{"-v"} << display << version;
+        QTest::newRow(tag("help wins over version").constData())
             << QStringList{"--version", "--help"} << display << "help";
-        QTest::newRow(tag("after a Qt option"))
+        QTest::newRow(tag("after a Qt option").constData())
             << QStringList{"-platform", "offscreen", "--version"} << display << version;
-        QTest::newRow(tag("beside an unknown option"))
+        QTest::newRow(tag("beside an unknown option").constData())
             << QStringList{"--bogus", "--help"} << display << "help";
+        // One dash and a word is one of Qt's options, not -r -e -v -e ...
+        QTest::newRow(tag("-reverse is not -v").constData())
+            << QStringList{"-reverse", "-h"} << display << "help";
     }
 }
 
