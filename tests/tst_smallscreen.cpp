@@ -47,6 +47,9 @@ private slots:
     void helpWindowFits();
     void aboutWindowFits();
     void registrationWindowFits();
+    void placedWindowMadeBeforehand();
+    void keepOnScreen_data();
+    void keepOnScreen();
 
 private:
     void verifyPlaced(const QWidget* window, const QRect& wanted);
@@ -203,6 +206,83 @@ void TestSmallScreen::registrationWindowFits()
     QVERIFY(help->width() >= 40 * help->fontMetrics().averageCharWidth());
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
     QTRY_VERIFY(!window);
+}
+
+// A window whose native window exists before it is placed (made early to set
+// its transient parent): its frame, not its client area, goes to the place.
+void TestSmallScreen::placedWindowMadeBeforehand()
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.winId();
+    const QPoint place = m_available.topLeft() + QPoint(40, 30);
+    ui::placeOnScreen(&window, place);
+    // Asked of the native window before it shows: a window manager places it
+    // from there, and a watch that corrects it later makes it jump.
+    QCOMPARE(window.windowHandle()->framePosition(), place);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.frameGeometry().topLeft(), place);
+}
+
+// Once the real frame is known: a window reaching over the edge moves back; a
+// resizable one too large for the area shrinks until its frame fits, never
+// below its minimum; a fixed one keeps its size and shows its top left edge.
+void TestSmallScreen::keepOnScreen_data()
+{
+    QTest::addColumn<QPoint>("offset");          // of the frame from the area's top left
+    QTest::addColumn<QSize>("clientBeyondArea"); // QSize(): a 200 x 100 window
+    QTest::addColumn<QString>("sizing");         // "resizable", "fixed", "minimum" (its size)
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QPoint>("placedOffset");
+    QTest::addColumn<QString>("frameSize"); // "same", "area", "area's height"
+
+    QTest::newRow("inside: left alone")
+        << QPoint(50, 40) << QSize() << "resizable" << false << QPoint(50, 40) << "same";
+    QTest::newRow("above and left: moved in")
+        << QPoint(-30, -25) << QSize() << "fixed" << true << QPoint(0, 0) << "same";
+    QTest::newRow("resizable, larger than the area: shrinks to it")
+        << QPoint(0, 0) << QSize(0, 0) << "resizable" << true << QPoint(0, 0) << "area";
+    QTest::newRow("resizable, only too tall: keeps its width")
+        << QPoint(20, 0) << QSize(-100, 0) << "resizable" << true << QPoint(20, 0) << "area's height";
+    QTest::newRow("not below its minimum")
+        << QPoint(10, 10) << QSize(20, 20) << "minimum" << true << QPoint(0, 0) << "same";
+    QTest::newRow("fixed, larger than the area: top left edge shows")
+        << QPoint(-5, 7) << QSize(0, 0) << "fixed" << true << QPoint(0, 0) << "same";
+}
+
+void TestSmallScreen::keepOnScreen()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(QSize, clientBeyondArea);
+    QFETCH(QString, sizing);
+    QFETCH(bool, changed);
+    QFETCH(QPoint, placedOffset);
+    QFETCH(QString, frameSize);
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QMargins margins = frameOf(&window);
+    QVERIFY(!margins.isNull());
+    const QSize client = clientBeyondArea != QSize() ? m_available.size() + clientBeyondArea : window.size();
+    if (sizing == QLatin1String("fixed"))
+        window.setFixedSize(client);
+    else if (sizing == QLatin1String("minimum"))
+        window.setMinimumSize(client);
+    window.setGeometry(QRect(m_available.topLeft() + offset + QPoint(margins.left(), margins.top()), client));
+    QTRY_COMPARE(window.frameGeometry().topLeft(), m_available.topLeft() + offset);
+    const QSize frameBefore = window.frameGeometry().size();
+
+    QCOMPARE(ui::keepOnScreen(&window), changed);
+    QTRY_COMPARE(window.frameGeometry().topLeft(), m_available.topLeft() + placedOffset);
+    if (frameSize == QLatin1String("area"))
+        QCOMPARE(window.frameGeometry().size(), m_available.size());
+    else if (frameSize == QLatin1String("area's height"))
+        QCOMPARE(window.frameGeometry().size(), QSize(frameBefore.width(), m_available.height()));
+    else
+        QCOMPARE(window.frameGeometry().size(), frameBefore);
 }
 
 QTEST_MAIN(TestSmallScreen)

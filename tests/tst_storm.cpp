@@ -1,6 +1,8 @@
 // A random event storm on the real main window: keys, clicks and pastes from a
-// seeded stream, with the help window, the About window and the error boxes
-// they open answered as a user would.  After every step the program must be
+// seeded stream, with the help window, the About window, the registration
+// window (its ruling and sigma fields, its save buttons) and the error boxes
+// they open answered as a user would; a save dialog answers cancel, a path in
+// a fresh folder or one that cannot be written.  After every step the program must be
 // alive with at most one modal window and no box over another window's modal
 // loop; at the end the fields hold only what the stream could have typed or
 // the program written, and Reset then Calculate gives the default figures.
@@ -8,18 +10,23 @@
 // TESSELLON_STORM_SEED and TESSELLON_STORM_EVENTS choose the stream; the seed
 // is printed at the start and with every failure.
 #include "numbers/Separators.h"
+#include "platform/gui/FileDialogs.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"
 #include "ui/Help.h"
 #include "ui/Main.h"
+#include "ui/Registration.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -71,7 +78,45 @@ const Key OtherKeys[] = {
     {Qt::Key_F1, Qt::NoModifier},         {Qt::Key_H, Qt::AltModifier},
     {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
     {Qt::Key_V, Qt::ControlModifier},     {Qt::Key_X, Qt::ControlModifier},
-    {Qt::Key_Z, Qt::ControlModifier},
+    {Qt::Key_Z, Qt::ControlModifier},     {Qt::Key_R, Qt::ControlModifier},
+};
+
+// The registration window's controls a user types into or presses.
+const char* const RegistrationFields[] = {"RulingEdit", "SigmaEdit"};
+const char* const RegistrationButtons[] = {"SaveImageBtn", "SaveCsvBtn"};
+
+// Answers each save dialog as the stream chooses: cancelled, a new file in a
+// folder of its own, or a path in a folder that does not exist.
+class StormFileDialogs : public platform::FileDialogs {
+public:
+    explicit StormFileDialogs(std::function<int(int)> below)
+        : m_below(std::move(below))
+    {
+    }
+
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        ++asked;
+        switch (m_below(3)) {
+        case 0:
+            return {};
+        case 1:
+            ++written;
+            return m_folder.filePath(QStringLiteral("saved-%1").arg(asked));
+        default:
+            return m_folder.filePath(QStringLiteral("missing/saved-%1").arg(asked));
+        }
+    }
+
+    // The files a save has left in the folder.
+    int filesSaved() const { return int(QDir(m_folder.path()).entryList(QDir::Files).size()); }
+
+    int asked = 0;
+    int written = 0;
+
+private:
+    std::function<int(int)> m_below;
+    QTemporaryDir m_folder;
 };
 
 // Records the boxes like RecordingDialogs, and notes every box that arrives
@@ -126,6 +171,7 @@ private:
     void typeCharacter();
     void clickInsideTheWindow();
     void paste();
+    void useRegistrationWindow();
     void answerAboutBox();
     void checkAlive();
     void checkFields();
@@ -165,6 +211,8 @@ private:
     QStringList m_trail;    // the last steps
     std::optional<StackCheckingDialogs> m_dialogs;
     std::optional<RecordingUrlOpener> m_opener;
+    std::optional<StormFileDialogs> m_fileDialogs;
+    std::optional<platform::ScopedFileDialogs> m_fileDialogScope;
     std::unique_ptr<TMainFrm> m_window;
 };
 
@@ -184,6 +232,8 @@ void TestStorm::storm()
 {
     m_dialogs.emplace();
     m_opener.emplace();
+    m_fileDialogs.emplace([this](int bound) { return below(bound); });
+    m_fileDialogScope.emplace(*m_fileDialogs);
     m_window = std::make_unique<TMainFrm>();
     m_window->setSeparators(platform::PointSeparators);
     // The keys reach File, Exit too (Alt+H, Escape, Shift+Tab, Enter, X): a
@@ -215,7 +265,10 @@ void TestStorm::storm()
         m_boxes += static_cast<int>(m_dialogs->take().size()); // each answered with OK
     }
     aboutWatch.stop();
-    qInfo("storm: %d events, %d boxes, %d About windows", m_events, m_boxes, m_aboutBoxes);
+    qInfo("storm: %d events, %d boxes, %d About windows, %d save dialogs (%d to a good path)", m_events,
+          m_boxes, m_aboutBoxes, m_fileDialogs->asked, m_fileDialogs->written);
+    // Every good path got its file, and nothing was left beside them.
+    QCOMPARE(m_fileDialogs->filesSaved(), m_fileDialogs->written);
     checkFields();
     if (!QTest::currentTestFailed())
         resetAndCalculate();
@@ -227,6 +280,8 @@ void TestStorm::cleanup()
     if (HelpFrm)
         HelpFrm->close();
     m_window.reset();
+    m_fileDialogScope.reset();
+    m_fileDialogs.reset();
     m_opener.reset();
     m_dialogs.reset();
 }
@@ -238,10 +293,12 @@ void TestStorm::step()
         typeCharacter();
     else if (kind < 75)
         pressKey();
-    else if (kind < 90)
+    else if (kind < 85)
         clickInsideTheWindow();
-    else
+    else if (kind < 93)
         paste();
+    else
+        useRegistrationWindow();
 }
 
 // The window that has the keyboard: an open menu, else the focus widget of the
@@ -324,6 +381,42 @@ void TestStorm::paste()
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
+// In the registration window, opened with Ctrl+R from the main window when
+// it is not open: a click into the ruling or sigma field and a few typed
+// characters ended by Enter or Tab, or a press on a save button.
+void TestStorm::useRegistrationWindow()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return pressKey(); // a user answers the open window first
+    RegistrationWindow* window = m_window->findChild<RegistrationWindow*>();
+    if (!window || !window->isVisible()) {
+        if (QApplication::activeWindow() != m_window.get())
+            activateMainWindow();
+        note(QStringLiteral("Ctrl+R"), m_window.get());
+        QTest::keyClick(keyTarget(), Qt::Key_R, Qt::ControlModifier);
+        return;
+    }
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(window), qPrintable(context()));
+    }
+    if (below(3) == 0) {
+        auto* button = window->findChild<QPushButton*>(RegistrationButtons[below(2)]);
+        note(QStringLiteral("click"), button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    auto* field = window->findChild<QLineEdit*>(RegistrationFields[below(2)]);
+    note(QStringLiteral("click"), field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    for (int count = below(5); count > 0; --count) {
+        const QChar c = TypedAlphabet[below(static_cast<int>(TypedAlphabet.size()))];
+        note(QStringLiteral("'%1'").arg(c), field);
+        QTest::keyClick(field, c.toLatin1());
+    }
+    QTest::keyClick(field, below(2) ? Qt::Key_Return : Qt::Key_Tab);
+}
+
 // A few keys that do nothing here (Escape, F1 while modal, Tab), then Enter,
 // which must close the window.
 void TestStorm::answerAboutBox()
@@ -360,14 +453,18 @@ void TestStorm::checkAlive()
              qPrintable(where + QStringLiteral(": the About window outlived its loop")));
     int modal = 0;
     int help = 0;
+    int registration = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
         modal += window->isModal() ? 1 : 0;
         help += qobject_cast<THelpFrm*>(window) ? 1 : 0;
+        registration += qobject_cast<RegistrationWindow*>(window) ? 1 : 0;
     }
     QVERIFY2(modal <= 1, qPrintable(where + QStringLiteral(": %1 modal windows").arg(modal)));
     QVERIFY2(help <= 1, qPrintable(where + QStringLiteral(": %1 help windows").arg(help)));
+    QVERIFY2(registration <= 1,
+             qPrintable(where + QStringLiteral(": %1 registration windows").arg(registration)));
 }
 
 void TestStorm::checkFields()

@@ -31,8 +31,11 @@ QRect availableAround(const QRect& frame, const QWidget* window)
 
 // A window system frames a window only once it is shown, so the frame it was
 // placed with may have been an estimate.  This watches the window until the
-// real frame is known (the window is moved into it or activated), puts the
-// window back on the screen if it now reaches over the edge, and goes.
+// real frame is known, puts the window back on the screen if it now reaches
+// over the edge, and goes.  The frame may become known after the window is
+// activated (the window manager answers in its own time), so only a frame
+// ends the watch; a window that is never framed (no window manager) needs no
+// correction and keeps the idle watch.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(QWidget* window)
@@ -47,26 +50,50 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::Move && type != QEvent::Show && type != QEvent::WindowActivate)
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            break;
+        default:
             return false;
+        }
         auto* window = static_cast<QWidget*>(watched);
         const QWindow* handle = window->windowHandle();
-        const bool framed = handle && handle->isVisible() && !handle->frameMargins().isNull();
-        if (!framed && type != QEvent::WindowActivate)
+        if (!handle || !handle->isVisible() || handle->frameMargins().isNull())
             return false;
-        window->removeEventFilter(this);
-        deleteLater();
-        if (framed)
-            keepOnScreen(window);
+        // A window manager still busy framing the window may undo a move made
+        // meanwhile; the watch stays until the frame is seen on the screen.
+        if (!keepOnScreen(window) || ++m_corrections == MaxCorrections) {
+            window->removeEventFilter(this);
+            deleteLater();
+        }
         return false;
     }
+
+private:
+    static constexpr int MaxCorrections = 5; // a window manager that insists wins
+    int m_corrections = 0;
 };
+
+// Puts the frame's top left corner at `framePosition`.  QWidget::move means the
+// frame only while the window has no native window yet; a window made earlier
+// (to set its transient parent, say) would get its client area there, with the
+// title bar above it, or be placed by the window manager as it likes.  Asking
+// the native window for the frame position covers both.
+void moveFrameTo(QWidget* window, const QPoint& framePosition)
+{
+    window->move(framePosition);
+    if (QWindow* handle = window->windowHandle(); handle && !window->isVisible())
+        handle->setFramePosition(framePosition);
+}
 
 void moveFrameOnScreen(QWidget* window, const QRect& frame)
 {
     const QRect fitted = fitInto(frame, availableAround(frame, window));
-    window->move(fitted.topLeft());
+    moveFrameTo(window, fitted.topLeft());
     if (!window->isVisible() && !window->findChild<QObject*>(FrameWatch::name(), Qt::FindDirectChildrenOnly))
         new FrameWatch(window);
 }
@@ -112,12 +139,28 @@ void centreOnScreen(QWidget* window, const QWidget* owner)
     moveFrameOnScreen(window, client.marginsAdded(frameMargins(window)));
 }
 
-void keepOnScreen(QWidget* window)
+bool keepOnScreen(QWidget* window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect fitted = fitInto(frame, availableAround(frame, window));
-    if (fitted != frame)
-        window->move(fitted.topLeft());
+    // QWidget's own idea of the frame may still be the one from before the
+    // window was framed; the native window knows the real one.
+    const QMargins margins = frameMargins(window);
+    const QRect client = window->geometry();
+    const QRect available = availableAround(client.marginsAdded(margins), window);
+    // A window that may be resized and whose real frame came out larger than
+    // the one it was sized for gives up the difference, so that the whole
+    // frame fits; a fixed one keeps its size and shows its title bar.
+    QSize size = client.size();
+    if (window->minimumSize() != window->maximumSize()) {
+        const QSize excess = (size.grownBy(margins) - available.size()).expandedTo(QSize(0, 0));
+        size = (size - excess).expandedTo(window->minimumSize());
+    }
+    const QRect fitted = fitInto(
+        QRect(client.topLeft() - QPoint(margins.left(), margins.top()), size.grownBy(margins)), available);
+    const QRect placed(fitted.topLeft() + QPoint(margins.left(), margins.top()), size);
+    if (placed == client)
+        return false;
+    window->setGeometry(placed);
+    return true;
 }
 
 } // namespace ui

@@ -7,7 +7,8 @@ class QWidget;
 
 // Where a top-level window opens: at its stored or centred place when its
 // whole frame fits the available area of the screen there, otherwise moved the
-// least distance that makes it fit.  Its size never changes.
+// least distance that makes it fit.  Placement never changes its size; only a
+// resizable window whose real frame turns out larger than the screen shrinks.
 namespace ui {
 
 // `frame` moved the least distance that puts it inside `available`.  Along an
@@ -30,7 +31,9 @@ void placeOnScreen(QWidget* window, const QPoint& framePosition);
 void centreOnScreen(QWidget* window, const QWidget* owner);
 
 // Moves a shown window back onto its screen when its real frame turned out
-// larger than the estimate it was placed with.
-void keepOnScreen(QWidget* window);
+// larger than the estimate it was placed with; a resizable window too large
+// for the screen in its real frame is made smaller until the frame fits.
+// Returns whether it had to move or shrink the window.
+bool keepOnScreen(QWidget* window);
 
 } // namespace ui
