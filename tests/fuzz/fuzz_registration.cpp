@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -66,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         analyse(input);
     } catch (const platform::AppError&) {
-    } catch (const std::invalid_argument&) {
-        // a ruling or register error that is not a positive number
+        // a ruling or register error the analysis refuses
     }
     return 0;
 }
