@@ -11,13 +11,6 @@ namespace model {
 
 namespace {
 
-// Shapes whose spot function is symmetric in the diagonal, s(x, y) = s(y, x):
-// their map is too, and only a triangle of it needs its figures.
-bool transposable(DotShape shape)
-{
-    return shape == DotShape::SimpleDot || shape == DotShape::Round || shape == DotShape::Square;
-}
-
 // The arrays an analysis works in, kept from one analysis to the next on the
 // same thread: the window analyses again at every change, and fresh memory
 // costs more than the arithmetic.
@@ -175,7 +168,9 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
     const int n = figures::mapGridSize(request.gridSize, MaximumRasterGrid);
     Workspace& workspace = Workspace::ofThisThread();
     const RasterPair rasters(workspace, request, n);
-    const figures::OffsetDomain domain(n, transposable(request.shape));
+    // The rasters are mirror images in x and in y, but not quite in the
+    // diagonal: their points' rows sit off their columns.
+    const figures::OffsetDomain domain(n, false);
 
     std::vector<double> values(std::size_t(domain.size()));
     domain.forEach(

@@ -197,7 +197,7 @@ public:
             return 0;
         double cumulative = 0;
         double density = 0;
-        double previous = -std::numeric_limits<double>::infinity();
+        double previous = m_spread.events().empty() ? 0 : m_spread.events().front().at;
         double beforeValue = -1; // the cumulative weight just below `value`, once reached
         for (const SpreadEvents::Event& event : m_spread.events()) {
             if (event.at > value)
