@@ -36,7 +36,10 @@ void checkRequest(const RegistrationRequest& request)
         if (!(tint >= 0 && tint <= 100))
             throw platform::AppError(QStringLiteral("A tint must be a number from 0 to 100 %."));
     }
-    if (!(request.rulingLpi > 0) || !std::isfinite(request.rulingLpi))
+    // A ruling so fine that the cell's size in micrometres is no longer a
+    // number is refused too.
+    if (!(request.rulingLpi > 0) || !std::isfinite(request.rulingLpi)
+        || !std::isfinite(figures::MicrometresPerInch / request.rulingLpi))
         throw platform::AppError(QStringLiteral("The screen ruling must be a positive number."));
     if (!(request.sigmaMicrometres >= 0) || !std::isfinite(request.sigmaMicrometres))
         throw platform::AppError(QStringLiteral("The register error must be a number of at least 0."));
