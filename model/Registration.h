@@ -1,16 +1,24 @@
 #pragma once
 
+#include "model/DotShape.h"
+
+#include <optional>
 #include <vector>
 
 // Where the covered paper lies between the minimum and the maximum when plate 2
 // is printed out of register against plate 1.
 //
 // Lengths are in cells (cell side 1) unless a name says micrometres; coverages
-// are percentages.  Plate 1 carries round dots at the integer points, plate 2
-// the same lattice shifted by the offset (dx, dy); a plate of effective
-// coverage e has dots of radius r with pi*r^2 = e/100.  At offset (0, 0) the
-// dots land on dots (the minimum); at (1/2, 1/2) plate 2's dots sit in the
-// middle of plate 1's white (the maximum).
+// are percentages.  Plate 1 carries one dot per cell, centred on the integer
+// points, plate 2 the same lattice shifted by the offset (dx, dy).  At offset
+// (0, 0) the dots land on dots, which gives the minimum for every shape: the
+// dots of one shape nest, so the smaller dot lies inside the larger.
+//
+// Round dots below 78.5 % (the simple-dot shape, the main window's model) are
+// computed in closed form: a plate of effective coverage e has dots of radius
+// r with pi*r^2 = e/100, and at (1/2, 1/2) plate 2's dots sit in the middle
+// of plate 1's white (the maximum).  Every other shape and tint is rasterised
+// (DotRaster.h) and the overlap found for every offset of the map at once.
 namespace model {
 
 // Area common to two circles of radii r1 and r2 whose centres are d apart:
@@ -48,7 +56,12 @@ struct RegistrationAnalysis {
     int gridSize = 0;
     std::vector<double> map;
     double mapMinimum = 0; // at dot-on-dot
-    double mapMaximum = 0; // at the centre of the cell
+    double mapMaximum = 0; // the largest coverage over all offsets (the centre of the cell for round dots)
+
+    // What was analysed: the shape and the two plates' printed tints (0..100).
+    DotShape shape = DotShape::SimpleDot;
+    double tint1 = 0;
+    double tint2 = 0;
 
     // Under uniform random registration (every offset equally likely).
     double exactMean = 0; // e1 + e2 - e1*e2/100
@@ -57,8 +70,12 @@ struct RegistrationAnalysis {
     double median = 0;
     double p75 = 0;
     double p95 = 0;
-    // The percentile (0..100, whole) at which the main window's average lies.
+    // The percentile (0..100, whole) at which rankCoverage lies: the main
+    // window's average when the analysis was given one, else the midpoint of
+    // mapMinimum and mapMaximum (which is what that average is for round dots
+    // below 78.5 %).
     int midpointRank = 0;
+    double rankCoverage = 0;
     // The cumulative curve, from (mapMinimum, 0) to (mapMaximum, 1), at evenly
     // spaced fractions; a step of the curve (a coverage taken by a whole area
     // of offsets) shows as points of equal coverage.
@@ -86,12 +103,41 @@ inline constexpr int DefaultRegistrationGrid = 512;
 inline constexpr double DefaultRulingLpi = 150;
 inline constexpr double DefaultSigmaMicrometres = 20;
 
-// The whole analysis for two plates' effective coverages as the main window
-// computed them, that window's average (the midpoint of minimum and maximum),
-// the screen ruling in lines per inch and the register error in micrometres.
-// gridSize is rounded up to an even number of at least 8, so that dot-on-dot
-// and the centre of the cell are both points of the map.  Ruling and sigma
-// must be positive and finite.
+// The largest map the raster path makes: its rasters and transforms hold a
+// few arrays of gridSize^2 numbers.
+inline constexpr int MaximumRasterGrid = 2048;
+
+// What to analyse.
+struct RegistrationRequest {
+    DotShape shape = DotShape::SimpleDot;
+    double tint1 = 0; // printed tints, percent, 0..100
+    double tint2 = 0;
+    // The main window's "Average" (the midpoint of its minimum and maximum),
+    // whose percentile midpointRank gives; without it, the midpoint of the
+    // map's extremes.
+    std::optional<double> mainWindowAverage;
+    double rulingLpi = DefaultRulingLpi;
+    double sigmaMicrometres = DefaultSigmaMicrometres; // 0: a press in perfect register
+    // Rounded up to an even number from 8 to 8192 (to MaximumRasterGrid on the
+    // raster path), so that dot-on-dot and the centre of the cell are both
+    // points of the map.
+    int gridSize = DefaultRegistrationGrid;
+};
+
+// The whole analysis.  Round dots (simple-dot) with both tints at most 78.5 %
+// take the closed form; every other shape, and round dots above 78.5 %, the
+// raster path, which loads FFTW on first use.  Throws platform::AppError for a
+// tint outside 0..100, a ruling that is not a positive finite number, a
+// register error that is negative or not finite, or when FFTW cannot be loaded.
+RegistrationAnalysis analyseRegistration(const RegistrationRequest& request);
+
+// Whether an analysis of these dots takes the closed form (no FFTW needed).
+bool isAnalytic(DotShape shape, double tint1, double tint2);
+
+// The analysis of round dots for two plates' effective coverages as the main
+// window computed them, and that window's average.  Coverages outside
+// 0..CoverageLimit are clamped there, as coverageAtOffset does.  Otherwise as
+// analyseRegistration.
 RegistrationAnalysis analyseRegistration(double effective1, double effective2, double averageOfMainWindow,
                                          double rulingLpi, double sigmaMicrometres,
                                          int gridSize = DefaultRegistrationGrid);

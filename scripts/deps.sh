@@ -8,6 +8,8 @@ tessellon_packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libjpeg62-turbo-dev
+    # FFTW3's header for the registration analysis, which opens the library itself.
+    libfftw3-dev pkg-config
     # The desktop font; tst_appearance measures the captions with it.
     fonts-dejavu-core
     # pdftotext and pdfinfo; tst_registrationwindow reads the saved report back.

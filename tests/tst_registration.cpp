@@ -1,5 +1,6 @@
 #include "model/Coverage.h"
 #include "model/Registration.h"
+#include "numbers/AppError.h"
 #include "numbers/NumberText.h"
 
 #include <QTest>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -473,7 +473,7 @@ void TestRegistration::rejectsRulingOrSigmaThatIsNotPositive_data()
     QTest::newRow("zero ruling") << 0.0 << 20.0;
     QTest::newRow("negative ruling") << -150.0 << 20.0;
     QTest::newRow("ruling not a number") << std::nan("") << 20.0;
-    QTest::newRow("zero sigma") << 150.0 << 0.0;
+    QTest::newRow("negative sigma") << 150.0 << -1.0;
     QTest::newRow("infinite sigma") << 150.0 << std::numeric_limits<double>::infinity();
 }
 
@@ -481,7 +481,7 @@ void TestRegistration::rejectsRulingOrSigmaThatIsNotPositive()
 {
     QFETCH(double, ruling);
     QFETCH(double, sigma);
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, model::analyseRegistration(50, 70, 83.71, ruling, sigma));
+    QVERIFY_THROWS_EXCEPTION(platform::AppError, model::analyseRegistration(50, 70, 83.71, ruling, sigma));
 }
 
 QTEST_GUILESS_MAIN(TestRegistration)

@@ -1,6 +1,7 @@
 // Times a full update of the registration analysis for the default plates:
 // the analysis alone (map, percentiles, Gaussian figures, profiles), then the
-// same with the window's figures, views and a synchronous repaint.
+// same with the window's figures, views and a synchronous repaint; and the
+// analysis alone for every dot shape at the window's grid.
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "ui/Registration.h"
@@ -75,5 +76,21 @@ int main(int argc, char** argv)
                 update.fastest, window.width(), window.height());
     std::printf("repaint alone:            median %6.2f ms, fastest %6.2f ms\n", repaint.median,
                 repaint.fastest);
+
+    // Every shape, two tint pairs in turn (one above 78.5 %), so that each run
+    // rasterises anew; the first run of a shape loads FFTW and plans its
+    // transforms, and counts like any other.
+    const double tints[2][2] = {{50, 70}, {85, 40}};
+    for (const model::DotShape shape : model::dotShapes()) {
+        int shapeGrid = 0;
+        const Timing timing = timeRuns(repeats, [&](int k) {
+            shapeGrid = model::analyseRegistration({shape, tints[k % 2][0], tints[k % 2][1], std::nullopt,
+                                                    150, 20, model::DefaultRegistrationGrid})
+                            .gridSize;
+        });
+        std::printf("analysis, %-10s %d x %d: median %6.2f ms, fastest %6.2f ms\n",
+                    qPrintable(model::dotShapeName(shape)), shapeGrid, shapeGrid, timing.median,
+                    timing.fastest);
+    }
     return 0;
 }

@@ -1,0 +1,58 @@
+#include "model/FftwLibrary.h"
+
+#include "numbers/AppError.h"
+
+#include <dlfcn.h>
+
+#include <memory>
+#include <utility>
+
+namespace model {
+
+const FftwLibrary& FftwLibrary::instance()
+{
+    // A failed load is remembered, so that every analysis reports it the same
+    // way instead of trying the loader again.
+    static const auto loaded = []() -> std::pair<std::unique_ptr<FftwLibrary>, QString> {
+        try {
+            return {std::make_unique<FftwLibrary>(QString::fromLatin1(FftwSoname)), QString()};
+        } catch (const platform::AppError& error) {
+            return {nullptr, error.message()};
+        }
+    }();
+    if (!loaded.first)
+        throw platform::AppError(loaded.second);
+    return *loaded.first;
+}
+
+FftwLibrary::FftwLibrary(const QString& fileName)
+    : m_fileName(fileName)
+{
+    m_handle = dlopen(fileName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        const char* reason = dlerror();
+        throw platform::AppError(
+            QStringLiteral("The registration analysis needs the FFTW library %1, which cannot be loaded: %2")
+                .arg(fileName, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
+    }
+    resolve(planR2c, "fftw_plan_dft_r2c_2d");
+    resolve(planC2r, "fftw_plan_dft_c2r_2d");
+    resolve(executeR2c, "fftw_execute_dft_r2c");
+    resolve(executeC2r, "fftw_execute_dft_c2r");
+}
+
+template <typename Function>
+void FftwLibrary::resolve(Function& function, const char* symbol)
+{
+    dlerror();
+    void* address = dlsym(m_handle, symbol);
+    if (!address) {
+        dlclose(m_handle);
+        m_handle = nullptr;
+        throw platform::AppError(QStringLiteral("The FFTW library %1 lacks the function %2.")
+                                     .arg(m_fileName, QLatin1String(symbol)));
+    }
+    function = reinterpret_cast<Function>(address);
+}
+
+} // namespace model

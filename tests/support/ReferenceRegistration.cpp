@@ -1,0 +1,227 @@
+#include "support/ReferenceRegistration.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <stdexcept>
+
+namespace reference {
+
+namespace {
+
+// Where a pixel's point sits, in pixels from its corner.
+constexpr double PointAcross = 0.5 + 0.1234567;
+constexpr double PointDown = 0.5 - 0.2718281;
+
+} // namespace
+
+double spot(const QString& shape, double x, double y)
+{
+    const double ax = std::abs(x);
+    const double ay = std::abs(y);
+    if (shape == QLatin1String("simple-dot"))
+        return 1 - (x * x + y * y);
+    if (shape == QLatin1String("round")) {
+        if (ax + ay <= 1)
+            return 1 - (x * x + y * y);
+        return (ax - 1) * (ax - 1) + (ay - 1) * (ay - 1) - 1;
+    }
+    if (shape == QLatin1String("ellipse")) {
+        const double w = 3 * ax + 4 * ay - 3;
+        if (w < 0)
+            return 1 - (x * x + (ay / 0.75) * (ay / 0.75)) / 4;
+        if (w > 1)
+            return ((1 - ax) * (1 - ax) + ((1 - ay) / 0.75) * ((1 - ay) / 0.75)) / 4 - 1;
+        return 0.5 - w;
+    }
+    if (shape == QLatin1String("square"))
+        return -std::max(ax, ay);
+    if (shape == QLatin1String("diamond")) {
+        const double t = ax + ay;
+        if (t <= 0.75)
+            return 1 - (x * x + y * y);
+        if (t <= 1.23)
+            return 1 - (0.85 * ax + ay);
+        return (ax - 1) * (ax - 1) + (ay - 1) * (ay - 1) - 1;
+    }
+    if (shape == QLatin1String("line"))
+        return -ay;
+    throw std::invalid_argument("unknown shape");
+}
+
+Plate::Plate(const QString& shape, double tint, int n)
+    : m_n(n)
+    , m_pixels(std::size_t(n) * std::size_t(n), 0.0)
+{
+    std::vector<double> values(m_pixels.size());
+    for (int row = 0; row < n; ++row) {
+        const double y = 2 * (row + PointDown) / n - 1;
+        for (int column = 0; column < n; ++column)
+            values[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
+                spot(shape, 2 * (column + PointAcross) / n - 1, y);
+    }
+    const double wanted = double(values.size()) * tint / 100;
+    if (wanted <= 0)
+        return;
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+    const std::size_t rank = std::min(sorted.size(), std::size_t(std::max(1.0, std::ceil(wanted))));
+    const double threshold = sorted[rank - 1];
+    const auto above = std::size_t(
+        std::lower_bound(sorted.begin(), sorted.end(), threshold, std::greater<double>()) - sorted.begin());
+    const auto through = std::size_t(
+        std::upper_bound(sorted.begin(), sorted.end(), threshold, std::greater<double>()) - sorted.begin());
+    const double share = std::clamp((wanted - double(above)) / double(through - above), 0.0, 1.0);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        m_pixels[k] = values[k] > threshold ? 1.0 : (values[k] == threshold ? share : 0.0);
+}
+
+double Plate::total() const
+{
+    double sum = 0;
+    for (const double pixel : m_pixels)
+        sum += pixel;
+    return sum;
+}
+
+double countedCoverage(const Plate& first, const Plate& second, int i, int j)
+{
+    const int n = first.size();
+    double covered = 0;
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            // Either plate covers the point; a share counts as that part of the pixel.
+            const double a = first.at(column, row);
+            const double b = second.at(column - i, row - j);
+            covered += a + b - a * b;
+        }
+    }
+    return 100.0 * covered / (double(n) * n);
+}
+
+std::vector<double> coverageMap(const Plate& first, const Plate& second)
+{
+    const int n = first.size();
+    const std::size_t real = std::size_t(n) * std::size_t(n);
+    const std::size_t complex = std::size_t(n) * std::size_t(n / 2 + 1);
+    std::vector<double> in(real);
+    std::vector<std::complex<double>> a(complex);
+    std::vector<std::complex<double>> b(complex);
+    auto* spectrum = reinterpret_cast<fftw_complex*>(a.data());
+    fftw_plan forward = fftw_plan_dft_r2c_2d(n, n, in.data(), spectrum, FFTW_ESTIMATE | FFTW_UNALIGNED);
+    std::copy(first.pixels().begin(), first.pixels().end(), in.begin());
+    fftw_execute_dft_r2c(forward, in.data(), reinterpret_cast<fftw_complex*>(a.data()));
+    std::copy(second.pixels().begin(), second.pixels().end(), in.begin());
+    fftw_execute_dft_r2c(forward, in.data(), reinterpret_cast<fftw_complex*>(b.data()));
+    fftw_destroy_plan(forward);
+    // The overlap at offset d is the sum of first(p) * second(p - d): the
+    // inverse transform of A times conj(B).
+    for (std::size_t k = 0; k < complex; ++k)
+        a[k] *= std::conj(b[k]);
+    fftw_plan backward = fftw_plan_dft_c2r_2d(n, n, spectrum, in.data(), FFTW_ESTIMATE | FFTW_UNALIGNED);
+    fftw_execute(backward);
+    fftw_destroy_plan(backward);
+    const double both = first.total() + second.total();
+    for (double& value : in)
+        value = 100.0 * (both - value / double(real)) / double(real);
+    return in;
+}
+
+Distribution::Distribution(std::vector<std::pair<double, double>> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    double total = 0;
+    for (const auto& sample : samples)
+        total += sample.second;
+    double below = 0;
+    for (std::size_t k = 0; k < samples.size();) {
+        const double value = samples[k].first;
+        double weight = 0;
+        for (; k < samples.size() && samples[k].first == value; ++k)
+            weight += samples[k].second;
+        m_values.push_back(value);
+        m_below.push_back(below / total);
+        below += weight;
+        m_through.push_back(below / total);
+    }
+}
+
+double Distribution::quantile(double fraction) const
+{
+    // The middle of each value's share, and linear in between.
+    auto middle = [&](std::size_t k) { return (m_below[k] + m_through[k]) / 2; };
+    if (fraction <= middle(0))
+        return m_values.front();
+    for (std::size_t k = 1; k < m_values.size(); ++k) {
+        if (fraction <= middle(k)) {
+            const double share = (fraction - middle(k - 1)) / (middle(k) - middle(k - 1));
+            return m_values[k - 1] + share * (m_values[k] - m_values[k - 1]);
+        }
+    }
+    return m_values.back();
+}
+
+double Distribution::shareBelow(double coverage) const
+{
+    const auto at = std::lower_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
+    return std::size_t(at) < m_values.size() ? m_below[std::size_t(at)] : 1.0;
+}
+
+double Distribution::shareAtOrBelow(double coverage) const
+{
+    const auto at = std::upper_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
+    return at > 0 ? m_through[std::size_t(at) - 1] : 0.0;
+}
+
+Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
+{
+    Figures figures;
+    std::vector<std::pair<double, double>> samples;
+    samples.reserve(map.size());
+    double sum = 0;
+    for (const double value : map) {
+        samples.emplace_back(value, 1.0);
+        sum += value;
+    }
+    figures.mean = sum / double(map.size());
+    figures.minimum = *std::min_element(map.begin(), map.end());
+    figures.maximum = *std::max_element(map.begin(), map.end());
+    figures.uniform = Distribution(samples);
+
+    // The normal density over the offsets, summed over its images in the
+    // neighbouring cells.
+    std::vector<double> axis(std::size_t(n), 0.0);
+    if (errorCells > 0) {
+        for (int i = 0; i < n; ++i) {
+            const double x = double(i) / n;
+            for (int k = -6; k <= 6; ++k) {
+                const double z = (x + k) / errorCells;
+                axis[std::size_t(i)] += std::exp(-0.5 * z * z);
+            }
+        }
+    } else {
+        axis[0] = 1;
+    }
+    samples.clear();
+    double total = 0;
+    double weighted = 0;
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const double weight = axis[std::size_t(column)] * axis[std::size_t(row)];
+            if (weight <= 0)
+                continue;
+            const double value = map[std::size_t(row) * std::size_t(n) + std::size_t(column)];
+            samples.emplace_back(value, weight);
+            total += weight;
+            weighted += weight * value;
+        }
+    }
+    figures.gaussianMean = weighted / total;
+    figures.gaussian = Distribution(std::move(samples));
+    return figures;
+}
+
+} // namespace reference
