@@ -176,13 +176,21 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
     domain.forEach(
         [&](int i, int j, int index) { values[std::size_t(index)] = rasters.coverageByTransform(i, j); });
     // Both extremes counted point by point: the minimum is at dot-on-dot, the
-    // maximum where the transform puts it.
+    // maximum where the transform puts it.  Offsets where the transform gives
+    // the very same largest value are the same arrangement of the dots (a
+    // whole row of them for line dots) and take the counted value too.
     values[std::size_t(domain.index(0, 0))] = rasters.coverageOnDot();
     const int largest = int(std::max_element(values.begin(), values.end()) - values.begin());
+    const double byTransform = values[std::size_t(largest)];
+    double counted = byTransform;
     domain.forEach([&](int i, int j, int index) {
         if (index == largest)
-            values[std::size_t(index)] = rasters.coverageCounted(i, j);
+            counted = rasters.coverageCounted(i, j);
     });
+    for (double& value : values) {
+        if (std::abs(value - byTransform) <= 1e-9)
+            value = counted;
+    }
     workspace.trim(n);
 
     const MapInterpolation interpolation(domain, values);
