@@ -333,7 +333,8 @@ QString usageText(const QString& programName)
 {
     return QStringLiteral("Usage: %1 [options] DENSITY1 DOTGAIN1 DENSITY2 DOTGAIN2\n"
                           "       %1 [options] --batch FILE\n"
-                          "       %1 [--shape NAME] [--ruling LPI] [--sigma UM] --tints TINT1 TINT2\n"
+                          "       %1 [--shape NAME] [--ruling LPI] [--sigma UM]\n"
+                          "              --tints TINT1 TINT2\n"
                           "\n"
                           "Coverage of two overprinted halftone plates of the same ruling, as the\n"
                           "Tessellon window's Calculate shows it: each plate's effective coverage\n"
