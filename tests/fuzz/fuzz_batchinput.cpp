@@ -6,6 +6,10 @@
 #include "fuzz/BatchHarness.h"
 #include "fuzz/FuzzInput.h"
 
+// FFTW keeps its planner's and twiddle caches for the program's life, where
+// LeakSanitizer cannot see them; the analysis keeps its plans as long.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfftw3.so"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
