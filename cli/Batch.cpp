@@ -14,8 +14,25 @@ namespace cli {
 
 namespace {
 
-QString problemMessage(const CsvRow& row, char fieldSeparator)
+// The fields a row may have, and how the message names them.
+struct RowLayout {
+    std::size_t least;
+    std::size_t most;
+    const char* names;
+};
+
+RowLayout rowLayout(const RowSettings& settings)
 {
+    if (settings.form == RowForm::Tints)
+        return {2, 3, "tint1,tint2[,shape]"};
+    if (settings.registration)
+        return {4, 5, "density1,dotgain1,density2,dotgain2[,shape]"};
+    return {4, 4, "density1,dotgain1,density2,dotgain2"};
+}
+
+QString problemMessage(const CsvRow& row, const RowSettings& settings)
+{
+    const char fieldSeparator = settings.fieldSeparator;
     switch (row.problem) {
     case CsvRow::Problem::TextAfterQuote:
         return QStringLiteral("text after the closing quote of a field");
@@ -26,9 +43,16 @@ QString problemMessage(const CsvRow& row, char fieldSeparator)
     case CsvRow::Problem::None:
         break;
     }
-    if (row.fields.size() == 4)
+    const RowLayout layout = rowLayout(settings);
+    if (row.fields.size() >= layout.least && row.fields.size() <= layout.most)
         return {};
-    const QString expected = QStringLiteral("expected 4 fields (density1,dotgain1,density2,dotgain2)");
+    const QString expected =
+        layout.least == layout.most
+            ? QStringLiteral("expected %1 fields (%2)").arg(layout.least).arg(QLatin1String(layout.names))
+            : QStringLiteral("expected %1 or %2 fields (%3)")
+                  .arg(layout.least)
+                  .arg(layout.most)
+                  .arg(QLatin1String(layout.names));
     // One field holding the other separator is most likely a whole row written
     // with the other convention: say which way round it should be read.
     const char other = fieldSeparator == ',' ? ';' : ',';
@@ -131,6 +155,24 @@ private:
     bool m_decided = false;
 };
 
+// A row of the right number of fields worked out; its shape field, where it
+// has one, the first thing checked.
+RowOutcome calculate(const QStringList& inputs, const RowSettings& settings)
+{
+    const qsizetype shapeField = settings.form == RowForm::Tints ? 2 : 4;
+    std::optional<RegistrationRequest> request = settings.registration;
+    if (request && inputs.size() > shapeField) {
+        RowOutcome failed;
+        request = withRowShape(*request, inputs[shapeField], failed.error);
+        if (!request)
+            return failed;
+    }
+    if (settings.form == RowForm::Tints)
+        return calculateTints(inputs[0], inputs[1], settings.separators,
+                              request.value_or(RegistrationRequest()));
+    return calculateRow(inputs[0], inputs[1], inputs[2], inputs[3], settings.separators, request);
+}
+
 } // namespace
 
 int exitStatus(const BatchSummary& summary)
@@ -163,6 +205,7 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
     }
 
     CsvRowReader reader(settings.fieldSeparator);
+    const RowLayout layout = rowLayout(settings);
     FieldDecoder decoder;
     bool firstRecord = true;
     OutputRow output;
@@ -170,7 +213,7 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
         if (row.problem == CsvRow::Problem::None && row.fields.size() == 1 && row.fields.front().empty())
             return; // an empty line
         output.line = row.line;
-        const qsizetype count = qsizetype(qMin<size_t>(row.fields.size(), 4));
+        const qsizetype count = qsizetype(qMin<size_t>(row.fields.size(), layout.most));
         output.inputs.resize(count);
         for (qsizetype i = 0; i < count; ++i)
             decoder.assign(output.inputs[i], row.fields[size_t(i)]);
@@ -181,13 +224,11 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
             return;
 
         ++summary.rows;
-        if (const QString problem = problemMessage(row, settings.fieldSeparator); !problem.isEmpty()) {
-            output.outcome = RowOutcome();
+        output.outcome = RowOutcome();
+        if (const QString problem = problemMessage(row, settings); !problem.isEmpty())
             output.outcome.error = problem;
-        } else {
-            output.outcome = calculateRow(output.inputs[0], output.inputs[1], output.inputs[2],
-                                          output.inputs[3], settings.separators, settings.registration);
-        }
+        else
+            output.outcome = calculate(output.inputs, settings);
         if (output.outcome.failed())
             ++summary.failedRows;
         writer.write(output);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/RowCalculation.h"
+#include "cli/RowWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,8 @@ class RowWriter;
 struct RowSettings {
     platform::Separators separators;
     char fieldSeparator = ',';
-    std::optional<RegistrationRequest> registration;
+    std::optional<RegistrationRequest> registration; // always there for RowForm::Tints
+    RowForm form = RowForm::Plates;
 };
 
 struct BatchSummary {
@@ -41,13 +43,16 @@ InputRead readDescriptor(int fd);
 // Called after every row with the rows done so far.
 using ProgressCallback = std::function<void(const BatchSummary&)>;
 
-// Reads CSV rows density1,dotgain1,density2,dotgain2 as they arrive and hands
+// Reads CSV rows density1,dotgain1,density2,dotgain2 (with the registration
+// analysis an optional fifth field, the shape), or tint1,tint2[,shape] for
+// RowForm::Tints, as they arrive and hands
 // each row's outcome to `writer`, in input order, telling `sink` where each
 // row ends.  A byte-order mark at the very start of the input is skipped.  A
 // first row in which every field begins with a letter (blanks before it
 // aside) is a header and is not a row; empty lines are not rows.  A row with
-// another number of fields, or one that cannot be read as CSV, is written
-// with its error and counts as failed.  What the writer has begun with goes
+// another number of fields, one that cannot be read as CSV, or one that names
+// no known shape is written with its error and counts as failed.  An empty
+// shape field is the settings' shape.  What the writer has begun with goes
 // out before any input is read; the batch stops at the first write that fails.
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
                       const ProgressCallback& progress = {});

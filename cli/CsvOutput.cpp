@@ -5,17 +5,18 @@
 
 namespace cli {
 
-CsvOutput::CsvOutput(OutputSink& sink, QChar separator, bool registration)
+CsvOutput::CsvOutput(OutputSink& sink, QChar separator, bool registration, RowForm form)
     : m_sink(sink)
     , m_separator(separator)
     , m_registration(registration)
+    , m_form(form)
 {
 }
 
 void CsvOutput::begin()
 {
     bool first = true;
-    for (QLatin1String name : columnNames(m_registration)) {
+    for (QLatin1String name : columnNames(m_registration, m_form)) {
         if (!first)
             m_sink << m_separator;
         m_sink << name;
@@ -34,7 +35,7 @@ void CsvOutput::field(QStringView text)
 
 void CsvOutput::write(const OutputRow& row)
 {
-    rowCells(row, m_registration, m_cells);
+    rowCells(row, m_registration, m_cells, m_form);
     bool first = true;
     char digits[16];
     for (const Cell& cell : m_cells) {

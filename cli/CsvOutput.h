@@ -9,7 +9,7 @@ namespace cli {
 // or a line break is quoted, its quotes doubled.
 class CsvOutput : public RowWriter {
 public:
-    CsvOutput(OutputSink& sink, QChar separator, bool registration);
+    CsvOutput(OutputSink& sink, QChar separator, bool registration, RowForm form = RowForm::Plates);
     void begin() override;
     void write(const OutputRow& row) override;
 
@@ -19,6 +19,7 @@ private:
     OutputSink& m_sink;
     QChar m_separator;
     bool m_registration;
+    RowForm m_form;
     std::vector<Cell> m_cells; // reused from row to row
 };
 

@@ -4,10 +4,11 @@
 
 namespace cli {
 
-JsonOutput::JsonOutput(OutputSink& sink, bool batch, bool registration)
+JsonOutput::JsonOutput(OutputSink& sink, bool batch, bool registration, RowForm form)
     : m_sink(sink)
     , m_batch(batch)
     , m_registration(registration)
+    , m_form(form)
 {
 }
 
@@ -38,7 +39,7 @@ void JsonOutput::string(QStringView text)
 
 void JsonOutput::write(const OutputRow& row)
 {
-    rowCells(row, m_registration, m_cells);
+    rowCells(row, m_registration, m_cells, m_form);
     if (m_batch)
         m_sink << QLatin1String(m_firstRow ? "\n" : ",\n");
     m_firstRow = false;

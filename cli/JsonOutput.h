@@ -11,7 +11,7 @@ namespace cli {
 // written as the rows come, each with its input line.
 class JsonOutput : public RowWriter {
 public:
-    JsonOutput(OutputSink& sink, bool batch, bool registration);
+    JsonOutput(OutputSink& sink, bool batch, bool registration, RowForm form = RowForm::Plates);
     void begin() override;
     void write(const OutputRow& row) override;
     void end() override;
@@ -22,6 +22,7 @@ private:
     OutputSink& m_sink;
     bool m_batch;
     bool m_registration;
+    RowForm m_form;
     bool m_firstRow = true;
     std::vector<Cell> m_cells;
 };

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "model/DotShape.h"
 #include "model/Registration.h"
 
 #include <cmath>
@@ -11,8 +12,9 @@ const std::vector<OptionSpec>& optionTable()
     using Id = OptionSpec::Id;
     static const std::vector<OptionSpec> table{
         {Id::Batch, "--batch", nullptr, "FILE",
-         "read CSV rows density1,dotgain1,density2,dotgain2 from FILE (- for standard input; a header row "
-         "is allowed) and write the rows with their results",
+         "read CSV rows density1,dotgain1,density2,dotgain2 (with --registration an optional fifth field "
+         "shape; with --tints rows tint1,tint2[,shape]) from FILE (- for standard input; a first row is a "
+         "header when every field begins with a letter) and write the rows with their results",
          nullptr},
         {Id::Format, "--format", nullptr, "FORMAT",
          "text, csv or json (default: text for one pair of plates, csv for --batch)", nullptr},
@@ -24,11 +26,20 @@ const std::vector<OptionSpec>& optionTable()
          "add the registration analysis: percentiles of the coverage over all register offsets and the "
          "figures for a normal register error",
          nullptr},
+        {Id::Tints, "--tints", nullptr, nullptr,
+         "take two printed tints TINT1 TINT2 (percent, 0 to 100) instead of the four plate values and give "
+         "their registration analysis: no window calculation, no plate checks",
+         nullptr},
+        {Id::Shape, "--shape", nullptr, "NAME",
+         "dot shape for --registration and --tints: simple-dot (the default), round, ellipse, square, "
+         "diamond or line",
+         nullptr},
         {Id::Ruling, "--ruling", nullptr, "LPI",
-         "screen ruling in lines per inch (default %1), for --registration", &model::DefaultRulingLpi},
+         "screen ruling in lines per inch (default %1), for --registration and --tints",
+         &model::DefaultRulingLpi},
         {Id::Sigma, "--sigma", nullptr, "UM",
-         "register error (standard deviation) in micrometres (default %1), for --registration; 0 is a "
-         "perfect register",
+         "register error (standard deviation) in micrometres (default %1), for --registration and "
+         "--tints; 0 is a perfect register",
          &model::DefaultSigmaMicrometres},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
@@ -55,6 +66,14 @@ QString shownArgument(const QString& argument)
             shown += c;
     }
     return shown;
+}
+
+QString unknownShapeMessage(const QString& name)
+{
+    QStringList names = model::dotShapeNames();
+    const QString last = names.takeLast();
+    return QStringLiteral("unknown dot shape '%1' (the shapes are %2 and %3)")
+        .arg(shownArgument(name), names.join(QLatin1String(", ")), last);
 }
 
 namespace {
@@ -92,15 +111,16 @@ std::optional<double> finiteNumber(const QString& text)
     return value;
 }
 
-// The message when three values are left because --ruling or --sigma took
-// the next argument: the option's own value is the likely one missing.
-QString valueTakenMessage(const QStringList& names, const QStringList& values)
+// The message when one value too few is left because --ruling or --sigma
+// took the next argument: the option's own value is the likely one missing.
+QString valueTakenMessage(const QStringList& names, const QStringList& values, int expected)
 {
+    const QString left = QStringLiteral("left %1 of the %2 values").arg(expected - 1).arg(expected);
     if (names.size() == 1)
-        return QStringLiteral("%1 took '%2' as its value and left 3 of the 4 values; is its value missing?")
-            .arg(names.front(), values.front());
-    return QStringLiteral("%1 took '%2' as their values and left 3 of the 4 values; is one of them missing?")
-        .arg(names.join(QLatin1String(" and ")), values.join(QLatin1String("' and '")));
+        return QStringLiteral("%1 took '%2' as its value and %3; is its value missing?")
+            .arg(names.front(), values.front(), left);
+    return QStringLiteral("%1 took '%2' as their values and %3; is one of them missing?")
+        .arg(names.join(QLatin1String(" and ")), values.join(QLatin1String("' and '")), left);
 }
 
 } // namespace
@@ -118,6 +138,7 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
     bool formatGiven = false;
     bool rulingGiven = false;
     bool sigmaGiven = false;
+    bool shapeGiven = false;
     bool optionsEnded = false;
     QStringList numbersTakenFromNext; // the options that took the following argument as their number
     QStringList takenNumbers;
@@ -166,6 +187,17 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         case Id::Registration:
             options.registration = true;
             break;
+        case Id::Tints:
+            options.tints = true;
+            break;
+        case Id::Shape: {
+            const std::optional<model::DotShape> shape = model::dotShapeFromName(value);
+            if (!shape)
+                return fail(QStringLiteral("--shape: %1").arg(unknownShapeMessage(value)));
+            options.shape = *shape;
+            shapeGiven = true;
+            break;
+        }
         case Id::Batch:
             if (batch)
                 return fail(QStringLiteral("--batch is given twice"));
@@ -213,8 +245,13 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         }
     }
 
+    // The tints are analysed, so --registration with them only says so again.
+    if (options.tints)
+        options.registration = true;
     if ((rulingGiven || sigmaGiven) && !options.registration)
-        return fail(QStringLiteral("--ruling and --sigma belong to --registration"));
+        return fail(QStringLiteral("--ruling and --sigma belong to --registration or --tints"));
+    if (shapeGiven && !options.registration)
+        return fail(QStringLiteral("--shape belongs to --registration or --tints"));
     if (batch) {
         if (!options.values.isEmpty())
             return fail(QStringLiteral("--batch reads its rows from the file; no values besides it"));
@@ -225,12 +262,15 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             options.format = OutputFormat::Csv;
         return {options, {}};
     }
-    if (options.values.size() == 3 && !numbersTakenFromNext.isEmpty())
-        return fail(valueTakenMessage(numbersTakenFromNext, takenNumbers));
-    if (options.values.size() != 4)
-        return fail(
-            QStringLiteral("expected four values (density 1, dot gain 1, density 2, dot gain 2), got %1")
-                .arg(options.values.size()));
+    const int expected = options.tints ? 2 : 4;
+    if (options.values.size() == expected - 1 && !numbersTakenFromNext.isEmpty())
+        return fail(valueTakenMessage(numbersTakenFromNext, takenNumbers, expected));
+    if (options.values.size() != expected) {
+        const QString what =
+            options.tints ? QStringLiteral("two tints (tint 1, tint 2)")
+                          : QStringLiteral("four values (density 1, dot gain 1, density 2, dot gain 2)");
+        return fail(QStringLiteral("expected %1, got %2").arg(what).arg(options.values.size()));
+    }
     return {options, {}};
 }
 
@@ -293,12 +333,15 @@ QString usageText(const QString& programName)
 {
     return QStringLiteral("Usage: %1 [options] DENSITY1 DOTGAIN1 DENSITY2 DOTGAIN2\n"
                           "       %1 [options] --batch FILE\n"
+                          "       %1 [--shape NAME] [--ruling LPI] [--sigma UM]\n"
+                          "              --tints TINT1 TINT2\n"
                           "\n"
                           "Coverage of two overprinted halftone plates of the same ruling, as the\n"
                           "Tessellon window's Calculate shows it: each plate's effective coverage\n"
                           "(density plus dot gain, capped at 78.5 %), the minimum, average and maximum\n"
                           "coverage, their grey levels, and the expected coverage (the mean over all\n"
-                          "register offsets). All values are percentages.\n"
+                          "register offsets). All values are percentages. --tints analyses two printed\n"
+                          "tints of any dot shape over all register offsets instead.\n"
                           "\n"
                           "Options:\n")
                .arg(programName)
@@ -306,8 +349,15 @@ QString usageText(const QString& programName)
            + QStringLiteral("\n"
                             "An option's value is the next argument, or follows '=' (--ruling=133); an\n"
                             "argument that is an option itself is never taken as a value. Exactly four\n"
-                            "values are expected: when --ruling or --sigma took the next argument and\n"
-                            "three are left, as in --ruling 40 10 60 10, the error names that option.\n"
+                            "values are expected (two with --tints): when --ruling or --sigma took the\n"
+                            "next argument and one too few are left, as in --ruling 40 10 60 10, the\n"
+                            "error names that option.\n"
+                            "\n"
+                            "Dot shapes: simple-dot is round and touches all four neighbours at once at\n"
+                            "78.5 %; round is square at 50 %; ellipse joins into chains at 37.5 % and\n"
+                            "62.5 %, diamond at 42.5 % and 57.5 %; square dots touch only at 100 %, and\n"
+                            "line is a horizontal rule whose neighbours meet only at 100 %. A batch\n"
+                            "row's unknown shape name or a tint outside 0 to 100 is an error of that row.\n"
                             "\n"
                             "A value the window's plate checks would cut (a dot gain above 35, a density\n"
                             "above 78.5 minus its dot gain) is computed as given, and the note column\n"

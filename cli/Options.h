@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DotShape.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,19 +17,35 @@ struct Options {
     enum class Mode { Single, Batch, Help, Version };
 
     Mode mode = Mode::Single;
-    QStringList values; // Single: density 1, dot gain 1, density 2, dot gain 2, as typed
-    QString batchPath;  // Batch: a file, or "-" for standard input
+    // Single: density 1, dot gain 1, density 2, dot gain 2, as typed; with
+    // --tints the two printed tints.
+    QStringList values;
+    QString batchPath;                        // Batch: a file, or "-" for standard input
     OutputFormat format = OutputFormat::Text; // Single: text, Batch: CSV, unless --format says
     bool userLocale = false;                  // --locale: the user's separators instead of "." and ","
     bool registration = false;
-    double rulingLpi = 0;        // --ruling, or the registration analysis' default
+    bool tints = false; // --tints: two printed tints analysed directly, not plates
+    model::DotShape shape = model::DotShape::SimpleDot; // --shape, for --registration and --tints
+    double rulingLpi = 0;                               // --ruling, or the registration analysis' default
     double sigmaMicrometres = 0; // --sigma, or the registration analysis' default; 0 is a perfect register
 };
 
 // One option of the command line.  The table of them is what parsing accepts,
 // what --help lists and what the manual page's OPTIONS section must list.
 struct OptionSpec {
-    enum class Id { Batch, Format, Locale, Registration, Ruling, Sigma, Help, Version, EndOfOptions };
+    enum class Id {
+        Batch,
+        Format,
+        Locale,
+        Registration,
+        Tints,
+        Shape,
+        Ruling,
+        Sigma,
+        Help,
+        Version,
+        EndOfOptions,
+    };
 
     Id id;
     const char* name;           // "--ruling"
@@ -49,9 +67,10 @@ struct ParsedOptions {
 // "--name value" or "--name=value"; "--" ends them, and an argument that looks
 // like a negative number ("-5", "-.5") is a value, not an option.  A separate
 // value is never an option itself ("--batch --locale" lacks the file name).
-// Exactly four values are expected; when three are left after --ruling or
-// --sigma took the next argument, the error names that option, because its
-// own value is the likely one missing ("--ruling 40 10 60 10").
+// Exactly four values are expected, two with --tints; when one fewer is left
+// after --ruling, --sigma or --shape took the next argument, the error names
+// that option, because its own value is the likely one missing ("--ruling 40
+// 10 60 10").
 ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
                              double defaultSigmaMicrometres);
 
@@ -59,6 +78,10 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
 // separators written as "\n", "\t", "\xHH" or "\uHHHH", so that the message
 // stays one line.
 QString shownArgument(const QString& argument);
+
+// The message for a dot shape name that is none of the shapes: it quotes the
+// name and lists the valid ones.
+QString unknownShapeMessage(const QString& name);
 
 // The --help text, its option list from optionTable().
 QString usageText(const QString& programName);

@@ -1,5 +1,6 @@
 #include "cli/RowCalculation.h"
 
+#include "cli/Options.h"
 #include "model/Calculation.h"
 #include "model/Coverage.h"
 #include "model/PlateChecks.h"
@@ -9,6 +10,8 @@
 #include "numbers/NumberText.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace cli {
 
@@ -110,7 +113,113 @@ QString coveringNothingNote(const model::CoverageResult& result)
     return {};
 }
 
+template <typename Text>
+RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis, const RegistrationRequest& request,
+                              const Text& text)
+{
+    return RegistrationFigures{text(analysis.p5),
+                               text(analysis.p25),
+                               text(analysis.median),
+                               text(analysis.p75),
+                               text(analysis.p95),
+                               analysis.midpointRank,
+                               text(analysis.gaussianMean),
+                               text(analysis.gaussianP5),
+                               text(analysis.gaussianP95),
+                               model::dotShapeName(request.shape),
+                               request};
+}
+
+// A tint the raster takes: a plate whose radius failed covers nothing, and
+// the window caps its coverages at 78.5 % anyway.
+double printedTint(double effective)
+{
+    if (!(effective > 0))
+        return 0;
+    return std::min(effective, 100.0);
+}
+
+template <typename Text>
+RegistrationFigures analysePlates(const model::CoverageResult& result, const RegistrationRequest& request,
+                                  const Text& text)
+{
+    // Round dots keep the window's own closed form, digit for digit.
+    if (request.shape == model::DotShape::SimpleDot)
+        return figuresOf(model::analyseRegistration(result.effective1, result.effective2, result.average,
+                                                    request.rulingLpi, request.sigmaMicrometres),
+                         request, text);
+    model::RegistrationRequest analysis;
+    analysis.shape = request.shape;
+    analysis.tint1 = printedTint(result.effective1);
+    analysis.tint2 = printedTint(result.effective2);
+    analysis.mainWindowAverage = result.average;
+    analysis.rulingLpi = request.rulingLpi;
+    analysis.sigmaMicrometres = request.sigmaMicrometres;
+    analysis.gridSize = request.gridSize;
+    return figuresOf(model::analyseRegistration(analysis), request, text);
+}
+
+// A tint as typed: a number from 0 to 100, or the message why not.
+std::optional<double> readTint(const QString& textOfTint, int plate, platform::Separators separators,
+                               QString& error)
+{
+    try {
+        const long double tint = platform::textToFloat(textOfTint, separators);
+        if (tint >= 0 && tint <= 100)
+            return double(tint);
+        error = QStringLiteral("tint %1 must be a number from 0 to 100, not '%2'").arg(plate).arg(textOfTint);
+    } catch (const platform::AppError& failure) {
+        error = failure.message();
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
+                                                QString& error)
+{
+    if (field.isEmpty())
+        return request;
+    const std::optional<model::DotShape> shape = model::dotShapeFromName(field);
+    if (!shape) {
+        error = unknownShapeMessage(field);
+        return std::nullopt;
+    }
+    RegistrationRequest withShape = request;
+    withShape.shape = *shape;
+    return withShape;
+}
+
+RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::Separators separators,
+                          const RegistrationRequest& request)
+{
+    RowOutcome outcome;
+    const std::optional<double> first = readTint(tint1, 1, separators, outcome.error);
+    if (!first)
+        return outcome;
+    const std::optional<double> second = readTint(tint2, 2, separators, outcome.error);
+    if (!second)
+        return outcome;
+    model::RegistrationRequest analysisRequest;
+    analysisRequest.shape = request.shape;
+    analysisRequest.tint1 = *first;
+    analysisRequest.tint2 = *second;
+    analysisRequest.rulingLpi = request.rulingLpi;
+    analysisRequest.sigmaMicrometres = request.sigmaMicrometres;
+    analysisRequest.gridSize = request.gridSize;
+    try {
+        const model::RegistrationAnalysis analysis = model::analyseRegistration(analysisRequest);
+        const auto text = [&](double value) { return platform::formatResult(value, separators); };
+        outcome.minimum = text(analysis.mapMinimum);
+        outcome.maximum = text(analysis.mapMaximum);
+        outcome.randomMean = text(analysis.exactMean);
+        outcome.registration = figuresOf(analysis, request, text);
+    } catch (const platform::AppError& error) {
+        outcome.error = error.message();
+    }
+    return outcome;
+}
 
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
                         const QString& dotGain2, platform::Separators separators,
@@ -152,16 +261,8 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     }
 
     try {
-        if (registration) {
-            const model::RegistrationAnalysis analysis =
-                model::analyseRegistration(result.effective1, result.effective2, result.average,
-                                           registration->rulingLpi, registration->sigmaMicrometres);
-            outcome.registration = RegistrationFigures{text(analysis.p5),           text(analysis.p25),
-                                                       text(analysis.median),       text(analysis.p75),
-                                                       text(analysis.p95),          analysis.midpointRank,
-                                                       text(analysis.gaussianMean), text(analysis.gaussianP5),
-                                                       text(analysis.gaussianP95),  *registration};
-        }
+        if (registration)
+            outcome.registration = analysePlates(result, *registration, text);
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
     }

@@ -11,11 +11,15 @@
 
 namespace cli {
 
-// The screen and register error of the registration analysis; the defaults
-// are the registration window's.
+// The screen, dot shape and register error of the registration analysis;
+// the defaults are the registration window's.
 struct RegistrationRequest {
     double rulingLpi = model::DefaultRulingLpi;
     double sigmaMicrometres = model::DefaultSigmaMicrometres;
+    model::DotShape shape = model::DotShape::SimpleDot; // a batch row's shape field overrides it
+    // The map's size; every shape but round dots below 78.5 % costs time in
+    // its square.  The fuzz targets take a small one.
+    int gridSize = model::DefaultRegistrationGrid;
 };
 
 // The registration analysis' figures, coverages in the window's result form.
@@ -23,7 +27,8 @@ struct RegistrationFigures {
     QString p5, p25, median, p75, p95;
     int midpointRank = 0; // the percentile at which the window's average lies
     QString gaussianMean, gaussianP5, gaussianP95;
-    RegistrationRequest request; // the screen and register error they are for
+    QString shape;               // the dot shape's name, as --shape takes it
+    RegistrationRequest request; // the screen, shape and register error they are for
 };
 
 // One pair of plates worked out as the window's Calculate works it out.
@@ -58,8 +63,24 @@ struct RowOutcome {
 // throws: an error stops the row at that point and lands in `error`.  Then it
 // runs the window's plate checks on the same texts and writes into `note` what
 // they would have cut.
+//
+// The analysis takes the request's shape on the two effective coverages;
+// round dots (simple-dot) give the window's own figures.
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
                         const QString& dotGain2, platform::Separators separators,
                         const std::optional<RegistrationRequest>& registration = std::nullopt);
+
+// Two printed tints (percent, 0..100) analysed directly: no window
+// calculation and no plate checks.  The outcome holds the extremes over all
+// offsets as minimum and maximum, the exact mean as randomMean, and the
+// registration figures.  A tint that is not a number or lies outside 0..100
+// is the row's error.
+RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::Separators separators,
+                          const RegistrationRequest& request);
+
+// The request with a batch row's shape field: an empty field keeps the
+// request's shape, and an unknown name gives nothing and `error` says why.
+std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
+                                                QString& error);
 
 } // namespace cli

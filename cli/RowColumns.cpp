@@ -19,18 +19,33 @@ constexpr Figure baseFigures[] = {
     Figure::GreyMaximum,
 };
 constexpr Figure registrationFigures[] = {
-    Figure::P5,           Figure::P25,          Figure::Median,     Figure::P75,         Figure::P95,
-    Figure::MidpointRank, Figure::GaussianMean, Figure::GaussianP5, Figure::GaussianP95,
+    Figure::Shape, Figure::P5,           Figure::P25,          Figure::Median,     Figure::P75,
+    Figure::P95,   Figure::MidpointRank, Figure::GaussianMean, Figure::GaussianP5, Figure::GaussianP95,
+};
+// Two tints have no window average whose percentile could be given, and no
+// plate checks that could leave a note.
+constexpr Figure tintFigures[] = {
+    Figure::Tint1,      Figure::Tint2,        Figure::Shape,      Figure::Minimum,     Figure::Maximum,
+    Figure::RandomMean, Figure::P5,           Figure::P25,        Figure::Median,      Figure::P75,
+    Figure::P95,        Figure::GaussianMean, Figure::GaussianP5, Figure::GaussianP95,
 };
 constexpr const char* closingNames[] = {"note", "error"};
+constexpr const char* tintClosingNames[] = {"error"};
 
 const char* key(Figure figure) { return model::figureName(figure).key; }
 
 } // namespace
 
-std::vector<QLatin1String> columnNames(bool registration)
+std::vector<QLatin1String> columnNames(bool registration, RowForm form)
 {
     std::vector<QLatin1String> names;
+    if (form == RowForm::Tints) {
+        for (Figure figure : tintFigures)
+            names.emplace_back(key(figure));
+        for (const char* name : tintClosingNames)
+            names.emplace_back(name);
+        return names;
+    }
     for (Figure figure : baseFigures)
         names.emplace_back(key(figure));
     if (registration) {
@@ -48,45 +63,80 @@ QLatin1String integerText(int value, char (&buffer)[16])
     return QLatin1String(buffer, result.ptr - buffer);
 }
 
-void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells)
+void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells, RowForm form)
 {
     cells.clear();
-    const Figure* figure = baseFigures;
-    auto text = [&](const char* columnName, const QString* value, bool present) {
+    auto text = [&](Figure figure, const QString* value, bool present) {
         cells.push_back(
-            {QLatin1String(columnName), present ? Cell::Kind::Text : Cell::Kind::Missing, value, 0});
+            {QLatin1String(key(figure)), present ? Cell::Kind::Text : Cell::Kind::Missing, value, 0});
     };
-    auto integer = [&](const char* columnName, std::optional<int> value) {
-        cells.push_back({QLatin1String(columnName), value ? Cell::Kind::Integer : Cell::Kind::Missing,
+    auto integer = [&](Figure figure, std::optional<int> value) {
+        cells.push_back({QLatin1String(key(figure)), value ? Cell::Kind::Integer : Cell::Kind::Missing,
                          nullptr, value.value_or(0)});
     };
-
-    for (int i = 0; i < 4; ++i, ++figure)
-        text(key(*figure), i < row.inputs.size() ? &row.inputs[i] : nullptr, i < row.inputs.size());
+    auto input = [&](Figure figure, qsizetype i) {
+        text(figure, i < row.inputs.size() ? &row.inputs[i] : nullptr, i < row.inputs.size());
+    };
+    auto closing = [&](const char* columnName, const QString& value) {
+        cells.push_back(
+            {QLatin1String(columnName), value.isEmpty() ? Cell::Kind::Missing : Cell::Kind::Text, &value, 0});
+    };
     const RowOutcome& outcome = row.outcome;
+    const std::optional<RegistrationFigures>& figures = outcome.registration;
+    const RegistrationFigures* f = figures ? &*figures : nullptr;
+    // The shape analysed, else the one the row named (an unknown name among them).
+    auto shape = [&](qsizetype inputIndex) {
+        if (f)
+            text(Figure::Shape, &f->shape, true);
+        else
+            input(Figure::Shape, inputIndex);
+    };
+    auto percentiles = [&] {
+        for (auto [figure, member] : {std::pair{Figure::P5, &RegistrationFigures::p5},
+                                      std::pair{Figure::P25, &RegistrationFigures::p25},
+                                      std::pair{Figure::Median, &RegistrationFigures::median},
+                                      std::pair{Figure::P75, &RegistrationFigures::p75},
+                                      std::pair{Figure::P95, &RegistrationFigures::p95}})
+            text(figure, f ? &(f->*member) : nullptr, f != nullptr);
+    };
+    auto gaussian = [&] {
+        for (auto [figure, member] : {std::pair{Figure::GaussianMean, &RegistrationFigures::gaussianMean},
+                                      std::pair{Figure::GaussianP5, &RegistrationFigures::gaussianP5},
+                                      std::pair{Figure::GaussianP95, &RegistrationFigures::gaussianP95}})
+            text(figure, f ? &(f->*member) : nullptr, f != nullptr);
+    };
+
+    if (form == RowForm::Tints) {
+        input(Figure::Tint1, 0);
+        input(Figure::Tint2, 1);
+        shape(2);
+        for (auto [figure, value] :
+             {std::pair{Figure::Minimum, &outcome.minimum}, std::pair{Figure::Maximum, &outcome.maximum},
+              std::pair{Figure::RandomMean, &outcome.randomMean}})
+            text(figure, value, !value->isEmpty());
+        percentiles();
+        gaussian();
+        closing("error", outcome.error);
+        return;
+    }
+
+    const Figure* figure = baseFigures;
+    for (int i = 0; i < 4; ++i, ++figure)
+        input(*figure, i);
     for (const QString* value : {&outcome.effective1, &outcome.effective2, &outcome.minimum, &outcome.average,
                                  &outcome.maximum, &outcome.randomMean})
-        text(key(*figure++), value, !value->isEmpty());
+        text(*figure++, value, !value->isEmpty());
     for (const std::optional<int>& grey : outcome.grey)
-        integer(key(*figure++), grey);
+        integer(*figure++, grey);
 
     if (registration) {
-        const Figure* regFigure = registrationFigures;
-        const std::optional<RegistrationFigures>& figures = outcome.registration;
-        const bool present = figures.has_value();
-        const RegistrationFigures* f = present ? &*figures : nullptr;
-        for (const QString RegistrationFigures::*member :
-             {&RegistrationFigures::p5, &RegistrationFigures::p25, &RegistrationFigures::median,
-              &RegistrationFigures::p75, &RegistrationFigures::p95})
-            text(key(*regFigure++), present ? &(f->*member) : nullptr, present);
-        integer(key(*regFigure++), present ? std::optional<int>(f->midpointRank) : std::nullopt);
-        for (const QString RegistrationFigures::*member :
-             {&RegistrationFigures::gaussianMean, &RegistrationFigures::gaussianP5,
-              &RegistrationFigures::gaussianP95})
-            text(key(*regFigure++), present ? &(f->*member) : nullptr, present);
+        shape(4);
+        percentiles();
+        integer(Figure::MidpointRank, f ? std::optional<int>(f->midpointRank) : std::nullopt);
+        gaussian();
     }
-    text("note", &outcome.note, !outcome.note.isEmpty());
-    text("error", &outcome.error, !outcome.error.isEmpty());
+    closing("note", outcome.note);
+    closing("error", outcome.error);
 }
 
 } // namespace cli

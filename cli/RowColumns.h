@@ -23,10 +23,12 @@ QLatin1String integerText(int value, char (&buffer)[16]);
 // The JSON key of a batch row's input line, which comes before its cells.
 inline constexpr char LineKey[] = "line";
 
-// The column names in output order.
-std::vector<QLatin1String> columnNames(bool registration);
+// The column names in output order.  Rows of tints always have the
+// registration figures.
+std::vector<QLatin1String> columnNames(bool registration, RowForm form = RowForm::Plates);
 
 // A row's cells in the order of columnNames().
-void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells);
+void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells,
+              RowForm form = RowForm::Plates);
 
 } // namespace cli

@@ -12,10 +12,16 @@ namespace cli {
 
 class OutputSink;
 
+// What a row holds: two plates (density and dot gain each), or two printed
+// tints for --tints.
+enum class RowForm { Plates, Tints };
+
 // One row of output: the input as read and what came of it.
 struct OutputRow {
     std::int64_t line = 0; // the input line the row started on; 0 for values from the command line
-    QStringList inputs;    // density 1, dot gain 1, density 2, dot gain 2; fewer when the row was short
+    // Density 1, dot gain 1, density 2, dot gain 2 and a batch row's shape, or
+    // tint 1, tint 2 and the shape; fewer when the row was short.
+    QStringList inputs;
     RowOutcome outcome;
 };
 
@@ -33,6 +39,7 @@ struct WriterSettings {
     QChar fieldSeparator = QLatin1Char(','); // CSV only
     bool batch = false;                      // rows from a file rather than the command line
     bool registration = false;               // the registration columns too
+    RowForm form = RowForm::Plates;          // Tints: always with the registration figures
 };
 
 std::unique_ptr<RowWriter> makeRowWriter(const WriterSettings& settings, OutputSink& sink);

@@ -20,15 +20,17 @@ QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure)
 
 } // namespace
 
-TextOutput::TextOutput(OutputSink& sink, bool batch)
+TextOutput::TextOutput(OutputSink& sink, bool batch, RowForm form)
     : m_sink(sink)
     , m_batch(batch)
+    , m_form(form)
 {
 }
 
 void TextOutput::line(const QString& caption, Figure figure, const QString& value, std::optional<int> grey)
 {
-    m_sink << caption.leftJustified(CaptionWidth) << platform::quotableText(value).rightJustified(FigureWidth);
+    m_sink << caption.leftJustified(CaptionWidth)
+           << platform::quotableText(value).rightJustified(FigureWidth);
     if (const QString figureUnit = unit(figure); !figureUnit.isEmpty())
         m_sink << QLatin1Char(' ') << figureUnit;
     if (grey)
@@ -51,11 +53,13 @@ void TextOutput::write(const OutputRow& row)
     auto figureLine = [this](Figure figure, const QString& value, std::optional<int> grey = std::nullopt) {
         line(label(figure), figure, value, grey);
     };
-    // The registration figures sit under a heading that says what they assume.
-    auto subLine = [this](Figure figure, const QString& value) {
-        line(QLatin1String("  ") + label(figure), figure, value);
-    };
-    if (!outcome.minimum.isEmpty()) {
+    if (m_form == RowForm::Tints && !outcome.minimum.isEmpty()) {
+        figureLine(Figure::Tint1, row.inputs.value(0));
+        figureLine(Figure::Tint2, row.inputs.value(1));
+        figureLine(Figure::Minimum, outcome.minimum);
+        figureLine(Figure::Maximum, outcome.maximum);
+        figureLine(Figure::RandomMean, outcome.randomMean);
+    } else if (!outcome.minimum.isEmpty()) {
         using S = RowOutcome::Swatch;
         figureLine(Figure::Density1, row.inputs.value(0), outcome.grey[S::Density1]);
         figureLine(Figure::Density2, row.inputs.value(2), outcome.grey[S::Density2]);
@@ -67,27 +71,38 @@ void TextOutput::write(const OutputRow& row)
         if (!outcome.randomMean.isEmpty())
             figureLine(Figure::RandomMean, outcome.randomMean);
     }
-    if (const std::optional<RegistrationFigures>& r = outcome.registration) {
-        m_sink << QLatin1String("Over all register offsets, each equally likely:\n");
-        subLine(Figure::P5, r->p5);
-        subLine(Figure::P25, r->p25);
-        subLine(Figure::Median, r->median);
-        subLine(Figure::P75, r->p75);
-        subLine(Figure::P95, r->p95);
-        subLine(Figure::MidpointRank, QString::number(r->midpointRank));
-        m_sink << QStringLiteral("With a normal register error of %1 %2 at %3 %4:\n")
-                      .arg(r->request.sigmaMicrometres)
-                      .arg(unit(Figure::Sigma))
-                      .arg(r->request.rulingLpi)
-                      .arg(unit(Figure::Ruling));
-        subLine(Figure::GaussianMean, r->gaussianMean);
-        subLine(Figure::GaussianP5, r->gaussianP5);
-        subLine(Figure::GaussianP95, r->gaussianP95);
-    }
+    if (outcome.registration)
+        registrationLines(*outcome.registration);
     if (!outcome.note.isEmpty())
         m_sink << QLatin1String("Note: ") << platform::quotableText(outcome.note) << QLatin1Char('\n');
     if (outcome.failed())
         m_sink << QLatin1String("Error: ") << platform::quotableText(outcome.error) << QLatin1Char('\n');
+}
+
+// The registration figures sit under headings that say what they assume.
+void TextOutput::registrationLines(const RegistrationFigures& r)
+{
+    auto subLine = [this](Figure figure, const QString& value) {
+        line(QLatin1String("  ") + label(figure), figure, value);
+    };
+    m_sink << QStringLiteral("Over all register offsets, each equally likely (dot shape %1):\n")
+                  .arg(platform::quotableText(r.shape));
+    subLine(Figure::P5, r.p5);
+    subLine(Figure::P25, r.p25);
+    subLine(Figure::Median, r.median);
+    subLine(Figure::P75, r.p75);
+    subLine(Figure::P95, r.p95);
+    // Tints have no window average to rank.
+    if (m_form == RowForm::Plates)
+        subLine(Figure::MidpointRank, QString::number(r.midpointRank));
+    m_sink << QStringLiteral("With a normal register error of %1 %2 at %3 %4:\n")
+                  .arg(r.request.sigmaMicrometres)
+                  .arg(unit(Figure::Sigma))
+                  .arg(r.request.rulingLpi)
+                  .arg(unit(Figure::Ruling));
+    subLine(Figure::GaussianMean, r.gaussianMean);
+    subLine(Figure::GaussianP5, r.gaussianP5);
+    subLine(Figure::GaussianP95, r.gaussianP95);
 }
 
 } // namespace cli

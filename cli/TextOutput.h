@@ -12,15 +12,17 @@ namespace cli {
 // "<U+XXXX>", so that each line of a block stays one line.
 class TextOutput : public RowWriter {
 public:
-    TextOutput(OutputSink& sink, bool batch);
+    TextOutput(OutputSink& sink, bool batch, RowForm form = RowForm::Plates);
     void write(const OutputRow& row) override;
 
 private:
     void line(const QString& caption, model::Figure figure, const QString& value,
               std::optional<int> grey = std::nullopt);
+    void registrationLines(const RegistrationFigures& figures);
 
     OutputSink& m_sink;
     bool m_batch;
+    RowForm m_form;
     bool m_firstRow = true;
 };
 

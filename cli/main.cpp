@@ -50,8 +50,12 @@ int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::Ro
 {
     cli::OutputRow row;
     row.inputs = options.values;
-    row.outcome = cli::calculateRow(row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3],
-                                    settings.separators, settings.registration);
+    if (settings.form == cli::RowForm::Tints)
+        row.outcome = cli::calculateTints(row.inputs[0], row.inputs[1], settings.separators,
+                                          settings.registration.value_or(cli::RegistrationRequest()));
+    else
+        row.outcome = cli::calculateRow(row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3],
+                                        settings.separators, settings.registration);
     writer.write(row);
     return row.outcome.failed() ? ExitRowFailed : 0;
 }
@@ -85,8 +89,13 @@ int main(int argc, char* argv[])
     cli::RowSettings settings;
     settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
-    if (options.registration)
-        settings.registration = cli::RegistrationRequest{options.rulingLpi, options.sigmaMicrometres};
+    if (options.registration) {
+        settings.registration = cli::RegistrationRequest();
+        settings.registration->rulingLpi = options.rulingLpi;
+        settings.registration->sigmaMicrometres = options.sigmaMicrometres;
+        settings.registration->shape = options.shape;
+    }
+    settings.form = options.tints ? cli::RowForm::Tints : cli::RowForm::Plates;
 
     int input = -1;
     if (options.mode == cli::Options::Mode::Batch) {
@@ -114,6 +123,7 @@ int main(int argc, char* argv[])
     writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
     writerSettings.batch = input >= 0;
     writerSettings.registration = options.registration;
+    writerSettings.form = settings.form;
     const std::unique_ptr<cli::RowWriter> writer = cli::makeRowWriter(writerSettings, sink);
 
     writer->begin();

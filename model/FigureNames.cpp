@@ -42,6 +42,9 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::Ruling, {"ruling", "Screen ruling", "lpi"}},
     {Figure::Sigma, {"sigma", "Register error (standard deviation)", "µm"}},
     {Figure::Cell, {"cell", "Cell size", "µm"}},
+    {Figure::Shape, {"shape", "Dot shape", ""}},
+    {Figure::Tint1, {"tint1", "Tint 1", "%"}},
+    {Figure::Tint2, {"tint2", "Tint 2", "%"}},
 }};
 
 constexpr bool inFigureOrder()

@@ -42,9 +42,13 @@ enum class Figure {
     Ruling,
     Sigma,
     Cell,
+    // What the registration analysis of two printed tints is given.
+    Shape, // the dot shape's name, as tessellon-calc's --shape takes it
+    Tint1,
+    Tint2,
 };
 
-inline constexpr int FigureCount = int(Figure::Cell) + 1;
+inline constexpr int FigureCount = int(Figure::Tint2) + 1;
 
 struct FigureName {
     const char* key;   // lower case ASCII with underscores: "random_mean"

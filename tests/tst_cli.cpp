@@ -13,10 +13,13 @@
 #include "numbers/NumberText.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -84,6 +87,8 @@ struct BatchSetup {
     cli::OutputFormat format = cli::OutputFormat::Csv;
     qsizetype pieceSize = 64 * 1024;
     qint64 failAfter = -1; // the byte at which the output fails; -1: it does not
+    std::optional<cli::RegistrationRequest> registration;
+    cli::RowForm form = cli::RowForm::Plates;
 };
 
 // The batch as tessellon-calc runs it, into memory, each row flushed.
@@ -100,8 +105,12 @@ BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
         cli::RowSettings settings;
         settings.separators = setup.separators;
         settings.fieldSeparator = setup.separators.decimal == QLatin1Char(',') ? ';' : ',';
+        settings.registration = setup.registration;
+        settings.form = setup.form;
         cli::WriterSettings writerSettings;
         writerSettings.format = setup.format;
+        writerSettings.registration = setup.registration.has_value();
+        writerSettings.form = setup.form;
         writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
         writerSettings.batch = true;
         auto writer = cli::makeRowWriter(writerSettings, sink);
@@ -201,6 +210,24 @@ QList<ManualEntry> manualEntries(const QString& page, const QString& section)
     return entries;
 }
 
+// A tint row's CSV line as the model's analysis gives it.
+QString modelTintLine(const QString& tint1, const QString& tint2, model::DotShape shape)
+{
+    model::RegistrationRequest request;
+    request.shape = shape;
+    request.tint1 = tint1.toDouble();
+    request.tint2 = tint2.toDouble();
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    QStringList fields{tint1, tint2, model::dotShapeName(shape)};
+    for (double figure : {a.mapMinimum, a.mapMaximum, a.exactMean, a.p5, a.p25, a.median, a.p75, a.p95,
+                          a.gaussianMean, a.gaussianP5, a.gaussianP95})
+        fields << platform::formatResult(figure, pointDecimal);
+    return fields.join(',') + ",\n";
+}
+
+const QString unknownShape = QStringLiteral(
+    "\"unknown dot shape '%1' (the shapes are simple-dot, round, ellipse, square, diamond and line)\"");
+
 const QString csvHeader = QStringLiteral(
     "density1,dotgain1,density2,dotgain2,effective1,effective2,minimum,average,maximum,random_mean,"
     "grey_density1,grey_density2,grey_effective1,grey_effective2,grey_minimum,grey_average,grey_maximum,"
@@ -222,6 +249,10 @@ private slots:
     void valuesBeyondTheWindow_data();
     void valuesBeyondTheWindow();
     void jsonBatch();
+    void batchTints_data();
+    void batchTints();
+    void batchShapeColumn_data();
+    void batchShapeColumn();
     void arguments_data();
     void arguments();
     void optionTableIsWhatHelpAndManualList();
@@ -232,6 +263,9 @@ private slots:
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void programShapesAreTheModels_data();
+    void programShapesAreTheModels();
+    void helpAndManualNameEveryShape();
     void programOutputThatCannotBeWrittenExitsWith2();
 
     void batchFirstRowAndMarks_data();
@@ -550,6 +584,137 @@ void TestCli::jsonBatch()
     QCOMPARE(runBatch("", pointDecimal, cli::OutputFormat::Json).output, QStringLiteral("[]\n"));
 }
 
+// Rows of two tints: each computed row is the model's analysis of the tints
+// as read, with the row's shape or the batch's; the rest are row errors.  An
+// expected line "=T1,T2,SHAPE" stands for the model's line of those tints.
+void TestCli::batchTints_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("failedRows");
+
+    // After the row's three input columns: the eleven empty figures, then the error.
+    const QString empty(12, ',');
+    const QString expected2 = QStringLiteral("\"expected 2 or 3 fields (tint1,tint2[,shape]), found %1\"");
+    QTest::newRow("header, the batch's shape, the row's shape")
+        << QByteArray("tint1,tint2,shape\n30,40\n85,40,round\n")
+        << QStringList{"=30,40,square", "=85,40,round"} << 0;
+    QTest::newRow("an empty shape field is the batch's shape")
+        << QByteArray("50,50,\n") << QStringList{"=50,50,square"} << 0;
+    QTest::newRow("the whole range, every shape")
+        << QByteArray("0,100,simple-dot\n100,100,round\n78.5,90,ellipse\n0,0,diamond\n42.5,57.5,line\n")
+        << QStringList{"=0,100,simple-dot", "=100,100,round", "=78.5,90,ellipse", "=0,0,diamond",
+                       "=42.5,57.5,line"}
+        << 0;
+    QTest::newRow("tints outside 0..100")
+        << QByteArray("100.01,40\n40,-0.5\n-0,40\n")
+        << QStringList{empty + "\"tint 1 must be a number from 0 to 100, not '100.01'\"",
+                       empty + "\"tint 2 must be a number from 0 to 100, not '-0.5'\"", "=-0,40,square"}
+        << 2;
+    QTest::newRow("not a number, beyond the range")
+        << QByteArray("x,40\n40,1E5000\n")
+        << QStringList{empty + "'x' is not a valid floating point value",
+                       empty + "'1E5000' is not a valid floating point value"}
+        << 2;
+    // Names are exact: no other case, no blanks.
+    QTest::newRow("unknown shapes") << QByteArray("40,50,Round\n40,50, round\n40,x,oval\n")
+                                    << QStringList{empty + unknownShape.arg("Round"),
+                                                   empty + unknownShape.arg(" round"),
+                                                   empty + unknownShape.arg("oval")}
+                                    << 3;
+    QTest::newRow("too few and too many fields")
+        << QByteArray("40\n40,50,round,1\n")
+        << QStringList{empty + expected2.arg(1), empty + expected2.arg(4)} << 2;
+}
+
+void TestCli::batchTints()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+    QFETCH(int, failedRows);
+
+    BatchSetup setup;
+    setup.registration = cli::RegistrationRequest();
+    setup.registration->shape = model::DotShape::Square;
+    setup.form = cli::RowForm::Tints;
+    const BatchRun run = runBatch(input, setup);
+    const QStringList rows = QString(input).split('\n', Qt::SkipEmptyParts);
+    QString lines = QStringLiteral("tint1,tint2,shape,minimum,maximum,random_mean,p5,p25,median,p75,p95,"
+                                   "gaussian_mean,gaussian_p5,gaussian_p95,error\n");
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (!expected[i].startsWith('=')) {
+            // The inputs as read, then the empty figures and the error.
+            QStringList fields = rows[i + (rows.size() - expected.size())].split(',').mid(0, 3);
+            while (fields.size() < 3)
+                fields << QString();
+            lines += fields.join(',') + expected[i] + '\n';
+            continue;
+        }
+        const QStringList spec = expected[i].mid(1).split(',');
+        lines += modelTintLine(spec[0], spec[1], *model::dotShapeFromName(spec[2]));
+    }
+    QCOMPARE(run.output, lines);
+    QCOMPARE(run.summary.failedRows, failedRows);
+}
+
+// With the registration analysis a plate row may name its shape, which the
+// analysis takes on the row's effective coverages; round dots keep the
+// window's own figures.
+void TestCli::batchShapeColumn_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("shape"); // what the shape column holds
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("the batch's shape") << QByteArray("40,10,60,10\n") << "diamond"
+                                       << "";
+    QTest::newRow("an empty field") << QByteArray("40,10,60,10,\n") << "diamond"
+                                    << "";
+    QTest::newRow("the row's shape") << QByteArray("40,10,60,10,ellipse\n") << "ellipse"
+                                     << "";
+    QTest::newRow("round dots") << QByteArray("40,10,60,10,simple-dot\n") << "simple-dot"
+                                << "";
+    // The shape is checked before the values are read.
+    QTest::newRow("an unknown shape")
+        << QByteArray("40,x,60,10,chain\n") << "chain"
+        << "unknown dot shape 'chain' (the shapes are simple-dot, round, ellipse, square, diamond and line)";
+    QTest::newRow("six fields") << QByteArray("40,10,60,10,line,1\n") << "line"
+                                << "expected 4 or 5 fields (density1,dotgain1,density2,dotgain2[,shape]), "
+                                   "found 6";
+}
+
+void TestCli::batchShapeColumn()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, shape);
+    QFETCH(QString, error);
+
+    BatchSetup setup;
+    setup.format = cli::OutputFormat::Json;
+    setup.registration = cli::RegistrationRequest();
+    setup.registration->shape = model::DotShape::Diamond;
+    const BatchRun run = runBatch(input, setup);
+    const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
+    QCOMPARE(row.value("shape").toString(), shape);
+    QCOMPARE(row.value("error").toString(), error);
+    if (!error.isEmpty())
+        return;
+
+    const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
+    model::RegistrationRequest request;
+    request.shape = *model::dotShapeFromName(shape);
+    request.tint1 = coverage.effective1;
+    request.tint2 = coverage.effective2;
+    request.mainWindowAverage = coverage.average;
+    const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
+    for (const auto& [key, figure] :
+         {std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
+          std::pair{"gaussian_mean", analysis.gaussianMean}})
+        QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
+    QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
+    QCOMPARE(row.value("average").toString(), QStringLiteral("83.71")); // the window's figures stay
+}
+
 void TestCli::arguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -580,8 +745,9 @@ void TestCli::arguments_data()
                                        << "error: --batch reads its rows from the file; no values besides it";
     QTest::newRow("batch twice") << QStringList{"--batch", "f", "--batch", "g"}
                                  << "error: --batch is given twice";
-    QTest::newRow("ruling without registration") << QStringList{"--ruling", "150", "1", "2", "3", "4"}
-                                                 << "error: --ruling and --sigma belong to --registration";
+    QTest::newRow("ruling without registration")
+        << QStringList{"--ruling", "150", "1", "2", "3", "4"}
+        << "error: --ruling and --sigma belong to --registration or --tints";
     QTest::newRow("ruling not positive") << QStringList{"--registration", "--ruling", "0", "1", "2", "3", "4"}
                                          << "error: --ruling needs a positive number, not '0'";
     QTest::newRow("flag with a value")
@@ -629,6 +795,35 @@ void TestCli::arguments_data()
     QTest::newRow("a value after = was meant: a value is missing")
         << QStringList{"--registration", "--ruling=40", "10", "60", "10"}
         << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
+
+    QTest::newRow("tints") << QStringList{"--tints", "85", "40"}
+                           << "single 85|40 text registration 150 20 tints";
+    QTest::newRow("tints with shape, ruling and sigma")
+        << QStringList{"--shape=round", "--ruling", "133", "--sigma", "0", "--tints", "85", "40"}
+        << "single 85|40 text registration 133 0 round tints";
+    QTest::newRow("tints with --registration too") << QStringList{"--registration", "--tints", "85", "40"}
+                                                   << "single 85|40 text registration 150 20 tints";
+    QTest::newRow("tints from a batch") << QStringList{"--tints", "--batch", "-", "--shape", "line"}
+                                        << "batch - csv registration 150 20 line tints";
+    QTest::newRow("shape with registration")
+        << QStringList{"--registration", "--shape", "ellipse", "1", "2", "3", "4"}
+        << "single 1|2|3|4 text registration 150 20 ellipse";
+    QTest::newRow("shape without registration or tints")
+        << QStringList{"--shape", "round", "1", "2", "3", "4"}
+        << "error: --shape belongs to --registration or --tints";
+    QTest::newRow("unknown shape")
+        << QStringList{"--tints", "--shape", "Round", "1", "2"}
+        << "error: --shape: unknown dot shape 'Round' (the shapes are simple-dot, round, ellipse, square, "
+           "diamond and line)";
+    QTest::newRow("shape needs a value")
+        << QStringList{"--tints", "1", "2", "--shape"} << "error: option --shape needs a value";
+    QTest::newRow("tints takes no value")
+        << QStringList{"--tints=85", "40"} << "error: option --tints takes no value";
+    QTest::newRow("four values with tints") << QStringList{"--tints", "40", "10", "60", "10"}
+                                            << "error: expected two tints (tint 1, tint 2), got 4";
+    QTest::newRow("tints, sigma without its number")
+        << QStringList{"--tints", "--sigma", "85", "40"}
+        << "error: --sigma took '85' as its value and left 1 of the 2 values; is its value missing?";
     QTest::newRow("a format is no plate value")
         << QStringList{"--format", "csv", "10", "60", "10"}
         << "error: expected four values (density 1, dot gain 1, density 2, dot gain 2), got 3";
@@ -665,6 +860,10 @@ void TestCli::arguments()
                 got += " locale";
             if (o.registration)
                 got += QStringLiteral(" registration %1 %2").arg(o.rulingLpi).arg(o.sigmaMicrometres);
+            if (o.shape != model::DotShape::SimpleDot)
+                got += ' ' + model::dotShapeName(o.shape);
+            if (o.tints)
+                got += " tints";
         }
     }
     QCOMPARE(got, expected);
@@ -731,6 +930,11 @@ void TestCli::outputNamesAreInTheManual()
     QStringList written{cli::LineKey};
     for (QLatin1String name : cli::columnNames(true))
         written << name;
+    // The rows of tints name their own columns after those, reusing the rest.
+    for (QLatin1String name : cli::columnNames(true, cli::RowForm::Tints)) {
+        if (!written.contains(name))
+            written << name;
+    }
     QCOMPARE(documented, written);
 }
 
@@ -753,6 +957,17 @@ void TestCli::programExitStatus_data()
         << "tessellon-calc: cannot read /nonexistent/rows.csv: No such file or directory\n";
     QTest::newRow("directory") << QStringList{"--batch", "/"} << QByteArray() << 2
                                << "tessellon-calc: cannot read /: Is a directory\n";
+    QTest::newRow("tints") << QStringList{"--tints", "85", "40"} << QByteArray() << 0 << "";
+    QTest::newRow("a tint above 100") << QStringList{"--tints", "85", "100.5"} << QByteArray() << 1 << "";
+    QTest::newRow("unknown shape option")
+        << QStringList{"--registration", "--shape", "chain", "40", "10", "60", "10"} << QByteArray() << 2
+        << "tessellon-calc: --shape: unknown dot shape 'chain' (the shapes are simple-dot, round, ellipse, "
+           "square, diamond and line) (see --help)\n";
+    QTest::newRow("unknown shape in a batch row")
+        << QStringList{"--registration", "--batch", "-"}
+        << QByteArray("40,10,60,10,round\n40,10,60,10,chain\n") << 1 << "";
+    QTest::newRow("tints batch") << QStringList{"--tints", "--batch", "-", "--format", "json"}
+                                 << QByteArray("85,40,round\n") << 0 << "";
 }
 
 void TestCli::programExitStatus()
@@ -821,6 +1036,100 @@ void TestCli::programRegistrationIsTheModels()
           figure("gaussian_mean", analysis.gaussianMean), figure("gaussian_p95", analysis.gaussianP95)})
         QVERIFY2(run.out.contains(expected), qPrintable(expected + " in " + run.out));
     QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
+}
+
+// The program's JSON for --tints and for --registration with a shape: every
+// column's key, the figures of the model's analysis.
+void TestCli::programShapesAreTheModels_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("tint1"); // the tints analysed, from the window's effective coverages for plates
+    QTest::addColumn<double>("tint2");
+    QTest::addColumn<bool>("tints");
+
+    using S = model::DotShape;
+    QTest::newRow("tints, default shape")
+        << QStringList{"--tints", "30", "40"} << int(S::SimpleDot) << 30.0 << 40.0 << true;
+    QTest::newRow("round at 85 %") << QStringList{"--shape", "round", "--tints", "85", "40"} << int(S::Round)
+                                   << 85.0 << 40.0 << true;
+    QTest::newRow("simple-dot above 78.5 %, ruling and sigma")
+        << QStringList{"--tints", "--ruling=133", "--sigma", "25", "90", "78.5"} << int(S::SimpleDot) << 90.0
+        << 78.5 << true;
+    QTest::newRow("line, full and empty")
+        << QStringList{"--tints", "--shape=line", "100", "0"} << int(S::Line) << 100.0 << 0.0 << true;
+    QTest::newRow("plates, ellipse")
+        << QStringList{"--registration", "--shape", "ellipse", "40", "10", "60", "10"} << int(S::Ellipse)
+        << 50.0 << 70.0 << false;
+    QTest::newRow("plates capped at 78.5 %, square")
+        << QStringList{"--registration", "--shape", "square", "90", "10", "60", "10"} << int(S::Square)
+        << 78.5 << 70.0 << false;
+}
+
+void TestCli::programShapesAreTheModels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, shape);
+    QFETCH(double, tint1);
+    QFETCH(double, tint2);
+    QFETCH(bool, tints);
+
+    const Process run = runCalc(arguments + QStringList{"--format", "json"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QStringList keys;
+    for (QLatin1String name : cli::columnNames(true, tints ? cli::RowForm::Tints : cli::RowForm::Plates))
+        keys << name;
+    keys.sort(); // QJsonObject's order
+    QCOMPARE(object.keys(), keys);
+
+    model::RegistrationRequest request;
+    request.shape = model::DotShape(shape);
+    request.tint1 = tint1;
+    request.tint2 = tint2;
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    QVERIFY(parsed.options);
+    request.rulingLpi = parsed.options->rulingLpi;
+    request.sigmaMicrometres = parsed.options->sigmaMicrometres;
+    if (!tints) {
+        const QStringList& v = parsed.options->values;
+        request.mainWindowAverage =
+            model::CalculateCoverage(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble())
+                .average;
+    }
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    QCOMPARE(object.value("shape").toString(), model::dotShapeName(request.shape));
+    const std::pair<const char*, double> figures[] = {{"p5", a.p5},
+                                                      {"p25", a.p25},
+                                                      {"median", a.median},
+                                                      {"p75", a.p75},
+                                                      {"p95", a.p95},
+                                                      {"gaussian_mean", a.gaussianMean},
+                                                      {"gaussian_p5", a.gaussianP5},
+                                                      {"gaussian_p95", a.gaussianP95}};
+    for (const auto& [key, figure] : figures)
+        QCOMPARE(object.value(key).toString(), platform::formatResult(figure, pointDecimal));
+    if (tints) {
+        QCOMPARE(object.value("tint1").toString(), arguments.at(arguments.size() - 2));
+        QCOMPARE(object.value("minimum").toString(), platform::formatResult(a.mapMinimum, pointDecimal));
+        QCOMPARE(object.value("maximum").toString(), platform::formatResult(a.mapMaximum, pointDecimal));
+        QCOMPARE(object.value("random_mean").toString(), platform::formatResult(a.exactMean, pointDecimal));
+    } else {
+        QCOMPARE(object.value("midpoint_rank").toInt(), a.midpointRank);
+    }
+}
+
+// Both name every shape there is, so a new shape cannot go undocumented.
+void TestCli::helpAndManualNameEveryShape()
+{
+    const QString help = cli::usageText("tessellon-calc");
+    const QString manual = manualPage();
+    for (const QString& name : model::dotShapeNames()) {
+        QVERIFY2(help.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
+        QVERIFY2(
+            manual.contains(QRegularExpression("^\\.B " + name + "$", QRegularExpression::MultilineOption)),
+            qPrintable(name));
+    }
 }
 
 void TestCli::programOutputThatCannotBeWrittenExitsWith2()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,20 @@ struct BatchResult {
 struct BatchRequest {
     char separator = ',';
     cli::OutputFormat format = cli::OutputFormat::Csv;
-    long long failAfter = -1; // the byte at which the output fails; -1: never
+    long long failAfter = -1;                             // the byte at which the output fails; -1: never
+    std::optional<cli::RegistrationRequest> registration; // always there for RowForm::Tints
+    cli::RowForm form = cli::RowForm::Plates;
 };
+
+// The registration analysis on a small map: the raster path costs time in
+// the square of the grid, and every row may take it.
+inline cli::RegistrationRequest smallRegistration(model::DotShape shape)
+{
+    cli::RegistrationRequest request;
+    request.shape = shape;
+    request.gridSize = 16;
+    return request;
+}
 
 // Pieces of the input as `pieceSize(call)` says, at most what the batch asks for.
 inline cli::InputRead readPieces(std::string_view input, std::function<std::size_t()> pieceSize)
@@ -66,7 +79,11 @@ inline BatchResult runBatch(const cli::InputRead& read, const BatchRequest& requ
                                   ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
                                   : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
         settings.fieldSeparator = request.separator;
+        settings.registration = request.registration;
+        settings.form = request.form;
         cli::WriterSettings writerSettings;
+        writerSettings.registration = request.registration.has_value();
+        writerSettings.form = request.form;
         writerSettings.format = request.format;
         writerSettings.fieldSeparator = QLatin1Char(request.separator);
         writerSettings.batch = true;

@@ -2,7 +2,8 @@
 // cut at zero bytes into arguments; an argument that starts with a byte below
 // 0x20 starts with the option of the table that byte picks instead, so the
 // fuzzer meets every option, with and without "=value", from the first run.
-// A parse that succeeds must hold sane values and give the same options again
+// A parse that succeeds (four plate values, or two tints with --tints, and a
+// known dot shape) must hold sane values and give the same options again
 // when written back as arguments; a parse that fails must say what is wrong
 // with something the user typed.
 #include "cli/Options.h"
@@ -50,7 +51,10 @@ QStringList written(const cli::Options& options)
     if (options.registration)
         arguments << QStringLiteral("--registration")
                   << QStringLiteral("--ruling=") + QString::number(options.rulingLpi, 'g', 17)
-                  << QStringLiteral("--sigma=") + QString::number(options.sigmaMicrometres, 'g', 17);
+                  << QStringLiteral("--sigma=") + QString::number(options.sigmaMicrometres, 'g', 17)
+                  << QStringLiteral("--shape=") + model::dotShapeName(options.shape);
+    if (options.tints)
+        arguments << QStringLiteral("--tints");
     if (options.mode == cli::Options::Mode::Batch)
         arguments << QStringLiteral("--batch=") + options.batchPath;
     arguments << QStringLiteral("--") << options.values;
@@ -61,7 +65,7 @@ bool same(const cli::Options& a, const cli::Options& b)
 {
     return a.mode == b.mode && a.values == b.values && a.batchPath == b.batchPath && a.format == b.format
            && a.userLocale == b.userLocale && a.registration == b.registration && a.rulingLpi == b.rulingLpi
-           && a.sigmaMicrometres == b.sigmaMicrometres;
+           && a.sigmaMicrometres == b.sigmaMicrometres && a.tints == b.tints && a.shape == b.shape;
 }
 
 void checkAccepted(const cli::Options& options)
@@ -69,8 +73,11 @@ void checkAccepted(const cli::Options& options)
     using Mode = cli::Options::Mode;
     if (options.mode == Mode::Help || options.mode == Mode::Version)
         return;
-    check(options.mode == Mode::Single ? options.values.size() == 4 && options.batchPath.isEmpty()
-                                       : options.values.isEmpty() && !options.batchPath.isEmpty());
+    // Two tints with --tints, which always has the registration analysis.
+    check(!options.tints || options.registration);
+    check(options.mode == Mode::Single
+              ? options.values.size() == (options.tints ? 2 : 4) && options.batchPath.isEmpty()
+              : options.values.isEmpty() && !options.batchPath.isEmpty());
     check(int(options.format) >= 0 && int(options.format) <= 2);
     // What the registration analysis is given: a ruling whose cell is a
     // number, and a register error of 0 or more, never "-0".
@@ -80,7 +87,9 @@ void checkAccepted(const cli::Options& options)
           && !std::signbit(options.sigmaMicrometres));
     if (!options.registration)
         check(options.rulingLpi == model::DefaultRulingLpi
-              && options.sigmaMicrometres == model::DefaultSigmaMicrometres);
+              && options.sigmaMicrometres == model::DefaultSigmaMicrometres
+              && options.shape == model::DotShape::SimpleDot);
+    check(model::dotShapeFromName(model::dotShapeName(options.shape)) == options.shape);
 
     const cli::ParsedOptions again =
         cli::parseArguments(written(options), model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
@@ -95,7 +104,8 @@ void checkError(const QString& error, const QStringList& arguments)
     for (const QChar c : error)
         check(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() <= 0x9F)
               && c != QChar::LineSeparator && c != QChar::ParagraphSeparator);
-    if (error.startsWith(QLatin1String("expected four values")))
+    if (error.startsWith(QLatin1String("expected four values"))
+        || error.startsWith(QLatin1String("expected two tints")))
         return;
     bool named = false;
     for (const QString& argument : arguments) {

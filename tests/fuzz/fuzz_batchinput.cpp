@@ -1,9 +1,14 @@
 // tessellon-calc's batch reading from a pipe: the input delivered in pieces
 // of random sizes (a "\r\n", a quote, a UTF-8 character or the byte-order
 // mark split between two reads) gives the same output and the same counts as
-// the input read whole.
+// the input read whole: rows of plates, of plates with the registration
+// analysis and a shape column, or of two tints and a shape (--tints).
 #include "fuzz/BatchHarness.h"
 #include "fuzz/FuzzInput.h"
+
+// FFTW keeps its planner's and twiddle caches for the program's life, where
+// LeakSanitizer cannot see them; the analysis keeps its plans as long.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfftw3.so"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -17,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::BatchRequest request;
     request.separator = (choice & 1) ? ';' : ',';
     request.format = cli::OutputFormat((choice >> 1) % 3);
+    if (choice & 0xA0)
+        request.registration = fuzz::smallRegistration(model::DotShape((choice >> 2) % model::DotShapeCount));
+    if (choice & 0x80)
+        request.form = cli::RowForm::Tints;
     const fuzz::BatchResult whole = fuzz::runBatch(text, request);
     fuzz::check(!whole.outputFailed && whole.summary.writeError == 0 && whole.summary.readError == 0);
 

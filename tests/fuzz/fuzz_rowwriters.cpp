@@ -1,5 +1,5 @@
 // tessellon-calc's JSON and text writers on rows of any texts, figures and
-// grey levels, from a batch or the command line.  The JSON must parse and
+// grey levels, from a batch or the command line, rows of plates or of tints.  The JSON must parse and
 // give back every value as written (null where the row lacks it); the text
 // must keep its layout, one line per caption, whatever the texts hold.
 #include "cli/OutputSink.h"
@@ -60,8 +60,8 @@ cli::OutputRow takeRow(FuzzInput& input, bool registration)
     }
     if (registration && (shape & 0x400)) {
         cli::RegistrationFigures r;
-        for (QString* figure :
-             {&r.p5, &r.p25, &r.median, &r.p75, &r.p95, &r.gaussianMean, &r.gaussianP5, &r.gaussianP95})
+        for (QString* figure : {&r.p5, &r.p25, &r.median, &r.p75, &r.p95, &r.gaussianMean, &r.gaussianP5,
+                                &r.gaussianP95, &r.shape})
             *figure = takeText(input, utf16);
         r.midpointRank = input.take<std::int8_t>();
         r.request.rulingLpi = input.take<std::uint16_t>();
@@ -90,7 +90,7 @@ QString asWritten(const QString& text)
 }
 
 void checkJson(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch,
-               bool registration)
+               bool registration, cli::RowForm form)
 {
     QJsonParseError error;
     const QJsonDocument document =
@@ -109,7 +109,7 @@ void checkJson(const std::string& output, const std::vector<cli::OutputRow>& row
     for (qsizetype i = 0; i < objects.size(); ++i) {
         check(objects[i].isObject());
         const QJsonObject object = objects[i].toObject();
-        cli::rowCells(rows[size_t(i)], registration, cells);
+        cli::rowCells(rows[size_t(i)], registration, cells, form);
         check(object.size() == qsizetype(cells.size()) + (batch ? 1 : 0));
         if (batch)
             check(object.value(QLatin1String("line")).toInteger(-1) == rows[size_t(i)].line);
@@ -131,7 +131,8 @@ void checkJson(const std::string& output, const std::vector<cli::OutputRow>& row
 }
 
 // The lines each row's block must have, in order, as far as the row decides them.
-void checkText(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch)
+void checkText(const std::string& output, const std::vector<cli::OutputRow>& rows, bool batch,
+               cli::RowForm form)
 {
     const QStringList lines =
         QString::fromUtf8(output.data(), qsizetype(output.size())).split(QLatin1Char('\n'));
@@ -152,11 +153,14 @@ void checkText(const std::string& output, const std::vector<cli::OutputRow>& row
                                    .arg(row.line)
                                    .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))))));
         }
+        // Tints: two tints, the extremes and the mean; their analysis has no
+        // percentile of a window average.
+        const bool tints = form == cli::RowForm::Tints;
         int figureLines = 0;
         if (!o.minimum.isEmpty())
-            figureLines += 7 + (o.randomMean.isEmpty() ? 0 : 1);
+            figureLines += tints ? 5 : 7 + (o.randomMean.isEmpty() ? 0 : 1);
         if (o.registration)
-            figureLines += 11;
+            figureLines += tints ? 10 : 11;
         for (int k = 0; k < figureLines; ++k) {
             const QString& line = next();
             check(!line.startsWith(QLatin1String("Note: ")) && !line.startsWith(QLatin1String("Error: ")));
@@ -177,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = input.take<std::uint8_t>();
     const bool json = choice & 1;
     const bool batch = choice & 2;
-    const bool registration = choice & 4;
+    const cli::RowForm form = (choice & 0x80) ? cli::RowForm::Tints : cli::RowForm::Plates;
+    const bool registration = (choice & 4) || form == cli::RowForm::Tints;
     std::vector<cli::OutputRow> rows;
     const int count = batch ? (choice >> 3) % 5 : 1;
     for (int i = 0; i < count; ++i)
@@ -193,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.format = json ? cli::OutputFormat::Json : cli::OutputFormat::Text;
         settings.batch = batch;
         settings.registration = registration;
+        settings.form = form;
         const auto writer = cli::makeRowWriter(settings, sink);
         writer->begin();
         for (const cli::OutputRow& row : rows)
@@ -205,8 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::free(buffer);
 
     if (json)
-        checkJson(output, rows, batch, registration);
+        checkJson(output, rows, batch, registration, form);
     else
-        checkText(output, rows, batch);
+        checkText(output, rows, batch, form);
     return 0;
 }
