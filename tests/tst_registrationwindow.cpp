@@ -410,7 +410,8 @@ void TestRegistrationWindow::savesCsv()
         QCOMPARE(records[row].size(), std::size_t(2));
         figures[records[row][0]] = records[row][1];
     }
-    QCOMPARE(figures.size(), std::size_t(18));
+    QCOMPARE(figures.size(), std::size_t(19));
+    QCOMPARE(figures["dot shape"], "simple-dot");
     QCOMPARE(figures["expected coverage, mean (%)"], "85.000000");
     QVERIFY(QString::fromStdString(figures["average, midpoint (%)"]).startsWith(QStringLiteral("83.71")));
     QCOMPARE(figures["percentile of the average"], "45.000000");
