@@ -1071,6 +1071,11 @@ void TestRegistrationWindow::badTintKeepsTheFigures()
     const char* message = field == QStringLiteral("Tint1Edit") ? "Tint1MessageLbl" : "Tint2MessageLbl";
     QCOMPARE(figure(message), QStringLiteral("Enter the tint as a number from 0 to 100 percent."));
     QCOMPARE(uniformFigures(), before);
+    // Shown under its field, the fields staying where they were.
+    const QLabel* shown = registration()->findChild<QLabel*>(message);
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->mapTo(registration(), QPoint()).y()
+            > input(qPrintable(field))->mapTo(registration(), QPoint()).y());
     QCOMPARE(input(qPrintable(field))->text(), typed); // left for the user to mend
     QCOMPARE(figure("ComputedForLbl"),
              QStringLiteral("Computed for tints of 85.00 % and 70.00 %, 150 lpi and σ 20 µm."));

@@ -74,6 +74,8 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     m_ui->FiguresBox->addAction(m_copyAction);
     m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    showTintMessage(m_ui->Tint1MessageLbl, QString());
+    showTintMessage(m_ui->Tint2MessageLbl, QString());
     colourMessages();
     arrangeFor(width());
     placeBeside(owner);
@@ -149,8 +151,8 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
         m_tint1 = tintOf(result.effective1);
         m_tint2 = tintOf(result.effective2);
         m_tintsTyped = false;
-        m_ui->Tint1MessageLbl->clear();
-        m_ui->Tint2MessageLbl->clear();
+        showTintMessage(m_ui->Tint1MessageLbl, QString());
+        showTintMessage(m_ui->Tint2MessageLbl, QString());
         showTints();
         showComputedFor();
         analyse();
@@ -201,12 +203,12 @@ void RegistrationWindow::updateTint(double& tint, QLineEdit* field, QLabel* mess
     // The text as shown stands for the tint as analysed, which may have more
     // decimals than the field shows: leaving it untouched changes nothing.
     if (field->text() == platform::formatResult(tint, m_separators)) {
-        message->clear();
+        showTintMessage(message, QString());
         showComputedFor();
         return;
     }
     const std::optional<double> value = ui::parseTint(field->text(), m_separators);
-    message->setText(value ? QString() : tr("Enter the tint as a number from 0 to 100 percent."));
+    showTintMessage(message, value ? QString() : tr("Enter the tint as a number from 0 to 100 percent."));
     showComputedFor();
     if (!value)
         return;
@@ -214,6 +216,14 @@ void RegistrationWindow::updateTint(double& tint, QLineEdit* field, QLabel* mess
     m_tintsTyped = true;
     showTints();
     analyse();
+}
+
+void RegistrationWindow::showTintMessage(QLabel* message, const QString& text)
+{
+    // Under every field, so no field moves when one appears; only the views
+    // below make room for it.
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
 }
 
 void RegistrationWindow::showTints()

@@ -72,6 +72,8 @@ private:
     // Takes a usable tint that differs from the one shown; from then on the
     // window analyses the typed tints until the next calculation.
     void updateTint(double& tint, QLineEdit* field, QLabel* message);
+    // A tint's complaint, or none; the line is there only while it complains.
+    void showTintMessage(QLabel* message, const QString& text);
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
