@@ -124,6 +124,8 @@ void RegistrationWindow::setSeparators(platform::Separators separators)
                                                         m_ui->ProfileView};
     for (plots::PlotView* view : views)
         view->setSeparators(separators);
+    if (m_coverage)
+        showTints();
 }
 
 void RegistrationWindow::changeEvent(QEvent* event)
