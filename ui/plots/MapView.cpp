@@ -161,8 +161,7 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tr("mean")));
     const double gap = labelGap(metrics);
     const double legendWidth = 2 * gap + line + 4 + labelWidth;
-    // The shape and the circle, and for a flat map why it has one colour.
-    const int notes = flat ? 3 : 2;
+    const int notes = flat ? 2 : 1;
     // The legend beside the map in a wide view, below it in a tall one:
     // whichever leaves the larger map, so a tall view has no empty band.
     const PlotFrame beside(bounds, {0, cell}, {0, cell}, metrics,
@@ -215,11 +214,13 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
 
     // Which dots, what the circle is, and for a flat map why it has one colour.
     painter.setPen(colours.text);
-    drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop, shapeNote(analysis));
-    drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
-                   tr("dashed circle: σ = %1 µm").arg(figureText(analysis.sigmaMicrometres)));
+    // One line, so the map keeps its room; the shape first, where a narrow
+    // view still shows it.
+    drawFittedText(
+        painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
+        tr("%1; dashed circle: σ = %2 µm").arg(shapeNote(analysis), figureText(analysis.sigmaMicrometres)));
     if (flat)
-        drawFittedText(painter, frame.lineBelow(2), Qt::AlignHCenter | Qt::AlignTop,
+        drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
                        tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)));
 }
 
