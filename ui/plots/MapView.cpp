@@ -216,9 +216,9 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     painter.setPen(colours.text);
     // One line, so the map keeps its room; the shape first, where a narrow
     // view still shows it.
-    drawFittedText(
-        painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
-        tr("%1; dashed circle: σ = %2 µm").arg(shapeNote(analysis), figureText(analysis.sigmaMicrometres)));
+    drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
+                   tr("%1; dashed circle: σ = %2 µm")
+                       .arg(model::dotShapeCaption(analysis.shape), figureText(analysis.sigmaMicrometres)));
     if (flat)
         drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
                        tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)));
