@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real windows under a private Xvfb:
 # the main window after Calculate, the help window, the About window and the
-# registration window.
+# registration window, and that window once more under openbox with round dots
+# at an 85 % tint (docs/registration-round-85.png).
+# Usage: bash scripts/screenshots.sh [--main-only | --round-85-only]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool
+tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool openbox
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/normal" --parallel "$(nproc)" --target tessellon
 
 mkdir -p "$root/docs"
+# Settings of this run's own: the pictures show the defaults, and the shape
+# chosen for the last one is not left in the user's settings.
+config_home=$(mktemp -d)
+export XDG_CONFIG_HOME=$config_home
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
 xvfb_pid=$!
 app_pid=
+wm_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$config_home"
 }
 trap cleanup EXIT
 export DISPLAY=$display
@@ -32,9 +41,11 @@ sleep 0.5
 menu_height=$(( $(xdotool getwindowgeometry "$main" | awk -F'[x ]' '/Geometry/ {print $5}') - 473 ))
 xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
 sleep 0.3
-import -window "$main" "$root/docs/main-window.png"
+if [ "${1:-}" != "--round-85-only" ]; then
+    import -window "$main" "$root/docs/main-window.png"
+fi
 
-if [ "${1:-}" != "--main-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
     xdotool key --window "$main" F1
     help=$(xdotool search --sync --onlyvisible --name '^Help $' | head -n 1)
     sleep 0.3
@@ -59,5 +70,33 @@ if [ "${1:-}" != "--main-only" ]; then
     registration=$(xdotool search --sync --onlyvisible --name '^Registration$' | head -n 1)
     sleep 0.5
     import -window "$registration" "$root/docs/registration-window.png"
+fi
+
+if [ "${1:-}" != "--main-only" ]; then
+    # Round dots at an 85 % tint, chosen and typed by keys under a window
+    # manager, which gives the keyboard focus to the active window.
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    openbox &
+    wm_pid=$!
+    sleep 0.5
+    "$root/build/normal/tessellon" &
+    app_pid=$!
+    main=$(xdotool search --sync --onlyvisible --name '^Tessellon$' | head -n 1)
+    xdotool windowactivate --sync "$main"
+    sleep 0.5
+    xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
+    sleep 0.3
+    xdotool key ctrl+r
+    registration=$(xdotool search --sync --onlyvisible --name '^Registration$' | head -n 1)
+    xdotool windowactivate --sync "$registration"
+    sleep 0.5
+    xdotool key alt+s Down
+    sleep 0.3
+    xdotool key alt+1 ctrl+a
+    xdotool type 85
+    xdotool key Return
+    sleep 0.8
+    import -window "$registration" "$root/docs/registration-round-85.png"
 fi
 echo "Pictures written to docs/."

@@ -1,5 +1,6 @@
 #include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
+#include "model/DotShape.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
@@ -10,8 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -81,6 +84,14 @@ private slots:
     void settingsAreRemembered();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
+    void shapeChosenByKeys_data();
+    void shapeChosenByKeys();
+    void typedTint_data();
+    void typedTint();
+    void badTintKeepsTheFigures_data();
+    void badTintKeepsTheFigures();
+    void calculateResetsTheTints();
+    void filesSayShapeAndTints();
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
@@ -410,7 +421,8 @@ void TestRegistrationWindow::savesCsv()
         QCOMPARE(records[row].size(), std::size_t(2));
         figures[records[row][0]] = records[row][1];
     }
-    QCOMPARE(figures.size(), std::size_t(18));
+    QCOMPARE(figures.size(), std::size_t(19));
+    QCOMPARE(figures["dot shape"], "simple-dot");
     QCOMPARE(figures["expected coverage, mean (%)"], "85.000000");
     QVERIFY(QString::fromStdString(figures["average, midpoint (%)"]).startsWith(QStringLiteral("83.71")));
     QCOMPARE(figures["percentile of the average"], "45.000000");
@@ -909,6 +921,217 @@ void TestRegistrationWindow::layoutFollowsTheWidth()
     // Nothing to the side to scroll to; what is below the window is a scroll away.
     QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
     QCOMPARE(window->findChild<QLabel*>("ExpectedLbl")->text(), QStringLiteral("85.00"));
+}
+
+void TestRegistrationWindow::shapeChosenByKeys_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys from the default
+    QTest::addColumn<QString>("name");
+    const auto shapes = model::dotShapes();
+    for (int k = 1; k < model::DotShapeCount; ++k)
+        QTest::newRow(qPrintable(model::dotShapeName(shapes[k]))) << k << model::dotShapeName(shapes[k]);
+}
+
+void TestRegistrationWindow::shapeChosenByKeys()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, name);
+    const model::DotShape shape = *model::dotShapeFromName(name);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    auto* combo = window->findChild<QComboBox*>("ShapeCombo");
+    QStringList listed;
+    for (int k = 0; k < combo->count(); ++k)
+        listed << combo->itemText(k);
+    QStringList captions;
+    for (const model::DotShape each : model::dotShapes())
+        captions << model::dotShapeCaption(each);
+    QCOMPARE(listed, captions);
+    QCOMPARE(combo->currentText(), model::dotShapeCaption(model::DotShape::SimpleDot));
+    const QStringList roundDots = uniformFigures();
+    const QString sigmaMean = figure("SigmaMeanLbl");
+
+    // Its mnemonic reaches the choice, the arrow keys pick a shape.
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), combo);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), model::dotShapeCaption(shape));
+
+    // Another shape spreads the same mean differently over the offsets.
+    QVERIFY2(uniformFigures() != roundDots, qPrintable(uniformFigures().join(' ')));
+    QVERIFY(qAbs(figure("ExpectedLbl").toDouble() - 85.0) <= 0.05);
+    QVERIFY(figure("SigmaMeanLbl") != sigmaMean);
+    const QWidget* map = window->findChild<QWidget*>("MapView");
+    QVERIFY2(map->accessibleDescription().contains(model::dotShapeCaption(shape)),
+             qPrintable(map->accessibleDescription()));
+    const QStringList shown = uniformFigures();
+
+    // Remembered for the next window, which opens on it.
+    window->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window = openWithCtrlR();
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox*>("ShapeCombo")->currentText(), model::dotShapeCaption(shape));
+    QCOMPARE(uniformFigures(), shown);
+}
+
+void TestRegistrationWindow::typedTint_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");  // the field afterwards
+    QTest::addColumn<QString>("mean");   // a1 + a2 - a1 a2 / 100
+    QTest::addColumn<QString>("rank");   // empty: not checked
+    QTest::addColumn<bool>("typedMode"); // the window no longer follows the main window's plates
+    QTest::newRow("85, past the round dots' limit") << "Tint1Edit"
+                                                    << "85" << int(Qt::Key_Return) << "85.00"
+                                                    << "95.50"
+                                                    << "" << true;
+    QTest::newRow("78.5, Tab") << "Tint2Edit"
+                               << "78.5" << int(Qt::Key_Tab) << "78.50"
+                               << "89.25"
+                               << "" << true;
+    // A plate without dots or a full plate: every offset gives one coverage,
+    // and half of that tie counts below it.
+    QTest::newRow("full plate") << "Tint1Edit"
+                                << "100" << int(Qt::Key_Return) << "100.00"
+                                << "100.00"
+                                << "50" << true;
+    QTest::newRow("no dots") << "Tint2Edit"
+                             << "0" << int(Qt::Key_Return) << "0.00"
+                             << "50.00"
+                             << "50" << true;
+    QTest::newRow("the same tint again") << "Tint1Edit"
+                                         << "50.00" << int(Qt::Key_Return) << "50.00"
+                                         << "85.00"
+                                         << "45" << false;
+}
+
+void TestRegistrationWindow::typedTint()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, mean);
+    QFETCH(QString, rank);
+    QFETCH(bool, typedMode);
+    QVERIFY(openWithCtrlR());
+    QCOMPARE(input("Tint1Edit")->text(), QStringLiteral("50.00"));
+    QCOMPARE(input("Tint2Edit")->text(), QStringLiteral("70.00"));
+    replaceText(input(qPrintable(field)), typed);
+    QCOMPARE(figure("ExpectedLbl"), QStringLiteral("85.00")); // nothing before Enter or leaving
+    QTest::keyClick(input(qPrintable(field)), Qt::Key(key));
+    QCOMPARE(input(qPrintable(field))->text(), shown);
+    QCOMPARE(figure("ExpectedLbl"), mean);
+    if (!rank.isEmpty())
+        QCOMPARE(figure("MidpointRankLbl"), rank);
+    QCOMPARE(figure("Tint1MessageLbl"), QString());
+    QCOMPARE(figure("Tint2MessageLbl"), QString());
+    // Typed tints are no plates of the main window: its figures give way to
+    // the map's own extremes and their midpoint.
+    QCOMPARE(figure("MidpointRankCaptionLbl") == QStringLiteral("Main window's \"Average\" at percentile:"),
+             !typedMode);
+    QCOMPARE(figure("PlatesLbl").startsWith(QStringLiteral("Tints typed")), typedMode);
+    QCOMPARE(mainLabel("AvgCoverLbl")->text(), QStringLiteral("83.71")); // the main window as it was
+}
+
+void TestRegistrationWindow::badTintKeepsTheFigures_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above 100") << "Tint1Edit"
+                               << "100.01";
+    QTest::newRow("negative") << "Tint2Edit"
+                              << "-5";
+    QTest::newRow("letters") << "Tint1Edit"
+                             << "dark";
+    QTest::newRow("empty") << "Tint2Edit"
+                           << "";
+    QTest::newRow("beyond a double") << "Tint1Edit"
+                                     << "1E400";
+}
+
+void TestRegistrationWindow::badTintKeepsTheFigures()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QVERIFY(openWithCtrlR());
+    // A typed tint first: a bad one after it keeps that analysis.
+    replaceText(input("Tint1Edit"), QStringLiteral("85"));
+    QTest::keyClick(input("Tint1Edit"), Qt::Key_Return);
+    const QStringList before = uniformFigures();
+    QCOMPARE(before.first(), QStringLiteral("95.50"));
+
+    replaceText(input(qPrintable(field)), typed);
+    QTest::keyClick(input(qPrintable(field)), Qt::Key_Return);
+    const char* message = field == QStringLiteral("Tint1Edit") ? "Tint1MessageLbl" : "Tint2MessageLbl";
+    QCOMPARE(figure(message), QStringLiteral("Enter the tint as a number from 0 to 100 percent."));
+    QCOMPARE(uniformFigures(), before);
+    // Shown under its field, the fields staying where they were.
+    const QLabel* shown = registration()->findChild<QLabel*>(message);
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->mapTo(registration(), QPoint()).y()
+            > input(qPrintable(field))->mapTo(registration(), QPoint()).y());
+    QCOMPARE(input(qPrintable(field))->text(), typed); // left for the user to mend
+    QCOMPARE(figure("ComputedForLbl"),
+             QStringLiteral("Computed for tints of 85.00 % and 70.00 %, 150 lpi and σ 20 µm."));
+    QVERIFY(registration()->findChild<QLabel*>("ComputedForLbl")->isVisible());
+}
+
+void TestRegistrationWindow::calculateResetsTheTints()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QStringList plates = uniformFigures();
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // round
+    const QStringList roundShape = uniformFigures();
+    replaceText(input("Tint1Edit"), QStringLiteral("85"));
+    QTest::keyClick(input("Tint1Edit"), Qt::Key_Return);
+    replaceText(input("Tint2Edit"), QStringLiteral("x"));
+    QTest::keyClick(input("Tint2Edit"), Qt::Key_Return);
+    QVERIFY(!figure("Tint2MessageLbl").isEmpty());
+    QVERIFY(uniformFigures() != roundShape);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
+    QCOMPARE(input("Tint1Edit")->text(), QStringLiteral("50.00"));
+    QCOMPARE(input("Tint2Edit")->text(), QStringLiteral("70.00"));
+    QCOMPARE(figure("Tint2MessageLbl"), QString());
+    QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
+    // The shape stays as chosen; the plates are the main window's again.
+    QCOMPARE(uniformFigures(), roundShape);
+    QCOMPARE(figure("MidpointRankCaptionLbl"), QStringLiteral("Main window's \"Average\" at percentile:"));
+
+    QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Up);
+    QCOMPARE(uniformFigures(), plates);
+}
+
+void TestRegistrationWindow::filesSayShapeAndTints()
+{
+    QTemporaryDir dir;
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // round
+    replaceText(input("Tint1Edit"), QStringLiteral("85"));
+    QTest::keyClick(input("Tint1Edit"), Qt::Key_Return);
+
+    const QString path = dir.filePath(QStringLiteral("what-if.csv"));
+    QCOMPARE(clickSave("SaveCsvBtn", path), QString());
+    QCOMPARE(QFileInfo(m_files->suggested.takeLast()).fileName(),
+             QStringLiteral("registration-round-85-70.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* line : {"\ndot shape,round\n", "\ntint 1 (%),85.000000\n", "\ntint 2 (%),70.000000\n"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+    QVERIFY(!text.contains(QStringLiteral("effective coverage")));
 }
 
 QTEST_MAIN(TestRegistrationWindow)

@@ -39,6 +39,15 @@ constexpr int PlotMinimumWidth = 240;
 constexpr int PlotMinimumHeight = 220;
 constexpr int StackedPlotHeight = 300;
 
+// A plate's effective coverage as the tint it prints: within 0..CoverageLimit,
+// as the main window caps it, and none for a coverage that is not a number.
+double tintOf(double effective)
+{
+    if (!(effective > 0))
+        return 0;
+    return std::min(effective, model::CoverageLimit);
+}
+
 } // namespace
 
 RegistrationWindow::RegistrationWindow(QWidget* owner)
@@ -49,6 +58,9 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     m_ui->setupUi(this);
     m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
     m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
+    for (const model::DotShape shape : model::dotShapes())
+        m_ui->ShapeCombo->addItem(model::dotShapeCaption(shape), QVariant::fromValue(int(shape)));
+    m_ui->ShapeCombo->setCurrentIndex(m_ui->ShapeCombo->findData(int(m_settings.shape)));
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
     winId();
@@ -62,12 +74,17 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     m_ui->FiguresBox->addAction(m_copyAction);
     m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    showTintMessage(m_ui->Tint1MessageLbl, QString());
+    showTintMessage(m_ui->Tint2MessageLbl, QString());
     colourMessages();
     arrangeFor(width());
     placeBeside(owner);
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
+    connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
+    connect(m_ui->Tint2Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint2);
     connect(m_ui->SaveReportBtn, &QPushButton::clicked, this, &RegistrationWindow::saveReport);
     connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &RegistrationWindow::saveImage);
     connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
@@ -79,7 +96,7 @@ RegistrationWindow::~RegistrationWindow()
 {
     // Destroying the children moves the focus out of a field, which would
     // report the edit as finished to a window that is already half gone.
-    for (QLineEdit* field : {m_ui->RulingEdit, m_ui->SigmaEdit})
+    for (QLineEdit* field : {m_ui->RulingEdit, m_ui->SigmaEdit, m_ui->Tint1Edit, m_ui->Tint2Edit})
         disconnect(field, nullptr, this, nullptr);
 }
 
@@ -107,6 +124,8 @@ void RegistrationWindow::setSeparators(platform::Separators separators)
                                                         m_ui->ProfileView};
     for (plots::PlotView* view : views)
         view->setSeparators(separators);
+    if (m_coverage)
+        showTints();
 }
 
 void RegistrationWindow::changeEvent(QEvent* event)
@@ -130,6 +149,14 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
     platform::guarded([&] {
         m_coverage = result;
         m_entries = entries;
+        // Every calculation analyses its plates again, whatever was typed.
+        m_tint1 = tintOf(result.effective1);
+        m_tint2 = tintOf(result.effective2);
+        m_tintsTyped = false;
+        showTintMessage(m_ui->Tint1MessageLbl, QString());
+        showTintMessage(m_ui->Tint2MessageLbl, QString());
+        showTints();
+        showComputedFor();
         analyse();
     });
 }
@@ -137,8 +164,7 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.rulingLpi,
-                      ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
+        updateSetting(m_settings.rulingLpi, ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
                       m_ui->RulingMessageLbl, tr("Enter the ruling as a positive number of lines per inch."));
     });
 }
@@ -146,11 +172,69 @@ void RegistrationWindow::applyRuling()
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.sigmaMicrometres,
-                      ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
+        updateSetting(m_settings.sigmaMicrometres, ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
                       m_ui->SigmaMessageLbl,
                       tr("Enter the register error as a positive number of micrometres."));
     });
+}
+
+void RegistrationWindow::applyShape()
+{
+    platform::guarded([this] {
+        const auto shape = model::DotShape(m_ui->ShapeCombo->currentData().toInt());
+        if (shape == m_settings.shape)
+            return;
+        m_settings.shape = shape;
+        ui::storeRegistrationSettings(m_settings);
+        analyse();
+    });
+}
+
+void RegistrationWindow::applyTint1()
+{
+    platform::guarded([this] { updateTint(m_tint1, m_ui->Tint1Edit, m_ui->Tint1MessageLbl); });
+}
+
+void RegistrationWindow::applyTint2()
+{
+    platform::guarded([this] { updateTint(m_tint2, m_ui->Tint2Edit, m_ui->Tint2MessageLbl); });
+}
+
+void RegistrationWindow::updateTint(double& tint, QLineEdit* field, QLabel* message)
+{
+    // The text as shown stands for the tint as analysed, which may have more
+    // decimals than the field shows: leaving it untouched changes nothing.
+    if (field->text() == platform::formatResult(tint, m_separators)) {
+        showTintMessage(message, QString());
+        showComputedFor();
+        return;
+    }
+    const std::optional<double> value = ui::parseTint(field->text(), m_separators);
+    showTintMessage(message, value ? QString() : tr("Enter the tint as a number from 0 to 100 percent."));
+    showComputedFor();
+    if (!value)
+        return;
+    tint = *value;
+    m_tintsTyped = true;
+    showTints();
+    analyse();
+}
+
+void RegistrationWindow::showTintMessage(QLabel* message, const QString& text)
+{
+    // Under every field, so no field moves when one appears; only the views
+    // below make room for it.
+    message->setText(text);
+    message->setVisible(!text.isEmpty());
+}
+
+void RegistrationWindow::showTints()
+{
+    // A field that holds what could not be used keeps it for the user to mend.
+    if (m_ui->Tint1MessageLbl->text().isEmpty())
+        m_ui->Tint1Edit->setText(platform::formatResult(m_tint1, m_separators));
+    if (m_ui->Tint2MessageLbl->text().isEmpty())
+        m_ui->Tint2Edit->setText(platform::formatResult(m_tint2, m_separators));
 }
 
 void RegistrationWindow::updateSetting(double& setting, std::optional<double> value, QLabel* message,
@@ -172,17 +256,27 @@ void RegistrationWindow::showComputedFor()
 {
     // While a field holds what could not be used, the figures are still those
     // of the last good values: say which.
-    const bool stale = !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
-    m_ui->ComputedForLbl->setText(stale ? tr("Computed for %1 lpi and σ %2 µm.")
-                                              .arg(platform::floatToText(m_settings.rulingLpi, m_separators),
-                                                   platform::floatToText(m_settings.sigmaMicrometres, m_separators))
-                                        : QString());
+    const bool staleTints =
+        !m_ui->Tint1MessageLbl->text().isEmpty() || !m_ui->Tint2MessageLbl->text().isEmpty();
+    const bool stale =
+        staleTints || !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
+    const QString ruling = platform::floatToText(m_settings.rulingLpi, m_separators);
+    const QString sigma = platform::floatToText(m_settings.sigmaMicrometres, m_separators);
+    QString text;
+    if (staleTints)
+        text = tr("Computed for tints of %1 % and %2 %, %3 lpi and σ %4 µm.")
+                   .arg(platform::formatResult(m_tint1, m_separators),
+                        platform::formatResult(m_tint2, m_separators), ruling, sigma);
+    else if (stale)
+        text = tr("Computed for %1 lpi and σ %2 µm.").arg(ruling, sigma);
+    m_ui->ComputedForLbl->setText(text);
     m_ui->ComputedForLbl->setVisible(stale);
 }
 
 void RegistrationWindow::colourMessages()
 {
-    for (QLabel* message : {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl}) {
+    for (QLabel* message :
+         {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl, m_ui->Tint1MessageLbl, m_ui->Tint2MessageLbl}) {
         QPalette palette = message->palette();
         palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
         message->setPalette(palette);
@@ -224,9 +318,13 @@ void RegistrationWindow::analyse()
 {
     if (!m_coverage)
         return;
+    // Typed tints are no plates of the main window: its "Average" does not
+    // describe them, and the analysis ranks the midpoint of its own extremes.
+    const std::optional<double> average =
+        m_tintsTyped ? std::nullopt : std::optional<double>(m_coverage->average);
     m_analysis = std::make_shared<const model::RegistrationAnalysis>(
-        model::analyseRegistration(m_coverage->effective1, m_coverage->effective2, m_coverage->average,
-                                   m_settings.rulingLpi, m_settings.sigmaMicrometres));
+        model::analyseRegistration({m_settings.shape, m_tint1, m_tint2, average, m_settings.rulingLpi,
+                                    m_settings.sigmaMicrometres, model::DefaultRegistrationGrid}));
     showFigures();
 }
 
@@ -234,11 +332,15 @@ void RegistrationWindow::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
     const auto formatResult = [this](double value) { return platform::formatResult(value, m_separators); };
+    const ui::RegistrationRecord shown = record();
+    const ui::ReferenceFigures reference = ui::referenceFigures(shown);
     const QString plates =
-        tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5.")
-            .arg(formatResult(m_coverage->effective1), formatResult(m_coverage->effective2),
-                 formatResult(m_coverage->minimum), formatResult(m_coverage->average),
-                 formatResult(m_coverage->maximum));
+        (m_tintsTyped
+             ? tr("Tints typed, %1 % and %2 %: over all offsets minimum %3, midpoint %4, maximum %5.")
+             : tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5."))
+            .arg(formatResult(ui::analysedTints(shown).first), formatResult(ui::analysedTints(shown).second),
+                 formatResult(reference.minimum), formatResult(reference.average),
+                 formatResult(reference.maximum));
     // A narrow window cuts the line short; the tooltip keeps all of it.
     m_ui->PlatesLbl->setText(plates);
     m_ui->PlatesLbl->setToolTip(plates);
@@ -249,13 +351,15 @@ void RegistrationWindow::showFigures()
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
     m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
+    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped ? tr("Midpoint of the extremes at percentile:")
+                                                       : tr("Main window's \"Average\" at percentile:"));
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
     m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
 
-    const plots::RegistrationPlotData data{m_analysis, m_coverage->minimum, m_coverage->average,
-                                           m_coverage->maximum};
+    const plots::RegistrationPlotData data{m_analysis, reference.minimum, reference.average,
+                                           reference.maximum, !m_tintsTyped};
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);
@@ -263,7 +367,7 @@ void RegistrationWindow::showFigures()
 
 ui::RegistrationRecord RegistrationWindow::record() const
 {
-    return {*m_coverage, m_entries, m_settings, m_analysis, m_separators};
+    return {*m_coverage, m_entries, m_settings, m_analysis, m_separators, m_tintsTyped};
 }
 
 QVector<ui::FigureLine> RegistrationWindow::shownFigures() const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/Coverage.h"
+#include "model/PlateFields.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
-#include "model/PlateFields.h"
 #include "ui/RegistrationExport.h"
 #include "ui/RegistrationSettings.h"
 
@@ -56,6 +56,9 @@ protected:
 private slots:
     void applyRuling();
     void applySigma();
+    void applyShape();
+    void applyTint1();
+    void applyTint2();
     void saveImage();
     void saveCsv();
     void saveReport();
@@ -66,6 +69,13 @@ private:
     // an unusable one shows `complaint` under its field.
     void updateSetting(double& setting, std::optional<double> value, QLabel* message,
                        const QString& complaint);
+    // Takes a usable tint that differs from the one shown; from then on the
+    // window analyses the typed tints until the next calculation.
+    void updateTint(double& tint, QLineEdit* field, QLabel* message);
+    // A tint's complaint, or none; the line is there only while it complains.
+    void showTintMessage(QLabel* message, const QString& text);
+    // The fields show the tints analysed, at two decimals.
+    void showTints();
     void analyse();
     void showFigures();
     void showComputedFor();
@@ -87,5 +97,10 @@ private:
     std::optional<model::PlateValues> m_entries;
     ui::RegistrationSettings m_settings;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
+    // The tints analysed: the plates' effective coverages after every
+    // calculation, or what the user typed since.
+    double m_tint1 = 0;
+    double m_tint2 = 0;
+    bool m_tintsTyped = false;
     QAction* m_copyAction = nullptr;
 };

@@ -19,20 +19,36 @@ QString csvNumber(double value, int decimals = 6) { return QString::number(value
 
 QString tr(const char* text) { return QCoreApplication::translate("RegistrationExport", text); }
 
-
 } // namespace
+
+ReferenceFigures referenceFigures(const RegistrationRecord& record)
+{
+    if (record.tintsTyped) {
+        const model::RegistrationAnalysis& a = *record.analysis;
+        return {a.mapMinimum, a.rankCoverage, a.mapMaximum};
+    }
+    return {record.coverage.minimum, record.coverage.average, record.coverage.maximum};
+}
+
+std::pair<double, double> analysedTints(const RegistrationRecord& record)
+{
+    if (record.tintsTyped)
+        return {record.analysis->tint1, record.analysis->tint2};
+    return {record.coverage.effective1, record.coverage.effective2};
+}
 
 QString registrationCsv(const RegistrationRecord& record)
 {
     const model::RegistrationAnalysis& a = *record.analysis;
-    const model::CoverageResult& c = record.coverage;
+    const ReferenceFigures c = referenceFigures(record);
+    const auto [tint1, tint2] = analysedTints(record);
     const QChar comma = QLatin1Char(',');
     QString text;
     const int n = a.gridSize;
     text.reserve(64 * 40 + n * n * 9);
     const std::pair<const char*, double> figures[]{
-        {"effective coverage 1 (%)", c.effective1},
-        {"effective coverage 2 (%)", c.effective2},
+        {record.tintsTyped ? "tint 1 (%)" : "effective coverage 1 (%)", tint1},
+        {record.tintsTyped ? "tint 2 (%)" : "effective coverage 2 (%)", tint2},
         {"minimum (%)", c.minimum},
         {"average, midpoint (%)", c.average},
         {"maximum (%)", c.maximum},
@@ -51,6 +67,7 @@ QString registrationCsv(const RegistrationRecord& record)
         {"95th percentile with sigma (%)", a.gaussianP95},
     };
     text += QStringLiteral("figure,value\n");
+    text += QStringLiteral("dot shape,") + model::dotShapeName(a.shape) + QLatin1Char('\n');
     for (const auto& [name, value] : figures) {
         platform::appendCsvField(text, QString::fromLatin1(name), comma);
         text += comma + csvNumber(value) + QLatin1Char('\n');
@@ -86,15 +103,20 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures)
 
 QStringList describedInputs(const RegistrationRecord& record)
 {
-    const auto formatResult = [&record](double value) { return platform::formatResult(value, record.separators); };
+    const auto formatResult = [&record](double value) {
+        return platform::formatResult(value, record.separators);
+    };
     // An entered value as the user would type it: no trailing zeros.
     const auto entered = [&record](double value) { return platform::floatToText(value, record.separators); };
-    const model::CoverageResult& c = record.coverage;
+    const ReferenceFigures c = referenceFigures(record);
+    const auto [tint1, tint2] = analysedTints(record);
     QStringList lines;
-    const double effective[2] = {c.effective1, c.effective2};
+    const double effective[2] = {tint1, tint2};
     for (int plate = 0; plate < 2; ++plate) {
         QString line;
-        if (record.entries) {
+        if (record.tintsTyped) {
+            line = tr("Plate %1: tint %2 % as typed").arg(plate + 1).arg(formatResult(effective[plate]));
+        } else if (record.entries) {
             const model::PlateValues& e = *record.entries;
             line = tr("Plate %1: density %2 %, dot gain %3 %, effective coverage %4 %")
                        .arg(plate + 1)
@@ -105,10 +127,12 @@ QStringList describedInputs(const RegistrationRecord& record)
         }
         lines << line;
     }
-    lines << tr("Main window: minimum %1 %, \"Average\" %2 %, maximum %3 %")
+    lines << (record.tintsTyped ? tr("Over all offsets: minimum %1 %, midpoint %2 %, maximum %3 %")
+                                : tr("Main window: minimum %1 %, \"Average\" %2 %, maximum %3 %"))
                  .arg(formatResult(c.minimum), formatResult(c.average), formatResult(c.maximum));
     lines << tr("Screen ruling %1 lpi, register error σ %2 µm")
                  .arg(entered(record.settings.rulingLpi), entered(record.settings.sigmaMicrometres));
+    lines << tr("Dots: %1").arg(model::dotShapeCaption(record.analysis->shape));
     return lines;
 }
 
@@ -116,8 +140,10 @@ QString proposedFileName(const RegistrationRecord& record, const QString& extens
 {
     // Up to two decimals, a point whatever the locale, no trailing zeros.
     const auto part = [](double value) { return QString::number(qRound64(value * 100) / 100.0, 'g', 12); };
-    return QStringLiteral("registration-%1-%2.%3")
-        .arg(part(record.coverage.effective1), part(record.coverage.effective2), extension);
+    const auto [tint1, tint2] = analysedTints(record);
+    const model::DotShape shape = record.analysis ? record.analysis->shape : model::DotShape::SimpleDot;
+    const QString named = shape == model::DotShape::SimpleDot ? QString() : model::dotShapeName(shape) + u'-';
+    return QStringLiteral("registration-%1%2-%3.%4").arg(named, part(tint1), part(tint2), extension);
 }
 
 QString withExtension(const QString& path, const QString& extension)

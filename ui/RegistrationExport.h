@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Coverage.h"
-#include "model/Registration.h"
 #include "model/PlateFields.h"
+#include "model/Registration.h"
 #include "numbers/Separators.h"
 #include "ui/RegistrationSettings.h"
 
@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The registration analysis as text for the files, the clipboard and the
 // captions the window hands on.  No widgets: what the window shows comes in
@@ -25,7 +26,23 @@ struct RegistrationRecord {
     RegistrationSettings settings;
     std::shared_ptr<const model::RegistrationAnalysis> analysis;
     platform::Separators separators; // the user's, for what people read
+    // The tints were typed in the window: the analysis is not of the main
+    // window's plates, and its own extremes and their midpoint stand in for
+    // that window's minimum, "Average" and maximum.
+    bool tintsTyped = false;
 };
+
+// The three figures the analysis is read against: the main window's minimum,
+// "Average" and maximum, or with typed tints the map's extremes and midpoint.
+struct ReferenceFigures {
+    double minimum = 0;
+    double average = 0;
+    double maximum = 0;
+};
+ReferenceFigures referenceFigures(const RegistrationRecord& record);
+
+// The two tints analysed: the plates' effective coverages, or the typed ones.
+std::pair<double, double> analysedTints(const RegistrationRecord& record);
 
 // A figure as the window shows it: its caption and its text.
 struct FigureLine {
@@ -40,11 +57,14 @@ QString registrationCsv(const RegistrationRecord& record);
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);
 
-// The plates, the main window's three figures, the ruling and σ, a line each,
+// The plates, the main window's three figures (or with typed tints the map's
+// extremes), the ruling and σ, and the dot shape, a line each,
 // in the user's number format: what a saved picture or report was made for.
 QStringList describedInputs(const RegistrationRecord& record);
 
-// "registration-50-70.csv": a file name from the plates' effective coverages.
+// "registration-50-70.csv": a file name from the tints analysed, with the
+// shape's name before them for any shape but the main window's round dots
+// ("registration-round-85-40.csv").
 QString proposedFileName(const RegistrationRecord& record, const QString& extension);
 
 // The path with ".extension" added when its file name has no extension.

@@ -15,6 +15,7 @@ namespace {
 
 const QString RulingKey = QStringLiteral("registration/ruling");
 const QString SigmaKey = QStringLiteral("registration/sigma");
+const QString ShapeKey = QStringLiteral("registration/shape");
 const QString FolderKey = QStringLiteral("registration/lastFolder");
 
 bool usableRuling(double value)
@@ -23,6 +24,8 @@ bool usableRuling(double value)
 }
 
 bool usableSigma(double value) { return value > 0 && std::isfinite(value); }
+
+bool usableTint(double value) { return value >= 0 && value <= 100; }
 
 std::optional<double> parse(const QString& text, platform::Separators separators, bool (*usable)(double))
 {
@@ -55,12 +58,24 @@ std::optional<double> parseSigma(const QString& text, platform::Separators separ
     return parse(text, separators, usableSigma);
 }
 
+std::optional<double> parseTint(const QString& text, platform::Separators separators)
+{
+    const std::optional<double> tint = parse(text, separators, usableTint);
+    // "-0" is a plate without dots, shown as 0 rather than -0.
+    return tint ? std::optional<double>(*tint + 0.0) : std::nullopt;
+}
+
 RegistrationSettings loadRegistrationSettings()
 {
     const QSettings settings;
     RegistrationSettings loaded;
     loaded.rulingLpi = storedOr(settings, RulingKey, loaded.rulingLpi, usableRuling);
     loaded.sigmaMicrometres = storedOr(settings, SigmaKey, loaded.sigmaMicrometres, usableSigma);
+    // Kept by its command-line name, which stays put when the shapes' order
+    // or captions change.
+    if (const std::optional<model::DotShape> shape =
+            model::dotShapeFromName(settings.value(ShapeKey).toString()))
+        loaded.shape = *shape;
     return loaded;
 }
 
@@ -69,6 +84,7 @@ void storeRegistrationSettings(const RegistrationSettings& settings)
     QSettings stored;
     stored.setValue(RulingKey, settings.rulingLpi);
     stored.setValue(SigmaKey, settings.sigmaMicrometres);
+    stored.setValue(ShapeKey, model::dotShapeName(settings.shape));
 }
 
 QString lastSaveFolder()

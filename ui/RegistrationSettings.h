@@ -9,10 +9,11 @@
 
 namespace ui {
 
-// The two values the registration analysis takes beside the plates.
+// What the registration analysis takes beside the plates' tints.
 struct RegistrationSettings {
     double rulingLpi = model::DefaultRulingLpi;
     double sigmaMicrometres = model::DefaultSigmaMicrometres;
+    model::DotShape shape = model::DotShape::SimpleDot;
 };
 
 // A ruling typed into the window: a positive number of lines per inch whose
@@ -20,6 +21,8 @@ struct RegistrationSettings {
 std::optional<double> parseRuling(const QString& text, platform::Separators separators);
 // A register error typed into the window: a positive, finite number of micrometres.
 std::optional<double> parseSigma(const QString& text, platform::Separators separators);
+// A plate's tint typed into the window: a percentage from 0 to 100.
+std::optional<double> parseTint(const QString& text, platform::Separators separators);
 
 // The settings kept from the last run (QSettings); a missing or unusable
 // stored value gives the default.

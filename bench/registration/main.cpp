@@ -1,12 +1,15 @@
 // Times a full update of the registration analysis for the default plates:
 // the analysis alone (map, percentiles, Gaussian figures, profiles), then the
 // same with the window's figures, views and a synchronous repaint; and the
-// analysis alone for every dot shape at the window's grid.
+// analysis alone and the window's full update with repaint for every dot
+// shape at the window's grid.
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "ui/Registration.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,6 +45,8 @@ Timing timeRuns(int repeats, const std::function<void(int)>& run)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Choosing a shape in the window remembers it: not in the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     // Two calculations in turn, so that every update really changes the window.
     const model::CoverageResult calculations[2] = {model::CalculateCoverage(40, 10, 60, 10),
@@ -91,6 +96,20 @@ int main(int argc, char** argv)
         std::printf("analysis, %-10s %d x %d: median %6.2f ms, fastest %6.2f ms\n",
                     qPrintable(model::dotShapeName(shape)), shapeGrid, shapeGrid, timing.median,
                     timing.fastest);
+    }
+
+    // The window's full update for every shape, chosen as the user chooses
+    // it; the two calculations in turn, each analysed and repainted.
+    auto* shapeChoice = window.findChild<QComboBox*>(QStringLiteral("ShapeCombo"));
+    for (const model::DotShape shape : model::dotShapes()) {
+        shapeChoice->setCurrentIndex(shapeChoice->findData(int(shape)));
+        window.repaint();
+        const Timing timing = timeRuns(repeats, [&](int k) {
+            window.followCalculation(calculations[k % 2]);
+            window.repaint();
+        });
+        std::printf("full update with repaint, %-10s median %6.2f ms, fastest %6.2f ms\n",
+                    qPrintable(model::dotShapeName(shape)), timing.median, timing.fastest);
     }
     return 0;
 }

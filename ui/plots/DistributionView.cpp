@@ -38,14 +38,21 @@ QString DistributionView::describe(const model::RegistrationAnalysis& analysis) 
     const auto formatResult = [this](double value) { return figureText(value); };
     const RegistrationPlotData& figures = data();
     if (isFlat(analysis))
-        return tr("Every offset gives the same coverage, %1 %; the main window's Average lies at the "
-                  "50th percentile.")
+        return (figures.fromMainWindow
+                    ? tr("Every offset gives the same coverage, %1 %; the main window's Average lies at the "
+                         "50th percentile.")
+                    : tr("Every offset gives the same coverage, %1 %; it lies at the 50th percentile."))
             .arg(formatResult(analysis.mapMinimum));
-    return tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's Average, %3 %, lies at "
-              "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.")
-        .arg(formatResult(figures.minimum), formatResult(figures.maximum), formatResult(figures.average),
-             ordinal(shownMidpointRank(analysis)), formatResult(analysis.exactMean),
-             formatResult(analysis.p5), formatResult(analysis.p95));
+    const QString text =
+        figures.fromMainWindow
+            ? tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's Average, %3 %, lies "
+                 "at "
+                 "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.")
+            : tr("Coverage from the minimum %1 % to the maximum %2 %. Their midpoint, %3 %, lies at "
+                 "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.");
+    return text.arg(formatResult(figures.minimum), formatResult(figures.maximum),
+                    formatResult(figures.average), ordinal(shownMidpointRank(analysis)),
+                    formatResult(analysis.exactMean), formatResult(analysis.p5), formatResult(analysis.p95));
 }
 
 void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
@@ -63,7 +70,8 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
         markers = {{figures.minimum, colours.minimum, Qt::SolidLine, tr("Minimum")},
                    {figures.maximum, colours.maximum, Qt::SolidLine, tr("Maximum")},
                    {figures.average, colours.average, Qt::DashLine,
-                    tr("Average (%1)").arg(ordinal(shownMidpointRank(analysis)))},
+                    (figures.fromMainWindow ? tr("Average (%1)") : tr("Midpoint (%1)"))
+                        .arg(ordinal(shownMidpointRank(analysis)))},
                    {analysis.exactMean, colours.mean, Qt::DotLine, tr("Mean")}};
 
     // Each caption inside the plot where neither the curve nor a marker line

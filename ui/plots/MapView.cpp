@@ -100,9 +100,10 @@ QString MapView::describe(const model::RegistrationAnalysis& analysis) const
 {
     const auto formatResult = [this](double value) { return figureText(value); };
     const QString cell =
-        tr("The cell is %1 µm wide; the dashed circle has the radius σ = %2 µm around "
-           "dot-on-dot.")
-            .arg(formatResult(analysis.cellMicrometres), formatResult(analysis.sigmaMicrometres));
+        shapeNote(analysis) + QStringLiteral(". ")
+        + tr("The cell is %1 µm wide; the dashed circle has the radius σ = %2 µm around "
+             "dot-on-dot.")
+              .arg(formatResult(analysis.cellMicrometres), formatResult(analysis.sigmaMicrometres));
     if (isFlat(analysis))
         return tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum)) + u' '
                + cell;
@@ -111,6 +112,11 @@ QString MapView::describe(const model::RegistrationAnalysis& analysis) const
                .arg(formatResult(analysis.mapMinimum), formatResult(analysis.mapMaximum),
                     formatResult(analysis.exactMean))
            + u' ' + cell;
+}
+
+QString MapView::shapeNote(const model::RegistrationAnalysis& analysis) const
+{
+    return tr("Dots: %1").arg(model::dotShapeCaption(analysis.shape));
 }
 
 void MapView::dataChanged()
@@ -206,10 +212,13 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
         drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
     }
 
-    // What the circle is, and for a flat map why it has one colour.
+    // Which dots, what the circle is, and for a flat map why it has one colour.
     painter.setPen(colours.text);
+    // One line, so the map keeps its room; the shape first, where a narrow
+    // view still shows it.
     drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
-                   tr("dashed circle: σ = %1 µm").arg(figureText(analysis.sigmaMicrometres)));
+                   tr("%1; dashed circle: σ = %2 µm")
+                       .arg(model::dotShapeCaption(analysis.shape), figureText(analysis.sigmaMicrometres)));
     if (flat)
         drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
                        tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)));
@@ -254,8 +263,7 @@ void MapView::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
         painter.fillRect(swatch, mapColour(low / 100));
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         figureText(low) + tr(" %"));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, figureText(low) + tr(" %"));
         painter.restore();
         return;
     }

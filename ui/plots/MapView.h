@@ -28,6 +28,8 @@ protected:
                    const model::RegistrationAnalysis& analysis) const override;
 
 private:
+    // The dots the map was made for, as the shape choice names them.
+    QString shapeNote(const model::RegistrationAnalysis& analysis) const;
     void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
                     const model::RegistrationAnalysis& analysis) const;
     void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;

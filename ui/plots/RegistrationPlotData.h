@@ -7,12 +7,15 @@
 namespace plots {
 
 // What the registration window's views draw: one analysis, shared without
-// copying its map, and the main window's three figures it was made for.
+// copying its map, and the three figures it is read against: the main
+// window's minimum, "Average" and maximum when the analysis is of its plates,
+// else (tints typed in the window) the map's own extremes and their midpoint.
 struct RegistrationPlotData {
     std::shared_ptr<const model::RegistrationAnalysis> analysis;
     double minimum = 0;
     double average = 0;
     double maximum = 0;
+    bool fromMainWindow = true;
 };
 
 } // namespace plots
