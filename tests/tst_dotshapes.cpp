@@ -18,8 +18,16 @@ Q_DECLARE_METATYPE(model::DotShape)
 namespace {
 
 // The figures agree with the reference to this many points of coverage.
-constexpr double Tolerance = 0.05;
+// Under the sanitizers, which make the reference's millions of pixels several
+// times slower, the reference is a quarter of the size; its own pixels then
+// put its edges up to twice as far off the true ones.
+#ifdef TESSELLON_SANITIZED_TEST
+constexpr int ReferenceGrid = 1024;
+constexpr double Tolerance = 0.08;
+#else
 constexpr int ReferenceGrid = 2048;
+constexpr double Tolerance = 0.05;
+#endif
 
 model::RegistrationAnalysis analysed(model::DotShape shape, double tint1, double tint2, double sigma = 20)
 {
@@ -210,10 +218,11 @@ void TestDotShapes::figuresMatchReference()
              qPrintable(describe(a.exactMean, figures.mean)));
     const std::vector<std::pair<double, double>> percentiles{
         {a.p5, 0.05}, {a.p25, 0.25}, {a.median, 0.5}, {a.p75, 0.75}, {a.p95, 0.95}};
+    // (The reference's quantile orders all its offsets: only for a message.)
     for (const auto& [figure, fraction] : percentiles) {
-        QVERIFY2(isQuantile(figures.uniform, fraction, figure),
-                 qPrintable(QStringLiteral("%1: %2").arg(fraction).arg(
-                     describe(figure, figures.uniform.quantile(fraction)))));
+        if (!isQuantile(figures.uniform, fraction, figure))
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(fraction).arg(
+                describe(figure, figures.uniform.quantile(fraction)))));
     }
     // The rank is the share of offsets below the rank's coverage, in whole percent.
     const double below = figures.uniform.shareBelow(a.rankCoverage - Tolerance);
@@ -224,10 +233,12 @@ void TestDotShapes::figuresMatchReference()
 
     QVERIFY2(std::abs(a.gaussianMean - figures.gaussianMean) < Tolerance,
              qPrintable(describe(a.gaussianMean, figures.gaussianMean)));
-    QVERIFY2(isQuantile(figures.gaussian, 0.05, a.gaussianP5),
-             qPrintable(describe(a.gaussianP5, figures.gaussian.quantile(0.05))));
-    QVERIFY2(isQuantile(figures.gaussian, 0.95, a.gaussianP95),
-             qPrintable(describe(a.gaussianP95, figures.gaussian.quantile(0.95))));
+    for (const auto& [figure, fraction] : {std::pair{a.gaussianP5, 0.05}, std::pair{a.gaussianP95, 0.95}}) {
+        if (!isQuantile(figures.gaussian, fraction, figure))
+            QFAIL(qPrintable(QStringLiteral("Gaussian %1: %2")
+                                 .arg(fraction)
+                                 .arg(describe(figure, figures.gaussian.quantile(fraction)))));
+    }
 
     // The profiles at offsets that are points of both maps.
     for (int k = 0; k <= 200; k += 25) {

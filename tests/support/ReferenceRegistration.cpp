@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace reference {
@@ -52,22 +53,74 @@ double spot(const QString& shape, double x, double y)
     throw std::invalid_argument("unknown shape");
 }
 
+namespace {
+
+using SpotFunction = double (*)(double x, double y);
+
+SpotFunction spotFunction(const QString& shape)
+{
+    // Resolved once per raster rather than by name at each of its millions of points.
+    static const QString names[] = {QStringLiteral("simple-dot"), QStringLiteral("round"),
+                                    QStringLiteral("ellipse"),    QStringLiteral("square"),
+                                    QStringLiteral("diamond"),    QStringLiteral("line")};
+    static const SpotFunction functions[] = {
+        [](double x, double y) { return spot(QStringLiteral("simple-dot"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("round"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("ellipse"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("square"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("diamond"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("line"), x, y); },
+    };
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        if (names[k] == shape)
+            return functions[k];
+    }
+    throw std::invalid_argument("unknown shape");
+}
+
+// A shape's spot values at the pixels' points, as they are and in
+// descending order.  Every tint's threshold is a rank in the ordered values,
+// so one sort serves all the plates of a shape; the last shape is kept.
+struct SpotValues {
+    QString shape;
+    int n = 0;
+    std::vector<double> values;
+    std::vector<double> descending;
+};
+
+const SpotValues& spotValues(const QString& shape, int n)
+{
+    static SpotValues cached;
+    if (cached.shape == shape && cached.n == n)
+        return cached;
+    cached = SpotValues();
+    const SpotFunction function = spotFunction(shape);
+    cached.values.resize(std::size_t(n) * std::size_t(n));
+    for (int row = 0; row < n; ++row) {
+        const double y = 2 * (row + PointDown) / n - 1;
+        for (int column = 0; column < n; ++column)
+            cached.values[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
+                function(2 * (column + PointAcross) / n - 1, y);
+    }
+    cached.descending = cached.values;
+    std::sort(cached.descending.begin(), cached.descending.end(), std::greater<double>());
+    cached.shape = shape;
+    cached.n = n;
+    return cached;
+}
+
+} // namespace
+
 Plate::Plate(const QString& shape, double tint, int n)
     : m_n(n)
     , m_pixels(std::size_t(n) * std::size_t(n), 0.0)
 {
-    std::vector<double> values(m_pixels.size());
-    for (int row = 0; row < n; ++row) {
-        const double y = 2 * (row + PointDown) / n - 1;
-        for (int column = 0; column < n; ++column)
-            values[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                spot(shape, 2 * (column + PointAcross) / n - 1, y);
-    }
+    const SpotValues& spots = spotValues(shape, n);
+    const std::vector<double>& values = spots.values;
+    const std::vector<double>& sorted = spots.descending;
     const double wanted = double(values.size()) * tint / 100;
     if (wanted <= 0)
         return;
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
     const std::size_t rank = std::min(sorted.size(), std::size_t(std::max(1.0, std::ceil(wanted))));
     const double threshold = sorted[rank - 1];
     const auto above = std::size_t(
@@ -130,66 +183,78 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second)
     return in;
 }
 
-Distribution::Distribution(std::vector<std::pair<double, double>> samples)
+Distribution::Distribution(std::vector<double> values, std::vector<double> weights)
+    : m_values(std::move(values))
+    , m_weights(std::move(weights))
 {
+    m_total = m_weights.empty() ? double(m_values.size()) : 0.0;
+    for (const double weight : m_weights)
+        m_total += weight;
+}
+
+template <typename Counts>
+double Distribution::shareWhere(Counts counts) const
+{
+    double share = 0;
+    for (std::size_t k = 0; k < m_values.size(); ++k) {
+        if (counts(m_values[k]))
+            share += m_weights.empty() ? 1.0 : m_weights[k];
+    }
+    return share / m_total;
+}
+
+double Distribution::quantile(double fraction) const
+{
+    // Each distinct value with its share, in ascending order.
+    std::vector<std::pair<double, double>> samples;
+    samples.reserve(m_values.size());
+    for (std::size_t k = 0; k < m_values.size(); ++k)
+        samples.emplace_back(m_values[k], m_weights.empty() ? 1.0 : m_weights[k]);
     std::sort(samples.begin(), samples.end());
-    double total = 0;
-    for (const auto& sample : samples)
-        total += sample.second;
+    std::vector<double> values;
+    std::vector<double> middles; // the middle of each value's share
     double below = 0;
     for (std::size_t k = 0; k < samples.size();) {
         const double value = samples[k].first;
         double weight = 0;
         for (; k < samples.size() && samples[k].first == value; ++k)
             weight += samples[k].second;
-        m_values.push_back(value);
-        m_below.push_back(below / total);
+        values.push_back(value);
+        middles.push_back((below + weight / 2) / m_total);
         below += weight;
-        m_through.push_back(below / total);
     }
-}
-
-double Distribution::quantile(double fraction) const
-{
-    // The middle of each value's share, and linear in between.
-    auto middle = [&](std::size_t k) { return (m_below[k] + m_through[k]) / 2; };
-    if (fraction <= middle(0))
-        return m_values.front();
-    for (std::size_t k = 1; k < m_values.size(); ++k) {
-        if (fraction <= middle(k)) {
-            const double share = (fraction - middle(k - 1)) / (middle(k) - middle(k - 1));
-            return m_values[k - 1] + share * (m_values[k] - m_values[k - 1]);
+    // Linear between the middles.
+    if (values.empty() || fraction <= middles.front())
+        return values.empty() ? 0.0 : values.front();
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        if (fraction <= middles[k]) {
+            const double share = (fraction - middles[k - 1]) / (middles[k] - middles[k - 1]);
+            return values[k - 1] + share * (values[k] - values[k - 1]);
         }
     }
-    return m_values.back();
+    return values.back();
 }
 
 double Distribution::shareBelow(double coverage) const
 {
-    const auto at = std::lower_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
-    return std::size_t(at) < m_values.size() ? m_below[std::size_t(at)] : 1.0;
+    return shareWhere([coverage](double value) { return value < coverage; });
 }
 
 double Distribution::shareAtOrBelow(double coverage) const
 {
-    const auto at = std::upper_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
-    return at > 0 ? m_through[std::size_t(at) - 1] : 0.0;
+    return shareWhere([coverage](double value) { return value <= coverage; });
 }
 
 Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
 {
     Figures figures;
-    std::vector<std::pair<double, double>> samples;
-    samples.reserve(map.size());
     double sum = 0;
-    for (const double value : map) {
-        samples.emplace_back(value, 1.0);
+    for (const double value : map)
         sum += value;
-    }
     figures.mean = sum / double(map.size());
     figures.minimum = *std::min_element(map.begin(), map.end());
     figures.maximum = *std::max_element(map.begin(), map.end());
-    figures.uniform = Distribution(samples);
+    figures.uniform = Distribution(map);
 
     // The normal density over the offsets, summed over its images in the
     // neighbouring cells.
@@ -205,22 +270,19 @@ Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
     } else {
         axis[0] = 1;
     }
-    samples.clear();
+    std::vector<double> weights(map.size());
     double total = 0;
     double weighted = 0;
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            const double weight = axis[std::size_t(column)] * axis[std::size_t(row)];
-            if (weight <= 0)
-                continue;
-            const double value = map[std::size_t(row) * std::size_t(n) + std::size_t(column)];
-            samples.emplace_back(value, weight);
-            total += weight;
-            weighted += weight * value;
+            const std::size_t k = std::size_t(row) * std::size_t(n) + std::size_t(column);
+            weights[k] = axis[std::size_t(column)] * axis[std::size_t(row)];
+            total += weights[k];
+            weighted += weights[k] * map[k];
         }
     }
     figures.gaussianMean = weighted / total;
-    figures.gaussian = Distribution(std::move(samples));
+    figures.gaussian = Distribution(map, std::move(weights));
     return figures;
 }
 
