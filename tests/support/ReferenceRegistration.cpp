@@ -160,9 +160,13 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second)
     const int n = first.size();
     const std::size_t real = std::size_t(n) * std::size_t(n);
     const std::size_t complex = std::size_t(n) * std::size_t(n / 2 + 1);
+    // The spectra are kept for the next map: fresh arrays of this size cost
+    // more than the transforms, above all under the sanitizers.
+    static std::vector<std::complex<double>> a;
+    static std::vector<std::complex<double>> b;
+    a.resize(complex);
+    b.resize(complex);
     std::vector<double> in(real);
-    std::vector<std::complex<double>> a(complex);
-    std::vector<std::complex<double>> b(complex);
     auto* spectrum = reinterpret_cast<fftw_complex*>(a.data());
     fftw_plan forward = fftw_plan_dft_r2c_2d(n, n, in.data(), spectrum, FFTW_ESTIMATE | FFTW_UNALIGNED);
     std::copy(first.pixels().begin(), first.pixels().end(), in.begin());
