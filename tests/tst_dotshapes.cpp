@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 Q_DECLARE_METATYPE(model::DotShape)
@@ -193,9 +194,10 @@ void TestDotShapes::figuresMatchReference()
     const int n = ReferenceGrid;
     const reference::Plate first(name, tint1, n);
     const reference::Plate second(name, tint2, n);
-    const std::vector<double> map = reference::coverageMap(first, second);
+    const auto shared = std::make_shared<const std::vector<double>>(reference::coverageMap(first, second));
+    const std::vector<double>& map = *shared;
     const double errorCells = 20 * 150 / 25400.0;
-    const reference::Figures figures = reference::figuresOf(map, n, errorCells);
+    const reference::Figures figures = reference::figuresOf(shared, n, errorCells);
 
     // The reference's transform against its own pixel counting, and the
     // model's map at the same offsets.

@@ -187,22 +187,37 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second)
     return in;
 }
 
-Distribution::Distribution(std::vector<double> values, std::vector<double> weights)
-    : m_values(std::move(values))
-    , m_weights(std::move(weights))
+Distribution::Distribution(std::shared_ptr<const std::vector<double>> map, int n,
+                           std::vector<double> axisWeights)
+    : m_map(std::move(map))
+    , m_n(n)
+    , m_axis(std::move(axisWeights))
 {
-    m_total = m_weights.empty() ? double(m_values.size()) : 0.0;
-    for (const double weight : m_weights)
-        m_total += weight;
+    if (m_axis.empty()) {
+        m_total = double(m_map->size());
+    } else {
+        double axisTotal = 0;
+        for (const double weight : m_axis)
+            axisTotal += weight;
+        m_total = axisTotal * axisTotal;
+    }
+}
+
+double Distribution::weight(std::size_t k) const
+{
+    if (m_axis.empty())
+        return 1.0;
+    return m_axis[k % std::size_t(m_n)] * m_axis[k / std::size_t(m_n)];
 }
 
 template <typename Counts>
 double Distribution::shareWhere(Counts counts) const
 {
     double share = 0;
-    for (std::size_t k = 0; k < m_values.size(); ++k) {
-        if (counts(m_values[k]))
-            share += m_weights.empty() ? 1.0 : m_weights[k];
+    const std::vector<double>& values = *m_map;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (counts(values[k]))
+            share += weight(k);
     }
     return share / m_total;
 }
@@ -211,9 +226,9 @@ double Distribution::quantile(double fraction) const
 {
     // Each distinct value with its share, in ascending order.
     std::vector<std::pair<double, double>> samples;
-    samples.reserve(m_values.size());
-    for (std::size_t k = 0; k < m_values.size(); ++k)
-        samples.emplace_back(m_values[k], m_weights.empty() ? 1.0 : m_weights[k]);
+    samples.reserve(m_map->size());
+    for (std::size_t k = 0; k < m_map->size(); ++k)
+        samples.emplace_back((*m_map)[k], weight(k));
     std::sort(samples.begin(), samples.end());
     std::vector<double> values;
     std::vector<double> middles; // the middle of each value's share
@@ -249,19 +264,20 @@ double Distribution::shareAtOrBelow(double coverage) const
     return shareWhere([coverage](double value) { return value <= coverage; });
 }
 
-Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
+Figures figuresOf(std::shared_ptr<const std::vector<double>> map, int n, double errorCells)
 {
     Figures figures;
     double sum = 0;
-    for (const double value : map)
+    for (const double value : *map)
         sum += value;
-    figures.mean = sum / double(map.size());
-    figures.minimum = *std::min_element(map.begin(), map.end());
-    figures.maximum = *std::max_element(map.begin(), map.end());
-    figures.uniform = Distribution(map);
+    figures.mean = sum / double(map->size());
+    figures.minimum = *std::min_element(map->begin(), map->end());
+    figures.maximum = *std::max_element(map->begin(), map->end());
+    figures.uniform = Distribution(map, n);
 
     // The normal density over the offsets, summed over its images in the
-    // neighbouring cells.
+    // neighbouring cells; the weight of an offset is that of its column
+    // times that of its row.
     std::vector<double> axis(std::size_t(n), 0.0);
     if (errorCells > 0) {
         for (int i = 0; i < n; ++i) {
@@ -274,19 +290,17 @@ Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
     } else {
         axis[0] = 1;
     }
-    std::vector<double> weights(map.size());
     double total = 0;
     double weighted = 0;
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            const std::size_t k = std::size_t(row) * std::size_t(n) + std::size_t(column);
-            weights[k] = axis[std::size_t(column)] * axis[std::size_t(row)];
-            total += weights[k];
-            weighted += weights[k] * map[k];
+            const double weight = axis[std::size_t(column)] * axis[std::size_t(row)];
+            total += weight;
+            weighted += weight * (*map)[std::size_t(row) * std::size_t(n) + std::size_t(column)];
         }
     }
     figures.gaussianMean = weighted / total;
-    figures.gaussian = Distribution(map, std::move(weights));
+    figures.gaussian = Distribution(std::move(map), n, std::move(axis));
     return figures;
 }
 

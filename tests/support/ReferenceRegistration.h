@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A plain, slow registration analysis to hold the model's against: each plate
@@ -53,8 +54,10 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second);
 // asks costs less than ordering millions of offsets.
 class Distribution {
 public:
-    // No weights: every offset alike.
-    explicit Distribution(std::vector<double> values = {}, std::vector<double> weights = {});
+    Distribution() = default;
+    // The coverages of an n x n map row by row; each offset's weight is the
+    // product of `axisWeights` at its column and at its row, or 1 without them.
+    Distribution(std::shared_ptr<const std::vector<double>> map, int n, std::vector<double> axisWeights = {});
 
     // Orders the values first: slow, for messages.
     double quantile(double fraction) const;
@@ -66,9 +69,11 @@ public:
 private:
     template <typename Counts>
     double shareWhere(Counts counts) const;
+    double weight(std::size_t k) const;
 
-    std::vector<double> m_values;
-    std::vector<double> m_weights; // empty: all 1
+    std::shared_ptr<const std::vector<double>> m_map;
+    int m_n = 0;
+    std::vector<double> m_axis; // empty: every offset alike
     double m_total = 0;
 };
 
@@ -83,6 +88,6 @@ struct Figures {
     Distribution gaussian;
 };
 
-Figures figuresOf(const std::vector<double>& map, int n, double errorCells);
+Figures figuresOf(std::shared_ptr<const std::vector<double>> map, int n, double errorCells);
 
 } // namespace reference
