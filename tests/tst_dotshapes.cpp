@@ -18,16 +18,18 @@ Q_DECLARE_METATYPE(model::DotShape)
 
 namespace {
 
-// The figures agree with the reference to this many points of coverage.
-// Under the sanitizers, which make the reference's millions of pixels several
-// times slower, the reference is a quarter of the size; its own pixels then
-// put its edges up to twice as far off the true ones.
+// Two paths of the model agree to this many points of coverage.
+constexpr double Tolerance = 0.05;
+// The figures agree with the reference to as many.  Under the sanitizers,
+// which make the reference's millions of pixels several times slower, the
+// reference is a quarter of the size; its own pixels then put its edges up
+// to twice as far off the true ones.
 #ifdef TESSELLON_SANITIZED_TEST
 constexpr int ReferenceGrid = 1024;
-constexpr double Tolerance = 0.08;
+constexpr double ReferenceTolerance = 0.08;
 #else
 constexpr int ReferenceGrid = 2048;
-constexpr double Tolerance = 0.05;
+constexpr double ReferenceTolerance = Tolerance;
 #endif
 
 model::RegistrationAnalysis analysed(model::DotShape shape, double tint1, double tint2, double sigma = 20)
@@ -45,8 +47,8 @@ QString describe(double a, double b)
 // may be any value at that step.
 bool isQuantile(const reference::Distribution& distribution, double fraction, double figure)
 {
-    return distribution.shareBelow(figure - Tolerance) <= fraction
-           && distribution.shareAtOrBelow(figure + Tolerance) >= fraction;
+    return distribution.shareBelow(figure - ReferenceTolerance) <= fraction
+           && distribution.shareAtOrBelow(figure + ReferenceTolerance) >= fraction;
 }
 
 void addShapeRows(const std::vector<std::pair<double, double>>& tints)
@@ -208,15 +210,15 @@ void TestDotShapes::figuresMatchReference()
         QVERIFY2(std::abs(map[std::size_t(j) * n + std::size_t(i)] - counted) < 1e-9,
                  qPrintable(describe(map[std::size_t(j) * n + std::size_t(i)], counted)));
         const double model = a.map[std::size_t(j / step) * std::size_t(a.gridSize) + std::size_t(i / step)];
-        QVERIFY2(std::abs(model - counted) < Tolerance,
+        QVERIFY2(std::abs(model - counted) < ReferenceTolerance,
                  qPrintable(QStringLiteral("offset %1, %2: %3").arg(i).arg(j).arg(describe(model, counted))));
     }
 
-    QVERIFY2(std::abs(a.mapMinimum - figures.minimum) < Tolerance,
+    QVERIFY2(std::abs(a.mapMinimum - figures.minimum) < ReferenceTolerance,
              qPrintable(describe(a.mapMinimum, figures.minimum)));
-    QVERIFY2(std::abs(a.mapMaximum - figures.maximum) < Tolerance,
+    QVERIFY2(std::abs(a.mapMaximum - figures.maximum) < ReferenceTolerance,
              qPrintable(describe(a.mapMaximum, figures.maximum)));
-    QVERIFY2(std::abs(a.exactMean - figures.mean) < Tolerance,
+    QVERIFY2(std::abs(a.exactMean - figures.mean) < ReferenceTolerance,
              qPrintable(describe(a.exactMean, figures.mean)));
     const std::vector<std::pair<double, double>> percentiles{
         {a.p5, 0.05}, {a.p25, 0.25}, {a.median, 0.5}, {a.p75, 0.75}, {a.p95, 0.95}};
@@ -227,13 +229,13 @@ void TestDotShapes::figuresMatchReference()
                 describe(figure, figures.uniform.quantile(fraction)))));
     }
     // The rank is the share of offsets below the rank's coverage, in whole percent.
-    const double below = figures.uniform.shareBelow(a.rankCoverage - Tolerance);
-    const double through = figures.uniform.shareAtOrBelow(a.rankCoverage + Tolerance);
+    const double below = figures.uniform.shareBelow(a.rankCoverage - ReferenceTolerance);
+    const double through = figures.uniform.shareAtOrBelow(a.rankCoverage + ReferenceTolerance);
     QVERIFY2(a.midpointRank >= std::floor(100 * below) && a.midpointRank <= std::ceil(100 * through),
              qPrintable(QStringLiteral("rank %1 for %2..%3").arg(a.midpointRank).arg(below).arg(through)));
     QCOMPARE(a.rankCoverage, (a.mapMinimum + a.mapMaximum) / 2);
 
-    QVERIFY2(std::abs(a.gaussianMean - figures.gaussianMean) < Tolerance,
+    QVERIFY2(std::abs(a.gaussianMean - figures.gaussianMean) < ReferenceTolerance,
              qPrintable(describe(a.gaussianMean, figures.gaussianMean)));
     for (const auto& [figure, fraction] : {std::pair{a.gaussianP5, 0.05}, std::pair{a.gaussianP95, 0.95}}) {
         if (!isQuantile(figures.gaussian, fraction, figure))
@@ -247,9 +249,9 @@ void TestDotShapes::figuresMatchReference()
         const int along = int(std::lround(k / 200.0 * n / 2));
         const double axis = map[std::size_t(along)];
         const double diagonal = map[std::size_t(along) * n + std::size_t(along)];
-        QVERIFY2(std::abs(a.axisProfile[std::size_t(k)].coverage - axis) < Tolerance,
+        QVERIFY2(std::abs(a.axisProfile[std::size_t(k)].coverage - axis) < ReferenceTolerance,
                  qPrintable(describe(a.axisProfile[std::size_t(k)].coverage, axis)));
-        QVERIFY2(std::abs(a.diagonalProfile[std::size_t(k)].coverage - diagonal) < Tolerance,
+        QVERIFY2(std::abs(a.diagonalProfile[std::size_t(k)].coverage - diagonal) < ReferenceTolerance,
                  qPrintable(describe(a.diagonalProfile[std::size_t(k)].coverage, diagonal)));
     }
 }
