@@ -153,15 +153,25 @@ void TestDotShapes::rasterHoldsTheTintAndNests()
         const model::DotRaster larger(shape, tint2, n);
         double total1 = 0;
         double total2 = 0;
+        // (Checked in plain code and reported at the first bad pixel: a test
+        // macro per pixel costs more than the rasters.)
         for (int row = 0; row < n; ++row) {
             for (int column = 0; column < n; ++column) {
                 const double a = smaller.share(column, row);
                 const double b = larger.share(column, row);
-                QVERIFY(a >= 0 && b <= 1);
-                QVERIFY2(a <= b, qPrintable(QStringLiteral("pixel %1, %2").arg(column).arg(row)));
                 // Mirror images about the cell's centre.
-                QCOMPARE(smaller.share(n - 1 - column, row), a);
-                QCOMPARE(smaller.share(column, n - 1 - row), a);
+                const bool good = a >= 0 && b <= 1 && a <= b && smaller.share(n - 1 - column, row) == a
+                                  && smaller.share(column, n - 1 - row) == a;
+                if (!good)
+                    QFAIL(
+                        qPrintable(QStringLiteral("n %1, pixel %2, %3: shares %4 and %5, mirrored %6 and %7")
+                                       .arg(n)
+                                       .arg(column)
+                                       .arg(row)
+                                       .arg(a)
+                                       .arg(b)
+                                       .arg(smaller.share(n - 1 - column, row))
+                                       .arg(smaller.share(column, n - 1 - row))));
                 total1 += a;
                 total2 += b;
             }

@@ -143,13 +143,16 @@ double Plate::total() const
 double countedCoverage(const Plate& first, const Plate& second, int i, int j)
 {
     const int n = first.size();
+    const int shift = (i % n + n) % n;
     double covered = 0;
     for (int row = 0; row < n; ++row) {
+        const double* a = first.pixels().data() + std::size_t(row) * std::size_t(n);
+        const double* b = second.pixels().data() + std::size_t(((row - j) % n + n) % n) * std::size_t(n);
         for (int column = 0; column < n; ++column) {
             // Either plate covers the point; a share counts as that part of the pixel.
-            const double a = first.at(column, row);
-            const double b = second.at(column - i, row - j);
-            covered += a + b - a * b;
+            const int shifted = column - shift;
+            const double bb = b[shifted < 0 ? shifted + n : shifted];
+            covered += a[column] + bb - a[column] * bb;
         }
     }
     return 100.0 * covered / (double(n) * n);
@@ -213,11 +216,19 @@ double Distribution::weight(std::size_t k) const
 template <typename Counts>
 double Distribution::shareWhere(Counts counts) const
 {
-    double share = 0;
     const std::vector<double>& values = *m_map;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if (counts(values[k]))
-            share += weight(k);
+    double share = 0;
+    if (m_axis.empty()) {
+        for (const double value : values)
+            share += counts(value) ? 1.0 : 0.0;
+        return share / m_total;
+    }
+    const std::size_t n = std::size_t(m_n);
+    for (std::size_t row = 0; row < n; ++row) {
+        double inRow = 0;
+        for (std::size_t column = 0; column < n; ++column)
+            inRow += counts(values[row * n + column]) ? m_axis[column] : 0.0;
+        share += inRow * m_axis[row];
     }
     return share / m_total;
 }
