@@ -38,9 +38,11 @@ struct Plans {
 Plans plansFor(const FftwLibrary& fftw, int n)
 {
     static std::mutex mutex;
-    static std::map<int, Plans> plans;
+    // Never destroyed: the plans live until the program ends, and a map torn
+    // down at exit would leave them unreachable for a leak checker.
+    static auto* const plans = new std::map<int, Plans>;
     const std::lock_guard<std::mutex> lock(mutex);
-    Plans& found = plans[n];
+    Plans& found = (*plans)[n];
     if (!found.forward || !found.backward) {
         const std::size_t realCount = std::size_t(n) * std::size_t(n);
         const std::size_t complexCount = std::size_t(n) * std::size_t(n / 2 + 1);

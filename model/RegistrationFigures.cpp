@@ -435,9 +435,14 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
         else
             gaussian = figuresOf(WeightedSamples(values, weights, order));
     }
-    result.gaussianMean = gaussian.mean;
-    result.gaussianP5 = gaussian.p5;
-    result.gaussianP95 = gaussian.p95;
+    // The Gaussian figures are weighted means and quantiles of the map's own
+    // values, or of values between neighbouring ones: rounding alone could
+    // take them a hair past the extremes (an error of a billionth of a cell
+    // puts nearly all the weight at dot-on-dot), which they never pass.
+    auto withinMap = [&](double figure) { return std::clamp(figure, result.mapMinimum, result.mapMaximum); };
+    result.gaussianMean = withinMap(gaussian.mean);
+    result.gaussianP5 = withinMap(gaussian.p5);
+    result.gaussianP95 = withinMap(gaussian.p95);
 
     result.axisProfile = profile(coverageAt, 0.5, result.cellMicrometres, false);
     result.diagonalProfile = profile(coverageAt, std::sqrt(0.5), result.cellMicrometres, true);

@@ -11,15 +11,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 Q_DECLARE_METATYPE(model::DotShape)
 
 namespace {
 
-// The figures agree with the reference to this many points of coverage.
+// Two paths of the model agree to this many points of coverage.
 constexpr double Tolerance = 0.05;
+// The figures agree with the reference to as many.  Under the sanitizers,
+// which make the reference's millions of pixels several times slower, the
+// reference is a quarter of the size; its own pixels then put its edges up
+// to twice as far off the true ones.
+#ifdef TESSELLON_SANITIZED_TEST
+constexpr int ReferenceGrid = 1024;
+constexpr double ReferenceTolerance = 0.08;
+#else
 constexpr int ReferenceGrid = 2048;
+constexpr double ReferenceTolerance = Tolerance;
+#endif
 
 model::RegistrationAnalysis analysed(model::DotShape shape, double tint1, double tint2, double sigma = 20)
 {
@@ -36,8 +47,8 @@ QString describe(double a, double b)
 // may be any value at that step.
 bool isQuantile(const reference::Distribution& distribution, double fraction, double figure)
 {
-    return distribution.shareBelow(figure - Tolerance) <= fraction
-           && distribution.shareAtOrBelow(figure + Tolerance) >= fraction;
+    return distribution.shareBelow(figure - ReferenceTolerance) <= fraction
+           && distribution.shareAtOrBelow(figure + ReferenceTolerance) >= fraction;
 }
 
 void addShapeRows(const std::vector<std::pair<double, double>>& tints)
@@ -142,15 +153,25 @@ void TestDotShapes::rasterHoldsTheTintAndNests()
         const model::DotRaster larger(shape, tint2, n);
         double total1 = 0;
         double total2 = 0;
+        // (Checked in plain code and reported at the first bad pixel: a test
+        // macro per pixel costs more than the rasters.)
         for (int row = 0; row < n; ++row) {
             for (int column = 0; column < n; ++column) {
                 const double a = smaller.share(column, row);
                 const double b = larger.share(column, row);
-                QVERIFY(a >= 0 && b <= 1);
-                QVERIFY2(a <= b, qPrintable(QStringLiteral("pixel %1, %2").arg(column).arg(row)));
                 // Mirror images about the cell's centre.
-                QCOMPARE(smaller.share(n - 1 - column, row), a);
-                QCOMPARE(smaller.share(column, n - 1 - row), a);
+                const bool good = a >= 0 && b <= 1 && a <= b && smaller.share(n - 1 - column, row) == a
+                                  && smaller.share(column, n - 1 - row) == a;
+                if (!good)
+                    QFAIL(
+                        qPrintable(QStringLiteral("n %1, pixel %2, %3: shares %4 and %5, mirrored %6 and %7")
+                                       .arg(n)
+                                       .arg(column)
+                                       .arg(row)
+                                       .arg(a)
+                                       .arg(b)
+                                       .arg(smaller.share(n - 1 - column, row))
+                                       .arg(smaller.share(column, n - 1 - row))));
                 total1 += a;
                 total2 += b;
             }
@@ -185,9 +206,10 @@ void TestDotShapes::figuresMatchReference()
     const int n = ReferenceGrid;
     const reference::Plate first(name, tint1, n);
     const reference::Plate second(name, tint2, n);
-    const std::vector<double> map = reference::coverageMap(first, second);
+    const auto shared = std::make_shared<const std::vector<double>>(reference::coverageMap(first, second));
+    const std::vector<double>& map = *shared;
     const double errorCells = 20 * 150 / 25400.0;
-    const reference::Figures figures = reference::figuresOf(map, n, errorCells);
+    const reference::Figures figures = reference::figuresOf(shared, n, errorCells);
 
     // The reference's transform against its own pixel counting, and the
     // model's map at the same offsets.
@@ -198,45 +220,48 @@ void TestDotShapes::figuresMatchReference()
         QVERIFY2(std::abs(map[std::size_t(j) * n + std::size_t(i)] - counted) < 1e-9,
                  qPrintable(describe(map[std::size_t(j) * n + std::size_t(i)], counted)));
         const double model = a.map[std::size_t(j / step) * std::size_t(a.gridSize) + std::size_t(i / step)];
-        QVERIFY2(std::abs(model - counted) < Tolerance,
+        QVERIFY2(std::abs(model - counted) < ReferenceTolerance,
                  qPrintable(QStringLiteral("offset %1, %2: %3").arg(i).arg(j).arg(describe(model, counted))));
     }
 
-    QVERIFY2(std::abs(a.mapMinimum - figures.minimum) < Tolerance,
+    QVERIFY2(std::abs(a.mapMinimum - figures.minimum) < ReferenceTolerance,
              qPrintable(describe(a.mapMinimum, figures.minimum)));
-    QVERIFY2(std::abs(a.mapMaximum - figures.maximum) < Tolerance,
+    QVERIFY2(std::abs(a.mapMaximum - figures.maximum) < ReferenceTolerance,
              qPrintable(describe(a.mapMaximum, figures.maximum)));
-    QVERIFY2(std::abs(a.exactMean - figures.mean) < Tolerance,
+    QVERIFY2(std::abs(a.exactMean - figures.mean) < ReferenceTolerance,
              qPrintable(describe(a.exactMean, figures.mean)));
     const std::vector<std::pair<double, double>> percentiles{
         {a.p5, 0.05}, {a.p25, 0.25}, {a.median, 0.5}, {a.p75, 0.75}, {a.p95, 0.95}};
+    // (The reference's quantile orders all its offsets: only for a message.)
     for (const auto& [figure, fraction] : percentiles) {
-        QVERIFY2(isQuantile(figures.uniform, fraction, figure),
-                 qPrintable(QStringLiteral("%1: %2").arg(fraction).arg(
-                     describe(figure, figures.uniform.quantile(fraction)))));
+        if (!isQuantile(figures.uniform, fraction, figure))
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(fraction).arg(
+                describe(figure, figures.uniform.quantile(fraction)))));
     }
     // The rank is the share of offsets below the rank's coverage, in whole percent.
-    const double below = figures.uniform.shareBelow(a.rankCoverage - Tolerance);
-    const double through = figures.uniform.shareAtOrBelow(a.rankCoverage + Tolerance);
+    const double below = figures.uniform.shareBelow(a.rankCoverage - ReferenceTolerance);
+    const double through = figures.uniform.shareAtOrBelow(a.rankCoverage + ReferenceTolerance);
     QVERIFY2(a.midpointRank >= std::floor(100 * below) && a.midpointRank <= std::ceil(100 * through),
              qPrintable(QStringLiteral("rank %1 for %2..%3").arg(a.midpointRank).arg(below).arg(through)));
     QCOMPARE(a.rankCoverage, (a.mapMinimum + a.mapMaximum) / 2);
 
-    QVERIFY2(std::abs(a.gaussianMean - figures.gaussianMean) < Tolerance,
+    QVERIFY2(std::abs(a.gaussianMean - figures.gaussianMean) < ReferenceTolerance,
              qPrintable(describe(a.gaussianMean, figures.gaussianMean)));
-    QVERIFY2(isQuantile(figures.gaussian, 0.05, a.gaussianP5),
-             qPrintable(describe(a.gaussianP5, figures.gaussian.quantile(0.05))));
-    QVERIFY2(isQuantile(figures.gaussian, 0.95, a.gaussianP95),
-             qPrintable(describe(a.gaussianP95, figures.gaussian.quantile(0.95))));
+    for (const auto& [figure, fraction] : {std::pair{a.gaussianP5, 0.05}, std::pair{a.gaussianP95, 0.95}}) {
+        if (!isQuantile(figures.gaussian, fraction, figure))
+            QFAIL(qPrintable(QStringLiteral("Gaussian %1: %2")
+                                 .arg(fraction)
+                                 .arg(describe(figure, figures.gaussian.quantile(fraction)))));
+    }
 
     // The profiles at offsets that are points of both maps.
     for (int k = 0; k <= 200; k += 25) {
         const int along = int(std::lround(k / 200.0 * n / 2));
         const double axis = map[std::size_t(along)];
         const double diagonal = map[std::size_t(along) * n + std::size_t(along)];
-        QVERIFY2(std::abs(a.axisProfile[std::size_t(k)].coverage - axis) < Tolerance,
+        QVERIFY2(std::abs(a.axisProfile[std::size_t(k)].coverage - axis) < ReferenceTolerance,
                  qPrintable(describe(a.axisProfile[std::size_t(k)].coverage, axis)));
-        QVERIFY2(std::abs(a.diagonalProfile[std::size_t(k)].coverage - diagonal) < Tolerance,
+        QVERIFY2(std::abs(a.diagonalProfile[std::size_t(k)].coverage - diagonal) < ReferenceTolerance,
                  qPrintable(describe(a.diagonalProfile[std::size_t(k)].coverage, diagonal)));
     }
 }

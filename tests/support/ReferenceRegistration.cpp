@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace reference {
@@ -52,22 +53,74 @@ double spot(const QString& shape, double x, double y)
     throw std::invalid_argument("unknown shape");
 }
 
+namespace {
+
+using SpotFunction = double (*)(double x, double y);
+
+SpotFunction spotFunction(const QString& shape)
+{
+    // Resolved once per raster rather than by name at each of its millions of points.
+    static const QString names[] = {QStringLiteral("simple-dot"), QStringLiteral("round"),
+                                    QStringLiteral("ellipse"),    QStringLiteral("square"),
+                                    QStringLiteral("diamond"),    QStringLiteral("line")};
+    static const SpotFunction functions[] = {
+        [](double x, double y) { return spot(QStringLiteral("simple-dot"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("round"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("ellipse"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("square"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("diamond"), x, y); },
+        [](double x, double y) { return spot(QStringLiteral("line"), x, y); },
+    };
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        if (names[k] == shape)
+            return functions[k];
+    }
+    throw std::invalid_argument("unknown shape");
+}
+
+// A shape's spot values at the pixels' points, as they are and in
+// descending order.  Every tint's threshold is a rank in the ordered values,
+// so one sort serves all the plates of a shape; the last shape is kept.
+struct SpotValues {
+    QString shape;
+    int n = 0;
+    std::vector<double> values;
+    std::vector<double> descending;
+};
+
+const SpotValues& spotValues(const QString& shape, int n)
+{
+    static SpotValues cached;
+    if (cached.shape == shape && cached.n == n)
+        return cached;
+    cached = SpotValues();
+    const SpotFunction function = spotFunction(shape);
+    cached.values.resize(std::size_t(n) * std::size_t(n));
+    for (int row = 0; row < n; ++row) {
+        const double y = 2 * (row + PointDown) / n - 1;
+        for (int column = 0; column < n; ++column)
+            cached.values[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
+                function(2 * (column + PointAcross) / n - 1, y);
+    }
+    cached.descending = cached.values;
+    std::sort(cached.descending.begin(), cached.descending.end(), std::greater<double>());
+    cached.shape = shape;
+    cached.n = n;
+    return cached;
+}
+
+} // namespace
+
 Plate::Plate(const QString& shape, double tint, int n)
     : m_n(n)
     , m_pixels(std::size_t(n) * std::size_t(n), 0.0)
 {
-    std::vector<double> values(m_pixels.size());
-    for (int row = 0; row < n; ++row) {
-        const double y = 2 * (row + PointDown) / n - 1;
-        for (int column = 0; column < n; ++column)
-            values[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                spot(shape, 2 * (column + PointAcross) / n - 1, y);
-    }
+    const SpotValues& spots = spotValues(shape, n);
+    const std::vector<double>& values = spots.values;
+    const std::vector<double>& sorted = spots.descending;
     const double wanted = double(values.size()) * tint / 100;
     if (wanted <= 0)
         return;
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
     const std::size_t rank = std::min(sorted.size(), std::size_t(std::max(1.0, std::ceil(wanted))));
     const double threshold = sorted[rank - 1];
     const auto above = std::size_t(
@@ -90,13 +143,16 @@ double Plate::total() const
 double countedCoverage(const Plate& first, const Plate& second, int i, int j)
 {
     const int n = first.size();
+    const int shift = (i % n + n) % n;
     double covered = 0;
     for (int row = 0; row < n; ++row) {
+        const double* a = first.pixels().data() + std::size_t(row) * std::size_t(n);
+        const double* b = second.pixels().data() + std::size_t(((row - j) % n + n) % n) * std::size_t(n);
         for (int column = 0; column < n; ++column) {
             // Either plate covers the point; a share counts as that part of the pixel.
-            const double a = first.at(column, row);
-            const double b = second.at(column - i, row - j);
-            covered += a + b - a * b;
+            const int shifted = column - shift;
+            const double bb = b[shifted < 0 ? shifted + n : shifted];
+            covered += a[column] + bb - a[column] * bb;
         }
     }
     return 100.0 * covered / (double(n) * n);
@@ -107,9 +163,13 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second)
     const int n = first.size();
     const std::size_t real = std::size_t(n) * std::size_t(n);
     const std::size_t complex = std::size_t(n) * std::size_t(n / 2 + 1);
+    // The spectra are kept for the next map: fresh arrays of this size cost
+    // more than the transforms, above all under the sanitizers.
+    static std::vector<std::complex<double>> a;
+    static std::vector<std::complex<double>> b;
+    a.resize(complex);
+    b.resize(complex);
     std::vector<double> in(real);
-    std::vector<std::complex<double>> a(complex);
-    std::vector<std::complex<double>> b(complex);
     auto* spectrum = reinterpret_cast<fftw_complex*>(a.data());
     fftw_plan forward = fftw_plan_dft_r2c_2d(n, n, in.data(), spectrum, FFTW_ESTIMATE | FFTW_UNALIGNED);
     std::copy(first.pixels().begin(), first.pixels().end(), in.begin());
@@ -130,69 +190,105 @@ std::vector<double> coverageMap(const Plate& first, const Plate& second)
     return in;
 }
 
-Distribution::Distribution(std::vector<std::pair<double, double>> samples)
+Distribution::Distribution(std::shared_ptr<const std::vector<double>> map, int n,
+                           std::vector<double> axisWeights)
+    : m_map(std::move(map))
+    , m_n(n)
+    , m_axis(std::move(axisWeights))
 {
+    if (m_axis.empty()) {
+        m_total = double(m_map->size());
+    } else {
+        double axisTotal = 0;
+        for (const double weight : m_axis)
+            axisTotal += weight;
+        m_total = axisTotal * axisTotal;
+    }
+}
+
+double Distribution::weight(std::size_t k) const
+{
+    if (m_axis.empty())
+        return 1.0;
+    return m_axis[k % std::size_t(m_n)] * m_axis[k / std::size_t(m_n)];
+}
+
+template <typename Counts>
+double Distribution::shareWhere(Counts counts) const
+{
+    const std::vector<double>& values = *m_map;
+    double share = 0;
+    if (m_axis.empty()) {
+        for (const double value : values)
+            share += counts(value) ? 1.0 : 0.0;
+        return share / m_total;
+    }
+    const std::size_t n = std::size_t(m_n);
+    for (std::size_t row = 0; row < n; ++row) {
+        double inRow = 0;
+        for (std::size_t column = 0; column < n; ++column)
+            inRow += counts(values[row * n + column]) ? m_axis[column] : 0.0;
+        share += inRow * m_axis[row];
+    }
+    return share / m_total;
+}
+
+double Distribution::quantile(double fraction) const
+{
+    // Each distinct value with its share, in ascending order.
+    std::vector<std::pair<double, double>> samples;
+    samples.reserve(m_map->size());
+    for (std::size_t k = 0; k < m_map->size(); ++k)
+        samples.emplace_back((*m_map)[k], weight(k));
     std::sort(samples.begin(), samples.end());
-    double total = 0;
-    for (const auto& sample : samples)
-        total += sample.second;
+    std::vector<double> values;
+    std::vector<double> middles; // the middle of each value's share
     double below = 0;
     for (std::size_t k = 0; k < samples.size();) {
         const double value = samples[k].first;
         double weight = 0;
         for (; k < samples.size() && samples[k].first == value; ++k)
             weight += samples[k].second;
-        m_values.push_back(value);
-        m_below.push_back(below / total);
+        values.push_back(value);
+        middles.push_back((below + weight / 2) / m_total);
         below += weight;
-        m_through.push_back(below / total);
     }
-}
-
-double Distribution::quantile(double fraction) const
-{
-    // The middle of each value's share, and linear in between.
-    auto middle = [&](std::size_t k) { return (m_below[k] + m_through[k]) / 2; };
-    if (fraction <= middle(0))
-        return m_values.front();
-    for (std::size_t k = 1; k < m_values.size(); ++k) {
-        if (fraction <= middle(k)) {
-            const double share = (fraction - middle(k - 1)) / (middle(k) - middle(k - 1));
-            return m_values[k - 1] + share * (m_values[k] - m_values[k - 1]);
+    // Linear between the middles.
+    if (values.empty() || fraction <= middles.front())
+        return values.empty() ? 0.0 : values.front();
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        if (fraction <= middles[k]) {
+            const double share = (fraction - middles[k - 1]) / (middles[k] - middles[k - 1]);
+            return values[k - 1] + share * (values[k] - values[k - 1]);
         }
     }
-    return m_values.back();
+    return values.back();
 }
 
 double Distribution::shareBelow(double coverage) const
 {
-    const auto at = std::lower_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
-    return std::size_t(at) < m_values.size() ? m_below[std::size_t(at)] : 1.0;
+    return shareWhere([coverage](double value) { return value < coverage; });
 }
 
 double Distribution::shareAtOrBelow(double coverage) const
 {
-    const auto at = std::upper_bound(m_values.begin(), m_values.end(), coverage) - m_values.begin();
-    return at > 0 ? m_through[std::size_t(at) - 1] : 0.0;
+    return shareWhere([coverage](double value) { return value <= coverage; });
 }
 
-Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
+Figures figuresOf(std::shared_ptr<const std::vector<double>> map, int n, double errorCells)
 {
     Figures figures;
-    std::vector<std::pair<double, double>> samples;
-    samples.reserve(map.size());
     double sum = 0;
-    for (const double value : map) {
-        samples.emplace_back(value, 1.0);
+    for (const double value : *map)
         sum += value;
-    }
-    figures.mean = sum / double(map.size());
-    figures.minimum = *std::min_element(map.begin(), map.end());
-    figures.maximum = *std::max_element(map.begin(), map.end());
-    figures.uniform = Distribution(samples);
+    figures.mean = sum / double(map->size());
+    figures.minimum = *std::min_element(map->begin(), map->end());
+    figures.maximum = *std::max_element(map->begin(), map->end());
+    figures.uniform = Distribution(map, n);
 
     // The normal density over the offsets, summed over its images in the
-    // neighbouring cells.
+    // neighbouring cells; the weight of an offset is that of its column
+    // times that of its row.
     std::vector<double> axis(std::size_t(n), 0.0);
     if (errorCells > 0) {
         for (int i = 0; i < n; ++i) {
@@ -205,22 +301,17 @@ Figures figuresOf(const std::vector<double>& map, int n, double errorCells)
     } else {
         axis[0] = 1;
     }
-    samples.clear();
     double total = 0;
     double weighted = 0;
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
             const double weight = axis[std::size_t(column)] * axis[std::size_t(row)];
-            if (weight <= 0)
-                continue;
-            const double value = map[std::size_t(row) * std::size_t(n) + std::size_t(column)];
-            samples.emplace_back(value, weight);
             total += weight;
-            weighted += weight * value;
+            weighted += weight * (*map)[std::size_t(row) * std::size_t(n) + std::size_t(column)];
         }
     }
     figures.gaussianMean = weighted / total;
-    figures.gaussian = Distribution(std::move(samples));
+    figures.gaussian = Distribution(std::move(map), n, std::move(axis));
     return figures;
 }
 

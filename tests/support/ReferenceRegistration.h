@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A plain, slow registration analysis to hold the model's against: each plate
@@ -45,15 +46,20 @@ double countedCoverage(const Plate& first, const Plate& second, int i, int j);
 // Covered percent at every offset (i, j) pixels, row by row, by FFT.
 std::vector<double> coverageMap(const Plate& first, const Plate& second);
 
-// A distribution over offsets, each distinct coverage with its share; the
-// quantiles are linear between the middles of the shares, so that a
-// coverage taken by a whole row of offsets (as the line dots make it) counts
-// as spread between its neighbours, not as a step.
+// A distribution over offsets: each offset's coverage with its weight.  The
+// quantiles are linear between the middles of the distinct values' shares,
+// so that a coverage taken by a whole row of offsets (as the line dots make
+// it) counts as spread between its neighbours, not as a step.  The shares
+// are counted afresh at each question, which for the few questions a test
+// asks costs less than ordering millions of offsets.
 class Distribution {
 public:
-    // Pairs of coverage and weight, in any order.
-    explicit Distribution(std::vector<std::pair<double, double>> samples);
+    Distribution() = default;
+    // The coverages of an n x n map row by row; each offset's weight is the
+    // product of `axisWeights` at its column and at its row, or 1 without them.
+    Distribution(std::shared_ptr<const std::vector<double>> map, int n, std::vector<double> axisWeights = {});
 
+    // Orders the values first: slow, for messages.
     double quantile(double fraction) const;
     // The share of the weight (0..1) with a coverage below `coverage`, and at
     // or below it.
@@ -61,9 +67,14 @@ public:
     double shareAtOrBelow(double coverage) const;
 
 private:
-    std::vector<double> m_values;  // distinct, ascending
-    std::vector<double> m_below;   // the share below each
-    std::vector<double> m_through; // the share at or below each
+    template <typename Counts>
+    double shareWhere(Counts counts) const;
+    double weight(std::size_t k) const;
+
+    std::shared_ptr<const std::vector<double>> m_map;
+    int m_n = 0;
+    std::vector<double> m_axis; // empty: every offset alike
+    double m_total = 0;
 };
 
 // The figures of a map: over all offsets alike, and under a register error
@@ -72,11 +83,11 @@ struct Figures {
     double minimum = 0;
     double maximum = 0;
     double mean = 0;
-    Distribution uniform{{}};
+    Distribution uniform;
     double gaussianMean = 0;
-    Distribution gaussian{{}};
+    Distribution gaussian;
 };
 
-Figures figuresOf(const std::vector<double>& map, int n, double errorCells);
+Figures figuresOf(std::shared_ptr<const std::vector<double>> map, int n, double errorCells);
 
 } // namespace reference
