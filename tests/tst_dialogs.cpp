@@ -1,6 +1,6 @@
 #include "numbers/AppError.h"
-#include "platform/Dialogs.h"
 #include "numbers/FloatErrors.h"
+#include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "support/RecordingDialogs.h"
 

@@ -9,9 +9,9 @@
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/gui/UrlOpener.h"
-#include "version/VersionInfo.h"
 #include "resources/Pictures.h"
 #include "ui_About.h"
+#include "version/VersionInfo.h"
 
 #include <QKeyEvent>
 

@@ -2,9 +2,9 @@
 
 #include "model/Calculation.h"
 #include "model/PlateChecks.h"
+#include "model/PlateFields.h"
 #include "numbers/Separators.h"
 #include "ui/NumEditField.h"
-#include "model/PlateFields.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -80,6 +80,6 @@ private:
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
-    model::PlateValues m_lastEntries;                         // what m_lastCalculation was made from
+    model::PlateValues m_lastEntries;                       // what m_lastCalculation was made from
     QPointer<RegistrationWindow> m_registrationWindow;      // built on first use
 };

@@ -1,7 +1,7 @@
 #include "ui/plots/PlotView.h"
 
-#include "ui/plots/PlotFrame.h"
 #include "numbers/NumberText.h"
+#include "ui/plots/PlotFrame.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "numbers/Separators.h"
 #include "ui/plots/PlotColours.h"
 #include "ui/plots/RegistrationPlotData.h"
-#include "numbers/Separators.h"
 
 #include <QWidget>
 
