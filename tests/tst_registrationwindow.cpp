@@ -694,7 +694,7 @@ void TestRegistrationWindow::savesReport()
                        QStringLiteral("Plate 2: density 60 %, dot gain 10 %, effective coverage 70.00 %"),
                        QStringLiteral("minimum 70.00 %, \"Average\" 83.71 %, maximum 97.43 %"),
                        QStringLiteral("Screen ruling 150 lpi, register error σ 5 µm"),
-                       QStringLiteral("Tessellon 1.2.0.0"),
+                       QStringLiteral("Tessellon " TESSELLON_VERSION),
                        QLocale(locale).toString(QDate::currentDate(), QLocale::LongFormat),
                        // the plots' own text, painted as text
                        QStringLiteral("Share of registrations up to a coverage")};
