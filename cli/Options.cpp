@@ -7,10 +7,10 @@
 
 namespace cli {
 
-const std::vector<OptionSpec>& optionTable()
+const std::vector<OptionEntry>& optionTable()
 {
-    using Id = OptionSpec::Id;
-    static const std::vector<OptionSpec> table{
+    using Id = OptionEntry::Id;
+    static const std::vector<OptionEntry> table{
         {Id::Batch, "--batch", nullptr, "FILE",
          "read CSV rows density1,dotgain1,density2,dotgain2 (with --registration an optional fifth field "
          "shape; with --tints rows tint1,tint2[,shape]) from FILE (- for standard input; a first row is a "
@@ -91,11 +91,11 @@ bool looksLikeOption(const QString& argument)
            && !looksLikeNegativeNumber(argument);
 }
 
-const OptionSpec* findOption(const QString& name)
+const OptionEntry* findOption(const QString& name)
 {
-    for (const OptionSpec& spec : optionTable()) {
-        if (name == QLatin1String(spec.name) || (spec.alias && name == QLatin1String(spec.alias)))
-            return &spec;
+    for (const OptionEntry& entry : optionTable()) {
+        if (name == QLatin1String(entry.name) || (entry.alias && name == QLatin1String(entry.alias)))
+            return &entry;
     }
     return nullptr;
 }
@@ -128,7 +128,7 @@ QString valueTakenMessage(const QStringList& names, const QStringList& values, i
 ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
                              double defaultSigmaMicrometres)
 {
-    using Id = OptionSpec::Id;
+    using Id = OptionEntry::Id;
     Options options;
     options.rulingLpi = defaultRulingLpi;
     options.sigmaMicrometres = defaultSigmaMicrometres;
@@ -154,12 +154,12 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             name = argument.left(equals);
             inlineValue = argument.mid(equals + 1);
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec)
+        const OptionEntry* entry = findOption(name);
+        if (!entry)
             return fail(QStringLiteral("unknown option %1").arg(shownArgument(name)));
         QString value;
         bool valueFromNext = false;
-        if (!spec->valueName) {
+        if (!entry->valueName) {
             if (inlineValue)
                 return fail(QStringLiteral("option %1 takes no value").arg(shownArgument(name)));
         } else if (inlineValue) {
@@ -171,7 +171,7 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             return fail(QStringLiteral("option %1 needs a value").arg(shownArgument(name)));
         }
 
-        switch (spec->id) {
+        switch (entry->id) {
         case Id::Help:
             options.mode = Options::Mode::Help;
             return {options, {}};
@@ -239,8 +239,8 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             break;
         }
         }
-        if (valueFromNext && (spec->id == Id::Ruling || spec->id == Id::Sigma)) {
-            numbersTakenFromNext << QLatin1String(spec->name);
+        if (valueFromNext && (entry->id == Id::Ruling || entry->id == Id::Sigma)) {
+            numbersTakenFromNext << QLatin1String(entry->name);
             takenNumbers << shownArgument(value);
         }
     }
@@ -313,15 +313,15 @@ QString wrapped(const QString& first, const QString& text, int indent)
 QString optionList()
 {
     QString list;
-    for (const OptionSpec& spec : optionTable()) {
-        QString names = QLatin1String("  ") + QLatin1String(spec.name);
-        if (spec.valueName)
-            names += QLatin1Char(' ') + QLatin1String(spec.valueName);
-        if (spec.alias)
-            names += QLatin1String(", ") + QLatin1String(spec.alias);
-        QString help = QLatin1String(spec.help);
-        if (spec.defaultValue)
-            help = help.arg(*spec.defaultValue);
+    for (const OptionEntry& entry : optionTable()) {
+        QString names = QLatin1String("  ") + QLatin1String(entry.name);
+        if (entry.valueName)
+            names += QLatin1Char(' ') + QLatin1String(entry.valueName);
+        if (entry.alias)
+            names += QLatin1String(", ") + QLatin1String(entry.alias);
+        QString help = QLatin1String(entry.help);
+        if (entry.defaultValue)
+            help = help.arg(*entry.defaultValue);
         list += wrapped(names, help, HelpColumn);
     }
     return list;

@@ -32,7 +32,7 @@ struct Options {
 
 // One option of the command line.  The table of them is what parsing accepts,
 // what --help lists and what the manual page's OPTIONS section must list.
-struct OptionSpec {
+struct OptionEntry {
     enum class Id {
         Batch,
         Format,
@@ -55,7 +55,7 @@ struct OptionSpec {
     const double* defaultValue; // or nullptr
 };
 
-const std::vector<OptionSpec>& optionTable();
+const std::vector<OptionEntry>& optionTable();
 
 // Either the options or the one-line reason the command line is not usable.
 struct ParsedOptions {

@@ -650,8 +650,8 @@ void TestCli::batchTints()
             lines += fields.join(',') + expected[i] + '\n';
             continue;
         }
-        const QStringList spec = expected[i].mid(1).split(',');
-        lines += modelTintLine(spec[0], spec[1], *model::dotShapeFromName(spec[2]));
+        const QStringList entry = expected[i].mid(1).split(',');
+        lines += modelTintLine(entry[0], entry[1], *model::dotShapeFromName(entry[2]));
     }
     QCOMPARE(run.output, lines);
     QCOMPARE(run.summary.failedRows, failedRows);
@@ -878,22 +878,22 @@ void TestCli::optionTableIsWhatHelpAndManualList()
     const QList<ManualEntry> manual = manualEntries(manualPage(), "OPTIONS");
     QCOMPARE(manual.size(), qsizetype(cli::optionTable().size()));
     for (std::size_t i = 0; i < cli::optionTable().size(); ++i) {
-        const cli::OptionSpec& spec = cli::optionTable()[i];
-        QString listed = QStringLiteral("\n  ") + spec.name;
-        QStringList tags{spec.name};
-        if (spec.valueName) {
-            listed += QStringLiteral(" ") + spec.valueName;
-            tags << QString(spec.valueName).toLower();
+        const cli::OptionEntry& entry = cli::optionTable()[i];
+        QString listed = QStringLiteral("\n  ") + entry.name;
+        QStringList tags{entry.name};
+        if (entry.valueName) {
+            listed += QStringLiteral(" ") + entry.valueName;
+            tags << QString(entry.valueName).toLower();
         }
-        if (spec.alias) {
-            listed += QStringLiteral(", ") + spec.alias;
-            tags << spec.alias;
+        if (entry.alias) {
+            listed += QStringLiteral(", ") + entry.alias;
+            tags << entry.alias;
         }
         QVERIFY2(help.contains(listed + ' '), qPrintable(listed));
         QCOMPARE(manual[qsizetype(i)].tags, tags);
-        if (spec.defaultValue) {
-            const QString stated = QStringLiteral("(default %1)").arg(*spec.defaultValue);
-            QVERIFY2(help.contains(stated), qPrintable(spec.name + (" " + stated)));
+        if (entry.defaultValue) {
+            const QString stated = QStringLiteral("(default %1)").arg(*entry.defaultValue);
+            QVERIFY2(help.contains(stated), qPrintable(entry.name + (" " + stated)));
             QVERIFY2(manual[qsizetype(i)].text.contains(stated), qPrintable(manual[qsizetype(i)].text));
         }
     }

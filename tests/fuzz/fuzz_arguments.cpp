@@ -26,7 +26,7 @@ constexpr int MaxArguments = 24;
 
 QStringList argumentsFrom(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<cli::OptionSpec>& table = cli::optionTable();
+    const std::vector<cli::OptionEntry>& table = cli::optionTable();
     QStringList arguments;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size && arguments.size() < MaxArguments; ++i) {
