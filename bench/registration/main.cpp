@@ -6,6 +6,7 @@
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "ui/Registration.h"
+#include "ui/plots/PlotView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +41,21 @@ Timing timeRuns(int repeats, const std::function<void(int)>& run)
     return {times[times.size() / 2], times.front()};
 }
 
+// Counts the paint events the plot views receive, so that the figures show
+// the repaint really drew the plots and not an empty or hidden window.
+class PlotPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<plots::PlotView*>(watched))
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,10 +82,13 @@ int main(int argc, char** argv)
     for (int k = 0; k < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++k)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window.repaint();
+    PlotPaintCounter counter;
+    app.installEventFilter(&counter);
     const Timing update = timeRuns(repeats, [&](int k) {
         window.followCalculation(calculations[k % 2]);
         window.repaint();
     });
+    const int plotPaintsPerUpdate = counter.paints / repeats;
 
     const Timing repaint = timeRuns(repeats, [&](int) { window.repaint(); });
 
@@ -81,6 +100,7 @@ int main(int argc, char** argv)
                 update.fastest, window.width(), window.height());
     std::printf("repaint alone:            median %6.2f ms, fastest %6.2f ms\n", repaint.median,
                 repaint.fastest);
+    std::printf("plot views painted per update: %d\n", plotPaintsPerUpdate);
 
     // Every shape, two tint pairs in turn (one above 78.5 %), so that each run
     // rasterises anew; the first run of a shape loads FFTW and plans its
