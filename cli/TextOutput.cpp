@@ -95,7 +95,7 @@ void TextOutput::registrationLines(const RegistrationFigures& r)
     // Tints have no window average to rank.
     if (m_form == RowForm::Plates)
         subLine(Figure::MidpointRank, QString::number(r.midpointRank));
-    m_sink << QStringLiteral("With a normal register error of %1 %2 at %3 %4:\n")
+    m_sink << QStringLiteral("With a normal register error σ of %1 %2 at %3 %4:\n")
                   .arg(r.request.sigmaMicrometres)
                   .arg(unit(Figure::Sigma))
                   .arg(r.request.rulingLpi)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The name of every figure Tessellon reports, in one place: a label for
-// people (the text output, window captions) and a key for machines (CSV
-// columns, JSON keys).  Keys are part of the output format that scripts read,
+// people (the text output, the registration window's captions, what it copies
+// and prints) and a key for machines (CSV columns, JSON keys, the figure
+// column of the registration window's CSV).  Keys are part of the output format that scripts read,
 // so a key, once published, does not change; labels may be reworded.
 namespace model {
 
@@ -34,6 +35,12 @@ enum class Figure {
     P75,
     P95,
     MidpointRank, // the percentile at which the main window's average lies
+    // The percentile at which the midpoint of the map's extremes lies: the
+    // rank the registration window gives for tints typed into it, which have
+    // no main window average.
+    ExtremesMidpointRank,
+    // The midpoint of the map's extremes, which that rank places.
+    ExtremesMidpoint,
     // The registration analysis under a normal register error.
     GaussianMean,
     GaussianP5,

@@ -1,6 +1,7 @@
 #include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
 #include "model/DotShape.h"
+#include "model/FigureNames.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,8 @@ private slots:
     void savesReport_data();
     void savesReport();
     void copiesFigures();
+    void mnemonicsReachTheirControls_data();
+    void mnemonicsReachTheirControls();
     void contextMenuCopiesFigures();
     void messagesReadOnLightAndDark_data();
     void messagesReadOnLightAndDark();
@@ -412,21 +417,26 @@ void TestRegistrationWindow::savesCsv()
                  });
     QVERIFY(clean);
     QVERIFY(records.size() > 20);
-    QCOMPARE(records.front(), (std::vector<std::string>{"figure", "value"}));
-    // Every figure row up to the blank line holds a name and a value, names
-    // with commas among them.
+    QCOMPARE(records.front(), (std::vector<std::string>{"figure", "value", "unit"}));
+    // Every figure row up to the blank line holds a key, a value and a unit;
+    // the keys are the ones tessellon-calc's columns carry.
+    std::set<std::string> keys;
+    for (int i = 0; i < model::FigureCount; ++i)
+        keys.insert(model::figureName(model::Figure(i)).key);
     std::map<std::string, std::string> figures;
     std::size_t row = 1;
     for (; row < records.size() && records[row] != std::vector<std::string>{""}; ++row) {
-        QCOMPARE(records[row].size(), std::size_t(2));
+        QCOMPARE(records[row].size(), std::size_t(3));
+        QVERIFY2(keys.count(records[row][0]), records[row][0].c_str());
         figures[records[row][0]] = records[row][1];
     }
     QCOMPARE(figures.size(), std::size_t(19));
-    QCOMPARE(figures["dot shape"], "simple-dot");
-    QCOMPARE(figures["expected coverage, mean (%)"], "85.000000");
-    QVERIFY(QString::fromStdString(figures["average, midpoint (%)"]).startsWith(QStringLiteral("83.71")));
-    QCOMPARE(figures["percentile of the average"], "45.000000");
-    QCOMPARE(figures["screen ruling (lpi)"], "150.000000");
+    QCOMPARE(figures["shape"], "simple-dot");
+    QCOMPARE(figures["random_mean"], "85.000000");
+    QVERIFY(QString::fromStdString(figures["average"]).startsWith(QStringLiteral("83.71")));
+    QCOMPARE(figures["midpoint_rank"], "45.000000");
+    QCOMPARE(figures["ruling"], "150.000000");
+    QCOMPARE(records[row - 1], (std::vector<std::string>{"gaussian_p95", records[row - 1][1], "%"}));
 
     // The map: a header of 512 offsets across, then one row per offset down;
     // dot-on-dot first, the centred position in the middle.
@@ -708,6 +718,53 @@ void TestRegistrationWindow::savesReport()
     }
 }
 
+void TestRegistrationWindow::mnemonicsReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused"); // the control that takes the focus, or
+    QTest::addColumn<QString>("saved");   // the extension of the file it saves
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << "RulingEdit"
+                           << "";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "SigmaEdit"
+                           << "";
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << "ShapeCombo"
+                           << "";
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << "Tint1Edit"
+                           << "";
+    QTest::newRow("Alt+2") << int(Qt::Key_2) << "Tint2Edit"
+                           << "";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << ""
+                           << "pdf";
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << ""
+                           << "png";
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << ""
+                           << "csv";
+}
+
+// Each Alt key of the window reaches one control: none is shared, so none
+// only moves the focus where it should act.
+void TestRegistrationWindow::mnemonicsReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    QWidget* window = QApplication::activeWindow();
+    QVERIFY(window);
+    if (!saved.isEmpty())
+        m_files->answers << dir.filePath(QStringLiteral("saved"));
+    QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
+    if (saved.isEmpty()) {
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        QVERIFY(m_files->asked.isEmpty());
+    } else {
+        QTRY_COMPARE(m_files->asked.size(), 1);
+        QTRY_VERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("saved.") + saved)));
+    }
+}
+
 void TestRegistrationWindow::copiesFigures()
 {
     QVERIFY(openWithCtrlR());
@@ -718,8 +775,17 @@ void TestRegistrationWindow::copiesFigures()
     QCOMPARE(lines.first(), QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
-    for (const QString& line : lines)
+    // Every name is the figure's label as tessellon-calc's text form prints
+    // it (a unit other than % after it).
+    QSet<QString> labels;
+    for (int i = 0; i < model::FigureCount; ++i)
+        labels.insert(QString::fromUtf8(model::figureName(model::Figure(i)).label));
+    for (const QString& line : lines) {
         QCOMPARE(line.count(QLatin1Char('\t')), 1);
+        const QString name =
+            line.section(QLatin1Char('\t'), 0, 0).remove(QRegularExpression(QStringLiteral(" \\(µm\\)$")));
+        QVERIFY2(labels.contains(name), qPrintable(name));
+    }
 
     // In a field Ctrl+C copies the field's selection, as anywhere else.
     replaceText(input("RulingEdit"), QStringLiteral("133"));
@@ -1129,9 +1195,11 @@ void TestRegistrationWindow::filesSayShapeAndTints()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    for (const char* line : {"\ndot shape,round\n", "\ntint 1 (%),85.000000\n", "\ntint 2 (%),70.000000\n"})
+    for (const char* line : {"\nshape,round,\n", "\ntint1,85.000000,%\n", "\ntint2,70.000000,%\n"})
         QVERIFY2(text.contains(QLatin1String(line)), line);
-    QVERIFY(!text.contains(QStringLiteral("effective coverage")));
+    QVERIFY(!text.contains(QStringLiteral("effective1")));
+    QVERIFY(!text.contains(QStringLiteral("\naverage,")));
+    QVERIFY(text.contains(QStringLiteral("\nextremes_midpoint_rank,")));
 }
 
 QTEST_MAIN(TestRegistrationWindow)

@@ -7,6 +7,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/gui/FileDialogs.h"
 #include "ui/Contrast.h"
+#include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
@@ -56,6 +57,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     , m_settings(ui::loadRegistrationSettings())
 {
     m_ui->setupUi(this);
+    captionFigures();
     m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
     m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
     for (const model::DotShape shape : model::dotShapes())
@@ -328,6 +330,26 @@ void RegistrationWindow::analyse()
     showFigures();
 }
 
+void RegistrationWindow::captionFigures()
+{
+    using model::Figure;
+    const std::pair<QLabel*, Figure> captions[] = {
+        {m_ui->ExpectedCaptionLbl, Figure::RandomMean},
+        {m_ui->P5CaptionLbl, Figure::P5},
+        {m_ui->P25CaptionLbl, Figure::P25},
+        {m_ui->MedianCaptionLbl, Figure::Median},
+        {m_ui->P75CaptionLbl, Figure::P75},
+        {m_ui->P95CaptionLbl, Figure::P95},
+        {m_ui->MidpointRankCaptionLbl, Figure::MidpointRank},
+        {m_ui->SigmaMeanCaptionLbl, Figure::GaussianMean},
+        {m_ui->SigmaP5CaptionLbl, Figure::GaussianP5},
+        {m_ui->SigmaP95CaptionLbl, Figure::GaussianP95},
+        {m_ui->CellCaptionLbl, Figure::Cell},
+    };
+    for (const auto& [caption, figure] : captions)
+        caption->setText(ui::figureCaption(figure));
+}
+
 void RegistrationWindow::showFigures()
 {
     const model::RegistrationAnalysis& a = *m_analysis;
@@ -351,8 +373,8 @@ void RegistrationWindow::showFigures()
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
     m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
-    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped ? tr("Midpoint of the extremes at percentile:")
-                                                       : tr("Main window's \"Average\" at percentile:"));
+    m_ui->MidpointRankCaptionLbl->setText(
+        ui::figureCaption(m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank));
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));

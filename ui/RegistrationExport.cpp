@@ -1,5 +1,6 @@
 #include "ui/RegistrationExport.h"
 
+#include "model/FigureNames.h"
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
 
@@ -46,31 +47,38 @@ QString registrationCsv(const RegistrationRecord& record)
     QString text;
     const int n = a.gridSize;
     text.reserve(64 * 40 + n * n * 9);
-    const std::pair<const char*, double> figures[]{
-        {record.tintsTyped ? "tint 1 (%)" : "effective coverage 1 (%)", tint1},
-        {record.tintsTyped ? "tint 2 (%)" : "effective coverage 2 (%)", tint2},
-        {"minimum (%)", c.minimum},
-        {"average, midpoint (%)", c.average},
-        {"maximum (%)", c.maximum},
-        {"screen ruling (lpi)", record.settings.rulingLpi},
-        {"register error sigma (um)", record.settings.sigmaMicrometres},
-        {"cell (um)", a.cellMicrometres},
-        {"expected coverage, mean (%)", a.exactMean},
-        {"5th percentile (%)", a.p5},
-        {"25th percentile (%)", a.p25},
-        {"median (%)", a.median},
-        {"75th percentile (%)", a.p75},
-        {"95th percentile (%)", a.p95},
-        {"percentile of the average", double(a.midpointRank)},
-        {"mean with sigma (%)", a.gaussianMean},
-        {"5th percentile with sigma (%)", a.gaussianP5},
-        {"95th percentile with sigma (%)", a.gaussianP95},
+    using model::Figure;
+    const bool typed = record.tintsTyped;
+    const std::pair<Figure, double> figures[]{
+        {typed ? Figure::Tint1 : Figure::Effective1, tint1},
+        {typed ? Figure::Tint2 : Figure::Effective2, tint2},
+        {Figure::Minimum, c.minimum},
+        {typed ? Figure::ExtremesMidpoint : Figure::Average, c.average},
+        {Figure::Maximum, c.maximum},
+        {Figure::Ruling, record.settings.rulingLpi},
+        {Figure::Sigma, record.settings.sigmaMicrometres},
+        {Figure::Cell, a.cellMicrometres},
+        {Figure::RandomMean, a.exactMean},
+        {Figure::P5, a.p5},
+        {Figure::P25, a.p25},
+        {Figure::Median, a.median},
+        {Figure::P75, a.p75},
+        {Figure::P95, a.p95},
+        {typed ? Figure::ExtremesMidpointRank : Figure::MidpointRank, double(a.midpointRank)},
+        {Figure::GaussianMean, a.gaussianMean},
+        {Figure::GaussianP5, a.gaussianP5},
+        {Figure::GaussianP95, a.gaussianP95},
     };
-    text += QStringLiteral("figure,value\n");
-    text += QStringLiteral("dot shape,") + model::dotShapeName(a.shape) + QLatin1Char('\n');
-    for (const auto& [name, value] : figures) {
-        platform::appendCsvField(text, QString::fromLatin1(name), comma);
-        text += comma + csvNumber(value) + QLatin1Char('\n');
+    // Each figure under its key, as tessellon-calc's CSV columns and JSON keys
+    // name it, with its unit beside the value.
+    text += QStringLiteral("figure,value,unit\n");
+    text += QLatin1String(model::figureName(Figure::Shape).key) + comma + model::dotShapeName(a.shape) + comma
+            + QLatin1Char('\n');
+    for (const auto& [figure, value] : figures) {
+        const model::FigureName& name = model::figureName(figure);
+        text += QLatin1String(name.key) + comma + csvNumber(value) + comma;
+        platform::appendCsvField(text, QString::fromUtf8(name.unit), comma);
+        text += QLatin1Char('\n');
     }
 
     // The map: one row per offset down, one column per offset across, in micrometres.

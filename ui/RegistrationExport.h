@@ -50,8 +50,9 @@ struct FigureLine {
     QString value;
 };
 
-// The figures and the whole map as CSV: "figure,value" rows with a point as
-// the decimal separator, then the map with the offsets in micrometres.
+// The figures and the whole map as CSV: "figure,value,unit" rows, each figure
+// under its key in the table of figure names and with a point as the decimal
+// separator, then the map with the offsets in micrometres.
 QString registrationCsv(const RegistrationRecord& record);
 
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
