@@ -18,14 +18,31 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
 }
 
-# The sanitizer suite runs last, so that ctest's summary closes the output.
-echo "== Formatting (clang-format)"
-bash "$root/scripts/format-check.sh"
-echo "== Normal build"
-run_suite "$root/build/normal"
-echo "== Debian package (contents, lintian; install, run, purge only under CI=true or TESSELLON_PACKAGE_INSTALL=1)"
-bash "$root/scripts/package-check.sh"
-echo "== Fuzz targets (clang, 30 s each)"
-bash "$root/scripts/fuzz.sh" 30
-echo "== Sanitizer build (ASan + UBSan)"
-run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
+# Each stage reports its wall-clock and CPU time (its own and its children's,
+# user + system) as it ends, so that the cost of each stays visible.
+total_wall=0
+total_cpu=0
+stage() {
+    local title=$1 timing wall user sys cpu
+    shift
+    echo "== $title"
+    timing=$(mktemp)
+    TIMEFORMAT='%R %U %S'
+    { time "$@" 2>&1; } 2>"$timing"
+    read -r wall user sys <"$timing"
+    rm -f "$timing"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }')
+    wall=$(awk -v w="$wall" 'BEGIN { printf "%.0f", w }')
+    total_wall=$((total_wall + wall))
+    total_cpu=$((total_cpu + cpu))
+    echo "-- $title: $wall s wall, $cpu s CPU"
+}
+
+# The sanitizer suite runs last, so that ctest's summary comes at the end.
+stage "Formatting (clang-format)" bash "$root/scripts/format-check.sh"
+stage "Normal build" run_suite "$root/build/normal"
+stage "Debian package (contents, lintian; install, run, purge only under CI=true or TESSELLON_PACKAGE_INSTALL=1)" \
+    bash "$root/scripts/package-check.sh"
+stage "Fuzz targets (clang, 30 s each)" bash "$root/scripts/fuzz.sh" 30
+stage "Sanitizer build (ASan + UBSan)" run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
+echo "-- All stages: $total_wall s wall, $total_cpu s CPU"
