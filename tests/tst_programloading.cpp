@@ -23,8 +23,8 @@ void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries_data()
     QTest::addColumn<QString>("library");
     const QString window = QStringLiteral(TESSELLON_PATH);
     const QString calc = QStringLiteral(TESSELLON_CALC_PATH);
-    // Libraries the programs name themselves; one the window opens on first
-    // use (FFTW) is looked for along the same path.
+    // Libraries the programs name themselves.  The search path that would find
+    // these files is also the one FFTW is looked for on when the window opens it.
     QTest::newRow("window, JPEG") << window << QStringLiteral("libjpeg.so.62");
     QTest::newRow("window, Qt Core") << window << QStringLiteral("libQt6Core.so.6");
     QTest::newRow("window, C++ library") << window << QStringLiteral("libstdc++.so.6");
