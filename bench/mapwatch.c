@@ -11,6 +11,8 @@
  *   map_ms          exec() to that window's MapNotify
  *   paint_ms        exec() to the program's first drawing into that window (X Damage),
  *                   -1 if unseen
+ *   paint_cpu_ms    the program's CPU time (all threads) when that drawing was reported:
+ *                   everything it did to show its window painted, -1 if unseen
  *   hwm_kib         VmHWM, the peak resident set, read at the end of the idle period
  *   maxrss_kib      ru_maxrss from wait4(), the kernel's own peak at exit, a cross-check
  *   idle_cpu_ms     CPU time of all threads over the idle period, from the process CPU clock
@@ -67,6 +69,7 @@ struct Tracked {
     int pidChecked;   /* _NET_WM_PID was read once it was exposed */
     double mapAt, exposeAt, paintAt;
     double exposeCpu; /* the program's CPU time when the first Expose was read */
+    double paintCpu;  /* the same when its first drawing was reported */
 };
 
 struct Stamped {
@@ -175,7 +178,7 @@ static void watchWindow(Window window)
     if (tracked(window) || w.windowCount == MaxWindows)
         return;
     struct Tracked* t = &w.windows[w.windowCount++];
-    *t = (struct Tracked){.window = window, .mapAt = -1, .exposeAt = -1, .paintAt = -1};
+    *t = (struct Tracked){.window = window, .mapAt = -1, .exposeAt = -1, .paintAt = -1, .paintCpu = -1};
     XSelectInput(w.dpy, window, ExposureMask | StructureNotifyMask);
     if (w.damageEvent >= 0)
         XDamageCreate(w.dpy, window, XDamageReportNonEmpty);
@@ -224,6 +227,7 @@ static void handleEvent(const XEvent* event, double at)
         const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)event;
         if ((t = tracked(damage->drawable)) && t->mapAt >= 0 && t->paintAt < 0) {
             t->paintAt = at;
+            t->paintCpu = processCpuSeconds(w.cpuClock);
             note("first drawing into 0x%lx, %dx%d, at %.3f ms", t->window, damage->area.width,
                  damage->area.height, sinceStart(at));
         }
@@ -524,10 +528,11 @@ int main(int argc, char* argv[])
         snprintf(exitText, sizeof exitText, "%d", WEXITSTATUS(status));
     else
         snprintf(exitText, sizeof exitText, "sig%d", WIFSIGNALED(status) ? WTERMSIG(status) : signalled);
-    double exposeCpu = w.target->exposeCpu;
-    printf("startup_ms=%.3f startup_cpu_ms=%.3f map_ms=%.3f paint_ms=%.3f hwm_kib=%ld maxrss_kib=%ld idle_cpu_ms=%.3f "
-           "idle_stat_ms=%.0f exit=%s expose=%s\n",
-           sinceStart(w.target->exposeAt), exposeCpu < 0 ? -1.0 : exposeCpu * 1e3, sinceStart(w.target->mapAt), sinceStart(w.target->paintAt), hwm,
+    double exposeCpu = w.target->exposeCpu, paintCpu = w.target->paintCpu;
+    printf("startup_ms=%.3f startup_cpu_ms=%.3f map_ms=%.3f paint_ms=%.3f paint_cpu_ms=%.3f hwm_kib=%ld maxrss_kib=%ld "
+           "idle_cpu_ms=%.3f idle_stat_ms=%.0f exit=%s expose=%s\n",
+           sinceStart(w.target->exposeAt), exposeCpu < 0 ? -1.0 : exposeCpu * 1e3, sinceStart(w.target->mapAt),
+           sinceStart(w.target->paintAt), w.target->paintAt < 0 || paintCpu < 0 ? -1.0 : paintCpu * 1e3, hwm,
            usage.ru_maxrss, cpu0 < 0 || cpu1 < 0 ? -1.0 : (cpu1 - cpu0) * 1e3,
            stat0 < 0 || stat1 < 0 ? -1.0 : (stat1 - stat0) * 1e3, exitText,
            w.target->exposeMissed ? "missed" : "seen");

@@ -121,7 +121,7 @@ fields() { # fields LINE NAME...: the values of the named key=value fields, in t
 }
 
 results=$root/build/bench/startup-results.tsv
-printf 'pair\tprogram\tstartup_ms\tstartup_cpu_ms\tpaint_ms\thwm_kib\tidle_cpu_ms\tidle_stat_ms\tmaxrss_kib\texit\texpose\n' >"$results"
+printf 'pair\tprogram\tstartup_ms\tstartup_cpu_ms\tpaint_ms\tpaint_cpu_ms\thwm_kib\tidle_cpu_ms\tidle_stat_ms\tmaxrss_kib\texit\texpose\n' >"$results"
 
 measure() { # measure PAIR NAME EXECUTABLE
     local pair=$1 name=$2 executable=$3 line status=0
@@ -136,15 +136,15 @@ measure() { # measure PAIR NAME EXECUTABLE
         tail -n 20 "$work/program.log" >&2
         exit 1
     fi
-    local startup startup_cpu paint hwm cpu stat maxrss exit expose
-    read -r startup startup_cpu paint hwm cpu stat maxrss exit expose < <(fields "$line" startup_ms \
-        startup_cpu_ms paint_ms hwm_kib idle_cpu_ms idle_stat_ms maxrss_kib exit expose)
+    local startup startup_cpu paint paint_cpu hwm cpu stat maxrss exit expose
+    read -r startup startup_cpu paint paint_cpu hwm cpu stat maxrss exit expose < <(fields "$line" startup_ms \
+        startup_cpu_ms paint_ms paint_cpu_ms hwm_kib idle_cpu_ms idle_stat_ms maxrss_kib exit expose)
     if [ "$pair" != warm-up ]; then
-        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$pair" "$name" "$startup" "$startup_cpu" \
-            "$paint" "$hwm" "$cpu" "$stat" "$maxrss" "$exit" "$expose" >>"$results"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$pair" "$name" "$startup" "$startup_cpu" \
+            "$paint" "$paint_cpu" "$hwm" "$cpu" "$stat" "$maxrss" "$exit" "$expose" >>"$results"
     fi
-    printf '%8s  %-9s  window %7.1f ms (CPU %6.1f)  painted %7.1f ms  peak %6d KiB  idle CPU %5.2f ms%s\n' \
-        "$pair" "$name" "$startup" "$startup_cpu" "$paint" "$hwm" "$cpu" \
+    printf '%8s  %-9s  window %7.1f ms (CPU %6.1f)  painted %7.1f ms (CPU %6.1f)  peak %6d KiB  idle CPU %5.2f ms%s\n' \
+        "$pair" "$name" "$startup" "$startup_cpu" "$paint" "$paint_cpu" "$hwm" "$cpu" \
         "$([ "$exit" = 0 ] || echo "  exit $exit")$([ "$expose" = seen ] || echo "  (Expose $expose)")"
 }
 
@@ -210,6 +210,7 @@ printf '%-24s %-26s %-26s %-24s %s\n' "" baseline Tessellon "Tessellon/baseline"
 row "start-up, Expose (ms)" startup_ms '%.1f' 1.15
 row "  its CPU time (ms)" startup_cpu_ms '%.1f'
 row "first paint (ms)" paint_ms '%.1f'
+row "  its CPU time (ms)" paint_cpu_ms '%.1f'
 row "peak RSS, VmHWM (KiB)" hwm_kib '%.0f' 1.10
 row "idle CPU in ${idle} s (ms)" idle_cpu_ms '%.2f'
 row "  /proc stat ticks (ms)" idle_stat_ms '%.0f'
