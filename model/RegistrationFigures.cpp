@@ -378,18 +378,21 @@ double OffsetDomain::multiplicity(int i, int j) const
 
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
-                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage)
+                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
+                      bool mapAndProfiles)
 {
     const int n = domain.gridSize();
     const int half = domain.half();
     std::vector<double> uniform(values.size(), 0.0);
     domain.forEach([&](int i, int j, int index) { uniform[std::size_t(index)] = domain.multiplicity(i, j); });
 
-    result.map.resize(std::size_t(n) * std::size_t(n));
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                values[std::size_t(domain.foldedIndex(column, row))];
+    if (mapAndProfiles) {
+        result.map.resize(std::size_t(n) * std::size_t(n));
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
+                    values[std::size_t(domain.foldedIndex(column, row))];
+            }
         }
     }
 
@@ -444,6 +447,8 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
     result.gaussianP5 = withinMap(gaussian.p5);
     result.gaussianP95 = withinMap(gaussian.p95);
 
+    if (!mapAndProfiles)
+        return;
     result.axisProfile = profile(coverageAt, 0.5, result.cellMicrometres, false);
     result.diagonalProfile = profile(coverageAt, std::sqrt(0.5), result.cellMicrometres, true);
 }
