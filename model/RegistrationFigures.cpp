@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -20,6 +23,42 @@ constexpr int ProfileSamples = 201;
 constexpr double LocalGaussianLimit = 1.0 / 12.0;
 constexpr double LocalGaussianReach = 6.0; // standard deviations
 constexpr int LocalGaussianSteps = 128;    // grid steps over that reach
+
+// The indices 0..count-1 ordered by key(index), equal keys by index: what
+// sorting the pairs (key, index) gives, by a radix sort on the keys' bits.
+// For the tens of thousands of values of a map it is several times faster
+// than comparing them, which was most of an analysis.  Only the bytes in
+// which the keys differ take a pass; the sign and exponent bytes of
+// coverages from 0 to 100 mostly do not.
+template <typename Key>
+std::vector<int> ascendingOrder(std::size_t count, Key key)
+{
+    std::vector<std::uint64_t> bits(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double value = key(k) + 0.0; // -0 as +0: they are equal
+        std::uint64_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        // Negative numbers in reverse, all of them below the positive ones.
+        bits[k] = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+    }
+    std::vector<int> order(count);
+    std::vector<int> next(count);
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = int(k);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t starts[257] = {};
+        for (const std::uint64_t b : bits)
+            ++starts[((b >> shift) & 0xff) + 1];
+        if (std::find(std::begin(starts) + 1, std::end(starts), count) != std::end(starts))
+            continue; // every key has the same byte here
+        for (int digit = 0; digit < 256; ++digit)
+            starts[digit + 1] += starts[digit];
+        for (const int index : order)
+            next[starts[(bits[std::size_t(index)] >> shift) & 0xff]++] = index;
+        order.swap(next);
+    }
+    return order;
+}
 
 // A distribution of coverages over offsets: its mean, extremes, quantiles
 // and cumulative fractions.
@@ -140,8 +179,11 @@ public:
                 m_events.push_back({values[k], 0, int(k)});
             }
         }
-        std::sort(m_events.begin(), m_events.end(),
-                  [](const Event& a, const Event& b) { return a.at < b.at; });
+        std::vector<Event> ordered;
+        ordered.reserve(m_events.size());
+        for (const int k : ascendingOrder(m_events.size(), [this](std::size_t k) { return m_events[k].at; }))
+            ordered.push_back(m_events[std::size_t(k)]);
+        m_events.swap(ordered);
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         m_minimum = *low;
         m_maximum = *high;
@@ -259,15 +301,7 @@ private:
 
 std::vector<int> sortedOrder(const std::vector<double>& values)
 {
-    // Sorting the values with their indices beside them keeps the comparisons in cache.
-    std::vector<std::pair<double, int>> keyed(values.size());
-    for (std::size_t k = 0; k < values.size(); ++k)
-        keyed[k] = {values[k], int(k)};
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> order(values.size());
-    for (std::size_t k = 0; k < keyed.size(); ++k)
-        order[k] = keyed[k].second;
-    return order;
+    return ascendingOrder(values.size(), [&values](std::size_t k) { return values[k]; });
 }
 
 // The register error's weight at x cells from dot-on-dot along one axis, the
