@@ -1,6 +1,7 @@
 #include "model/RegistrationFigures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,29 +34,48 @@ constexpr int LocalGaussianSteps = 128;    // grid steps over that reach
 template <typename Key>
 std::vector<int> ascendingOrder(std::size_t count, Key key)
 {
-    std::vector<std::uint64_t> bits(count);
+    struct Item {
+        std::uint64_t bits;
+        int index;
+    };
+    // Kept from one sort to the next on the same thread (fresh memory costs
+    // more than the sorting), but not after an unusually large map.
+    thread_local std::vector<Item> items;
+    thread_local std::vector<Item> next;
+    constexpr std::size_t KeptItems = std::size_t(1) << 18;
+    items.resize(count);
+    next.resize(count);
+    // Every pass's counts in one go over the keys.
+    std::vector<std::array<std::size_t, 257>> starts(8);
+    for (auto& digitStarts : starts)
+        digitStarts.fill(0);
     for (std::size_t k = 0; k < count; ++k) {
         const double value = key(k) + 0.0; // -0 as +0: they are equal
         std::uint64_t b = 0;
         std::memcpy(&b, &value, sizeof b);
         // Negative numbers in reverse, all of them below the positive ones.
-        bits[k] = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+        b = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+        items[k] = {b, int(k)};
+        for (int pass = 0; pass < 8; ++pass)
+            ++starts[std::size_t(pass)][((b >> (8 * pass)) & 0xff) + 1];
     }
-    std::vector<int> order(count);
-    std::vector<int> next(count);
-    for (std::size_t k = 0; k < count; ++k)
-        order[k] = int(k);
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::size_t starts[257] = {};
-        for (const std::uint64_t b : bits)
-            ++starts[((b >> shift) & 0xff) + 1];
-        if (std::find(std::begin(starts) + 1, std::end(starts), count) != std::end(starts))
+    for (int pass = 0; pass < 8; ++pass) {
+        std::array<std::size_t, 257>& digitStarts = starts[std::size_t(pass)];
+        if (std::find(digitStarts.begin() + 1, digitStarts.end(), count) != digitStarts.end())
             continue; // every key has the same byte here
         for (int digit = 0; digit < 256; ++digit)
-            starts[digit + 1] += starts[digit];
-        for (const int index : order)
-            next[starts[(bits[std::size_t(index)] >> shift) & 0xff]++] = index;
-        order.swap(next);
+            digitStarts[std::size_t(digit) + 1] += digitStarts[std::size_t(digit)];
+        const int shift = 8 * pass;
+        for (const Item& item : items)
+            next[digitStarts[(item.bits >> shift) & 0xff]++] = item;
+        items.swap(next);
+    }
+    std::vector<int> order(count);
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = items[k].index;
+    if (count > KeptItems) {
+        std::vector<Item>().swap(items);
+        std::vector<Item>().swap(next);
     }
     return order;
 }
@@ -157,6 +177,7 @@ private:
 class SpreadEvents {
 public:
     static constexpr double NegligibleWidth = 1e-9;
+    static constexpr std::size_t RadixSortedEvents = std::size_t(1) << 16;
 
     struct Event {
         double at;
@@ -179,11 +200,21 @@ public:
                 m_events.push_back({values[k], 0, int(k)});
             }
         }
-        std::vector<Event> ordered;
-        ordered.reserve(m_events.size());
-        for (const int k : ascendingOrder(m_events.size(), [this](std::size_t k) { return m_events[k].at; }))
-            ordered.push_back(m_events[std::size_t(k)]);
-        m_events.swap(ordered);
+        // The radix sort wants two arrays of (key, index) and a copy of the
+        // events besides: for the few tens of thousands of events of a
+        // coarse map it is much the faster, for the window's map the extra
+        // memory, fresh for every analysis, costs more than it saves.
+        if (m_events.size() <= RadixSortedEvents) {
+            std::vector<Event> ordered;
+            ordered.reserve(m_events.size());
+            for (const int k :
+                 ascendingOrder(m_events.size(), [this](std::size_t k) { return m_events[k].at; }))
+                ordered.push_back(m_events[std::size_t(k)]);
+            m_events.swap(ordered);
+        } else {
+            std::sort(m_events.begin(), m_events.end(),
+                      [](const Event& a, const Event& b) { return a.at < b.at; });
+        }
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         m_minimum = *low;
         m_maximum = *high;
