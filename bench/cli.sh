@@ -4,33 +4,46 @@
 # `tessellon-calc --batch` (extended-precision figures, grey levels, notes) and
 # by bench/coverage.awk (the three figures in double), in alternating runs.  It
 # prints rows per second for both (wall clock and CPU), their ratio, and how
-# many rows' three figures differ between the two.  It reports figures and
-# passes or fails nothing.
+# many rows' three figures differ between the two.  Beside that plain batch it
+# runs `tessellon-calc --registration --batch` on fewer random rows of
+# distinct plates (fixed seed), once a round for each dot shape asked for, and
+# prints their rows per second and milliseconds a row.  It reports figures
+# and passes or fails nothing.
 #
-#   bash bench/cli.sh [-n ROUNDS] [-r ROWS] [-p] [path/to/tessellon-calc]
+#   bash bench/cli.sh [-n ROUNDS] [-r ROWS] [-g ROWS] [-s SHAPES] [-p] [path/to/tessellon-calc]
 #
-# -p adds a perf profile of one tessellon-calc run (when perf is installed).
+# -g: registration rows (default 5000; 0 leaves them out); -s: the shapes,
+# separated by blanks (default "simple-dot round").  -p adds a perf profile
+# of one plain and one registration run (when perf is installed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 rounds=5
 rows=1000000
+registrationRows=5000
+shapes="simple-dot round"
 profile=
 usage() {
-    echo "usage: bash bench/cli.sh [-n ROUNDS] [-r ROWS] [-p] [path/to/tessellon-calc]" >&2
+    echo "usage: bash bench/cli.sh [-n ROUNDS] [-r ROWS] [-g ROWS] [-s SHAPES] [-p] [path/to/tessellon-calc]" >&2
     exit 2
 }
-while getopts "n:r:ph" option; do
+while getopts "n:r:g:s:ph" option; do
     case $option in
     n) rounds=$OPTARG ;;
     r) rows=$OPTARG ;;
+    g) registrationRows=$OPTARG ;;
+    s) shapes=$OPTARG ;;
     p) profile=yes ;;
     *) usage ;;
     esac
 done
 shift $((OPTIND - 1))
 [ $# -le 1 ] || usage
-[[ $rounds =~ ^[1-9][0-9]*$ && $rows =~ ^[1-9][0-9]*$ ]] || usage
+[[ $rounds =~ ^[1-9][0-9]*$ && $rows =~ ^[1-9][0-9]*$ && $registrationRows =~ ^[0-9]+$ ]] || usage
+[ "$registrationRows" -eq 0 ] && shapes=""
+for shape in $shapes; do
+    [[ $shape =~ ^[a-z-]+$ ]] || usage
+done
 
 . "$root/scripts/deps.sh"
 tessellon_install_deps mawk
@@ -57,6 +70,16 @@ mawk -v n="$rows" 'BEGIN {
         printf "%.1f,%.1f,%.2f,%.1f\n", rand() * 80, rand() * 36, rand() * 80, rand() * 36
 }' >"$input"
 echo "Input: $rows rows, $(du -h "$input" | cut -f1)"
+# Distinct plates for the registration analysis: densities 0 to 60 and dot
+# gains 0 to 20 with one or two decimals, so no two rows share a raster.
+registrationInput=$work/registration.csv
+mawk -v n="$registrationRows" 'BEGIN {
+    srand(17)
+    print "density1,dotgain1,density2,dotgain2"
+    for (i = 0; i < n; i++)
+        printf "%.2f,%.1f,%.2f,%.1f\n", rand() * 60, rand() * 20, rand() * 60, rand() * 20
+}' >"$registrationInput"
+[ -n "$shapes" ] && echo "Registration input: $registrationRows rows; shapes: $shapes"
 
 # The same three figures from both, row by row.
 "$program" --batch "$input" | cut -d, -f7-9 >"$work/calc.txt" || true
@@ -75,6 +98,9 @@ measure() { # measure NAME COMMAND...: appends "name wall cpu" to the results
 for round in $(seq "$rounds"); do
     measure tessellon-calc "$program" --batch "$input"
     measure mawk mawk -f "$root/bench/coverage.awk" "$input"
+    for shape in $shapes; do
+        measure "$shape" "$program" --registration --shape "$shape" --batch "$registrationInput"
+    done
 done
 
 median() { # median NAME COLUMN
@@ -95,12 +121,32 @@ printf 'tessellon-calc / mawk, rows per second: %.2f (wall), %.2f (CPU)\n' \
     "$(mawk -v a="$(median mawk 3)" -v b="$(median tessellon-calc 3)" 'BEGIN { print a / b }')"
 echo "Rows whose minimum, average or maximum text differs (extended vs double): $differing"
 
+if [ -n "$shapes" ]; then
+    echo "tessellon-calc --registration, $registrationRows rows, on $(nproc) cores, medians:"
+    printf '%-16s %12s %12s %16s %16s %12s\n' "shape" "wall s" "CPU s" "rows/s (wall)" "rows/s (CPU)" "ms/row"
+    for shape in $shapes; do
+        wall=$(median "$shape" 2)
+        cpu=$(median "$shape" 3)
+        printf '%-16s %12.3f %12.3f %16.0f %16.0f %12.3f\n' "$shape" "$wall" "$cpu" \
+            "$(mawk -v r="$registrationRows" -v t="$wall" 'BEGIN { print r / t }')" \
+            "$(mawk -v r="$registrationRows" -v t="$cpu" 'BEGIN { print r / t }')" \
+            "$(mawk -v r="$registrationRows" -v t="$wall" 'BEGIN { print 1000 * t / r }')"
+    done
+fi
+
 if [ -n "$profile" ]; then
     if command -v perf >/dev/null; then
         echo "Where tessellon-calc's time goes (perf, self time by library and function):"
         perf record -q -o "$work/perf.data" "$program" --batch "$input" >/dev/null 2>&1
         perf report -i "$work/perf.data" --stdio --no-children --sort dso,sym 2>/dev/null |
             grep -E '^ +[0-9]' | head -n 25
+        for shape in $shapes; do
+            echo "Where --registration --shape $shape spends its time:"
+            perf record -q -o "$work/perf.data" "$program" --registration --shape "$shape" \
+                --batch "$registrationInput" >/dev/null 2>&1
+            perf report -i "$work/perf.data" --stdio --no-children --sort dso,sym 2>/dev/null |
+                grep -E '^ +[0-9]' | head -n 15
+        done
     else
         echo "perf is not installed: no profile."
     fi

@@ -2,6 +2,7 @@
 
 #include "cli/CsvReader.h"
 #include "cli/OutputSink.h"
+#include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
 
 #include <QStringDecoder>
@@ -173,6 +174,155 @@ RowOutcome calculate(const QStringList& inputs, const RowSettings& settings)
     return calculateRow(inputs[0], inputs[1], inputs[2], inputs[3], settings.separators, request);
 }
 
+// Each row computed on the reading thread as soon as it is read.
+class RowsInTurn {
+public:
+    explicit RowsInTurn(const RowSettings& settings)
+        : m_settings(settings)
+    {
+    }
+
+    // `deliver` writes the row out; false stops the batch.
+    template <typename Deliver>
+    void add(OutputRow& row, bool computed, const Deliver& deliver)
+    {
+        if (!computed)
+            row.outcome = calculate(row.inputs, m_settings);
+        deliver(row);
+    }
+    template <typename Deliver>
+    void flush(const Deliver&)
+    {
+    }
+    // The next row's fields may go into the same strings.
+    static bool reusesRows() { return true; }
+
+private:
+    const RowSettings& m_settings;
+};
+
+// Rows computed on worker threads, one a core, and written in input order.
+// At most a few rows a worker wait to be written, so memory stays flat
+// however long the batch.
+class RowsInParallel {
+public:
+    RowsInParallel(const RowSettings& settings, int workers)
+        : m_pipeline(workers, [&settings](const QStringList& inputs) { return calculate(inputs, settings); })
+        , m_window(std::size_t(workers) * RowsPerWorker)
+    {
+    }
+
+    template <typename Deliver>
+    void add(OutputRow& row, bool computed, const Deliver& deliver)
+    {
+        m_pipeline.submit(std::move(row), computed);
+        // The rows done so far go out now; a full window waits for the oldest.
+        while (!m_pipeline.empty() && (m_pipeline.frontDone() || m_pipeline.pending() >= m_window)) {
+            if (!deliver(m_pipeline.takeFront())) {
+                m_pipeline.discard();
+                return;
+            }
+        }
+    }
+    // Everything submitted goes out before the batch waits for more input.
+    template <typename Deliver>
+    void flush(const Deliver& deliver)
+    {
+        while (!m_pipeline.empty()) {
+            if (!deliver(m_pipeline.takeFront())) {
+                m_pipeline.discard();
+                return;
+            }
+        }
+    }
+    static bool reusesRows() { return false; }
+
+private:
+    static constexpr std::size_t RowsPerWorker = 8;
+    RowPipeline m_pipeline;
+    std::size_t m_window;
+};
+
+template <typename Rows>
+BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, OutputSink& sink,
+                     const RowSettings& settings, const ProgressCallback& progress)
+{
+    BatchSummary summary;
+    // A header goes out now: a reader on the other end may wait for it, and a
+    // stream that fails already fails before any input is read.
+    if (!sink.endRow()) {
+        summary.writeError = sink.error();
+        return summary;
+    }
+
+    CsvRowReader reader(settings.fieldSeparator);
+    const RowLayout layout = rowLayout(settings);
+    FieldDecoder decoder;
+    bool firstRecord = true;
+    OutputRow output;
+    const auto deliver = [&](const OutputRow& row) {
+        if (summary.writeError != 0)
+            return false;
+        ++summary.rows;
+        if (row.outcome.failed())
+            ++summary.failedRows;
+        writer.write(row);
+        if (!sink.endRow()) {
+            summary.writeError = sink.error();
+            reader.stop(); // nothing more can be answered
+        }
+        if (progress)
+            progress(summary);
+        return summary.writeError == 0;
+    };
+    const CsvRowHandler onRow = [&](const CsvRow& row) {
+        if (row.problem == CsvRow::Problem::None && row.fields.size() == 1 && row.fields.front().empty())
+            return; // an empty line
+        if (!Rows::reusesRows())
+            output = OutputRow();
+        output.line = row.line;
+        const qsizetype count = qsizetype(qMin<size_t>(row.fields.size(), layout.most));
+        output.inputs.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            decoder.assign(output.inputs[i], row.fields[size_t(i)]);
+        const bool header =
+            firstRecord && row.problem == CsvRow::Problem::None && decoder.isHeader(row.fields);
+        firstRecord = false;
+        if (header)
+            return;
+
+        output.outcome = RowOutcome();
+        const QString problem = problemMessage(row, settings);
+        if (!problem.isEmpty())
+            output.outcome.error = problem;
+        rows.add(output, !problem.isEmpty(), deliver);
+    };
+
+    LeadingMarkFilter mark;
+    const auto toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
+    char buffer[64 * 1024];
+    while (!reader.stopped()) {
+        // The next read may wait: whoever sent the rows so far gets their answers first.
+        rows.flush(deliver);
+        if (reader.stopped())
+            break;
+        const std::ptrdiff_t count = read(buffer, sizeof buffer);
+        if (count < 0) {
+            summary.readError = errno != 0 ? errno : EIO;
+            break;
+        }
+        if (count == 0)
+            break;
+        mark.feed(std::string_view(buffer, std::size_t(count)), toReader);
+    }
+    if (!reader.stopped()) {
+        mark.finish(toReader);
+        reader.finish(onRow);
+    }
+    rows.flush(deliver);
+    return summary;
+}
+
 } // namespace
 
 int exitStatus(const BatchSummary& summary)
@@ -196,68 +346,15 @@ InputRead readDescriptor(int fd)
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
                       const ProgressCallback& progress)
 {
-    BatchSummary summary;
-    // A header goes out now: a reader on the other end may wait for it, and a
-    // stream that fails already fails before any input is read.
-    if (!sink.endRow()) {
-        summary.writeError = sink.error();
-        return summary;
+    // A plain row costs less than handing it to another thread; the
+    // registration analysis costs a thousand times more.
+    const int workers = settings.workers > 0 ? settings.workers : RowPipeline::usefulWorkers();
+    if (settings.registration && workers > 1) {
+        RowsInParallel rows(settings, workers);
+        return runRows(rows, read, writer, sink, settings, progress);
     }
-
-    CsvRowReader reader(settings.fieldSeparator);
-    const RowLayout layout = rowLayout(settings);
-    FieldDecoder decoder;
-    bool firstRecord = true;
-    OutputRow output;
-    const CsvRowHandler onRow = [&](const CsvRow& row) {
-        if (row.problem == CsvRow::Problem::None && row.fields.size() == 1 && row.fields.front().empty())
-            return; // an empty line
-        output.line = row.line;
-        const qsizetype count = qsizetype(qMin<size_t>(row.fields.size(), layout.most));
-        output.inputs.resize(count);
-        for (qsizetype i = 0; i < count; ++i)
-            decoder.assign(output.inputs[i], row.fields[size_t(i)]);
-        const bool header =
-            firstRecord && row.problem == CsvRow::Problem::None && decoder.isHeader(row.fields);
-        firstRecord = false;
-        if (header)
-            return;
-
-        ++summary.rows;
-        output.outcome = RowOutcome();
-        if (const QString problem = problemMessage(row, settings); !problem.isEmpty())
-            output.outcome.error = problem;
-        else
-            output.outcome = calculate(output.inputs, settings);
-        if (output.outcome.failed())
-            ++summary.failedRows;
-        writer.write(output);
-        if (!sink.endRow()) {
-            summary.writeError = sink.error();
-            reader.stop(); // nothing more can be answered
-        }
-        if (progress)
-            progress(summary);
-    };
-
-    LeadingMarkFilter mark;
-    const auto toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
-    char buffer[64 * 1024];
-    while (!reader.stopped()) {
-        const std::ptrdiff_t count = read(buffer, sizeof buffer);
-        if (count < 0) {
-            summary.readError = errno != 0 ? errno : EIO;
-            break;
-        }
-        if (count == 0)
-            break;
-        mark.feed(std::string_view(buffer, std::size_t(count)), toReader);
-    }
-    if (!reader.stopped()) {
-        mark.finish(toReader);
-        reader.finish(onRow);
-    }
-    return summary;
+    RowsInTurn rows(settings);
+    return runRows(rows, read, writer, sink, settings, progress);
 }
 
 } // namespace cli

@@ -18,6 +18,8 @@ struct RowSettings {
     char fieldSeparator = ',';
     std::optional<RegistrationRequest> registration; // always there for RowForm::Tints
     RowForm form = RowForm::Plates;
+    // Threads computing registration rows side by side; 0: one per core.
+    int workers = 0;
 };
 
 struct BatchSummary {
@@ -54,6 +56,10 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // no known shape is written with its error and counts as failed.  An empty
 // shape field is the settings' shape.  What the writer has begun with goes
 // out before any input is read; the batch stops at the first write that fails.
+// With the registration analysis the rows are computed on several threads;
+// they are still written in input order, each as soon as it and every row
+// before it are done, and every row read is answered before the batch waits
+// for more input.
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
                       const ProgressCallback& progress = {});
 

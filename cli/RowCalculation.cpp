@@ -139,23 +139,34 @@ double printedTint(double effective)
     return std::min(effective, 100.0);
 }
 
+// What the analysis takes from the request: the figures at the request's
+// grid, without the map and the profiles, which no output shows.
+model::RegistrationRequest analysisRequest(const RegistrationRequest& request, double tint1, double tint2)
+{
+    model::RegistrationRequest analysis;
+    analysis.shape = request.shape;
+    analysis.tint1 = tint1;
+    analysis.tint2 = tint2;
+    analysis.rulingLpi = request.rulingLpi;
+    analysis.sigmaMicrometres = request.sigmaMicrometres;
+    analysis.gridSize = request.gridSize;
+    analysis.mapAndProfiles = false;
+    return analysis;
+}
+
 template <typename Text>
 RegistrationFigures analysePlates(const model::CoverageResult& result, const RegistrationRequest& request,
                                   const Text& text)
 {
-    // Round dots keep the window's own closed form, digit for digit.
-    if (request.shape == model::DotShape::SimpleDot)
-        return figuresOf(model::analyseRegistration(result.effective1, result.effective2, result.average,
-                                                    request.rulingLpi, request.sigmaMicrometres),
-                         request, text);
-    model::RegistrationRequest analysis;
-    analysis.shape = request.shape;
-    analysis.tint1 = printedTint(result.effective1);
-    analysis.tint2 = printedTint(result.effective2);
+    // Round dots take the window's closed form on its coverages, which are
+    // capped at the point where the dots touch.
+    const bool round = request.shape == model::DotShape::SimpleDot;
+    const auto tint = [round](double effective) {
+        return round ? std::min(printedTint(effective), model::CoverageLimit) : printedTint(effective);
+    };
+    model::RegistrationRequest analysis =
+        analysisRequest(request, tint(result.effective1), tint(result.effective2));
     analysis.mainWindowAverage = result.average;
-    analysis.rulingLpi = request.rulingLpi;
-    analysis.sigmaMicrometres = request.sigmaMicrometres;
-    analysis.gridSize = request.gridSize;
     return figuresOf(model::analyseRegistration(analysis), request, text);
 }
 
@@ -201,15 +212,9 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
     const std::optional<double> second = readTint(tint2, 2, separators, outcome.error);
     if (!second)
         return outcome;
-    model::RegistrationRequest analysisRequest;
-    analysisRequest.shape = request.shape;
-    analysisRequest.tint1 = *first;
-    analysisRequest.tint2 = *second;
-    analysisRequest.rulingLpi = request.rulingLpi;
-    analysisRequest.sigmaMicrometres = request.sigmaMicrometres;
-    analysisRequest.gridSize = request.gridSize;
     try {
-        const model::RegistrationAnalysis analysis = model::analyseRegistration(analysisRequest);
+        const model::RegistrationAnalysis analysis =
+            model::analyseRegistration(analysisRequest(request, *first, *second));
         const auto text = [&](double value) { return platform::formatResult(value, separators); };
         outcome.minimum = text(analysis.mapMinimum);
         outcome.maximum = text(analysis.mapMaximum);

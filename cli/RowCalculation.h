@@ -11,15 +11,21 @@
 
 namespace cli {
 
+// The map's size for tessellon-calc: a quarter of the window's points, at
+// which every printed figure still lies within 0.05 points of a 2048 x 2048
+// raster of the same dots (the window's map is for the eye, which wants
+// more points; the figures do not).
+inline constexpr int CalcRegistrationGrid = 256;
+
 // The screen, dot shape and register error of the registration analysis;
-// the defaults are the registration window's.
+// the defaults are the registration window's, the map's size aside.
 struct RegistrationRequest {
     double rulingLpi = model::DefaultRulingLpi;
     double sigmaMicrometres = model::DefaultSigmaMicrometres;
     model::DotShape shape = model::DotShape::SimpleDot; // a batch row's shape field overrides it
-    // The map's size; every shape but round dots below 78.5 % costs time in
-    // its square.  The fuzz targets take a small one.
-    int gridSize = model::DefaultRegistrationGrid;
+    // The map's size; the time a row takes grows with its square.  The fuzz
+    // targets take a small one.
+    int gridSize = CalcRegistrationGrid;
 };
 
 // The registration analysis' figures, coverages in the window's result form.

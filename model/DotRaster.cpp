@@ -117,18 +117,19 @@ void DotRaster::Quadrant::rasterise(double tint, DotRaster& raster) const
             }
         }
     }
-    ranked.resize(edge.size() * PointsPerPixel);
-    auto forEachPoint = [&](auto visit) {
-        for (std::size_t e = 0; e < edge.size(); ++e) {
-            const int m = int(edge[e] % std::size_t(h));
-            const int l = int(edge[e] / std::size_t(h));
-            for (int b = 0; b < Subsamples; ++b)
-                for (int a = 0; a < Subsamples; ++a)
-                    visit(e, pointValue(m, l, a, b));
-        }
-    };
+    // Each edge point's value, computed once: the threshold is found in a
+    // copy, which the selection reorders.
+    std::vector<double>& points = raster.m_points;
+    points.resize(edge.size() * PointsPerPixel);
     std::size_t next = 0;
-    forEachPoint([&](std::size_t, double value) { ranked[next++] = value; });
+    for (const std::size_t pixel : edge) {
+        const int m = int(pixel % std::size_t(h));
+        const int l = int(pixel / std::size_t(h));
+        for (int b = 0; b < Subsamples; ++b)
+            for (int a = 0; a < Subsamples; ++a)
+                points[next++] = pointValue(m, l, a, b);
+    }
+    ranked.assign(points.begin(), points.end());
 
     // The points above the threshold count whole; those at it share the
     // rest, so that the shares add up to the target exactly.
@@ -147,9 +148,12 @@ void DotRaster::Quadrant::rasterise(double tint, DotRaster& raster) const
         at += value == threshold ? 1 : 0;
     }
     const double atThreshold = at > 0 ? std::clamp((wanted - above) / at, 0.0, 1.0) : 0;
-    forEachPoint([&](std::size_t e, double value) {
-        shares[edge[e]] += value > threshold ? 1 : (value == threshold ? atThreshold : 0);
-    });
+    for (std::size_t e = 0; e < edge.size(); ++e) {
+        double share = 0;
+        for (std::size_t k = e * PointsPerPixel; k < (e + 1) * PointsPerPixel; ++k)
+            share += points[k] > threshold ? 1 : (points[k] == threshold ? atThreshold : 0);
+        shares[edge[e]] = share;
+    }
     for (const std::size_t pixel : edge)
         shares[pixel] /= PointsPerPixel;
     raster.m_threshold = threshold;
@@ -189,7 +193,7 @@ void DotRaster::rasterise(DotShape shape, double tint, int n)
 
 void DotRaster::release()
 {
-    for (std::vector<double>* array : {&m_shares, &m_quadrant, &m_corners, &m_ranked})
+    for (std::vector<double>* array : {&m_shares, &m_quadrant, &m_corners, &m_ranked, &m_points})
         std::vector<double>().swap(*array);
     std::vector<std::size_t>().swap(m_edge);
     m_n = 0;

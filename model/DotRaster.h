@@ -54,6 +54,7 @@ private:
     std::vector<double> m_quadrant;
     std::vector<double> m_corners;
     std::vector<double> m_ranked;
+    std::vector<double> m_points;
     std::vector<std::size_t> m_edge;
 };
 

@@ -124,6 +124,7 @@ public:
     MapInterpolation(const figures::OffsetDomain& domain, const std::vector<double>& values)
         : m_domain(domain)
         , m_values(values)
+        , m_coarse(domain.gridSize() < DefaultRegistrationGrid)
     {
     }
 
@@ -145,12 +146,29 @@ public:
     // point (i, j), from its neighbours on either side.
     double halfStep(int i, int j) const
     {
-        const double across = (at(i + 1, j) - at(i - 1, j)) / 2;
-        const double down = (at(i, j + 1) - at(i, j - 1)) / 2;
+        const double across = change(at(i - 1, j), at(i, j), at(i + 1, j));
+        const double down = change(at(i, j - 1), at(i, j), at(i, j + 1));
         return std::sqrt(across * across + down * down) / 2;
     }
 
 private:
+    // The change over one step: the mean of the two sides, or, on a grid
+    // coarser than the window's, the smaller side where both climb the same
+    // way.  There a kink between a flat part of the map and a slope (where one
+    // plate's dot begins to leave the other's) lies between two points, and
+    // the mean spreads the flat point's offsets half a step up the slope: at
+    // 256 points that moved a percentile at such a kink by nearly 0.1.  The
+    // smaller side keeps a flat point a step and a point on a slope its slope.
+    // At the window's grid the mean stays, with which its figures are made.
+    double change(double before, double here, double after) const
+    {
+        const double back = here - before;
+        const double ahead = after - here;
+        if (!m_coarse || back * ahead <= 0)
+            return (after - before) / 2;
+        return std::min(std::abs(back), std::abs(ahead));
+    }
+
     double at(int column, int row) const
     {
         const int n = m_domain.gridSize();
@@ -159,6 +177,7 @@ private:
 
     const figures::OffsetDomain& m_domain;
     const std::vector<double>& m_values;
+    bool m_coarse;
 };
 
 } // namespace
@@ -204,7 +223,8 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
     result.sigmaMicrometres = request.sigmaMicrometres;
     result.exactMean = request.tint1 + request.tint2 - request.tint1 * request.tint2 / 100.0;
     figures::completeAnalysis(result, domain, values, &halfWidths, interpolation,
-                              figures::errorInCells(request), request.mainWindowAverage);
+                              figures::errorInCells(request), request.mainWindowAverage,
+                              request.mapAndProfiles);
     return result;
 }
 

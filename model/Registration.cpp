@@ -125,7 +125,7 @@ RegistrationAnalysis analyseInClosedForm(const RegistrationRequest& request)
     figures::completeAnalysis(
         result, domain, triangleCoverage(coverage, domain), nullptr,
         [&coverage](double dx, double dy) { return coverage.at(dx, dy); }, figures::errorInCells(request),
-        request.mainWindowAverage);
+        request.mainWindowAverage, request.mapAndProfiles);
     return result;
 }
 

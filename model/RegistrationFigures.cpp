@@ -1,7 +1,11 @@
 #include "model/RegistrationFigures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -20,6 +24,61 @@ constexpr int ProfileSamples = 201;
 constexpr double LocalGaussianLimit = 1.0 / 12.0;
 constexpr double LocalGaussianReach = 6.0; // standard deviations
 constexpr int LocalGaussianSteps = 128;    // grid steps over that reach
+
+// The indices 0..count-1 ordered by key(index), equal keys by index: what
+// sorting the pairs (key, index) gives, by a radix sort on the keys' bits.
+// For the tens of thousands of values of a map it is several times faster
+// than comparing them, which was most of an analysis.  Only the bytes in
+// which the keys differ take a pass; the sign and exponent bytes of
+// coverages from 0 to 100 mostly do not.
+template <typename Key>
+std::vector<int> ascendingOrder(std::size_t count, Key key)
+{
+    struct Item {
+        std::uint64_t bits;
+        int index;
+    };
+    // Kept from one sort to the next on the same thread (fresh memory costs
+    // more than the sorting), but not after an unusually large map.
+    thread_local std::vector<Item> items;
+    thread_local std::vector<Item> next;
+    constexpr std::size_t KeptItems = std::size_t(1) << 18;
+    items.resize(count);
+    next.resize(count);
+    // Every pass's counts in one go over the keys.
+    std::vector<std::array<std::size_t, 257>> starts(8);
+    for (auto& digitStarts : starts)
+        digitStarts.fill(0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double value = key(k) + 0.0; // -0 as +0: they are equal
+        std::uint64_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        // Negative numbers in reverse, all of them below the positive ones.
+        b = (b >> 63) != 0 ? ~b : b | (std::uint64_t(1) << 63);
+        items[k] = {b, int(k)};
+        for (int pass = 0; pass < 8; ++pass)
+            ++starts[std::size_t(pass)][((b >> (8 * pass)) & 0xff) + 1];
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        std::array<std::size_t, 257>& digitStarts = starts[std::size_t(pass)];
+        if (std::find(digitStarts.begin() + 1, digitStarts.end(), count) != digitStarts.end())
+            continue; // every key has the same byte here
+        for (int digit = 0; digit < 256; ++digit)
+            digitStarts[std::size_t(digit) + 1] += digitStarts[std::size_t(digit)];
+        const int shift = 8 * pass;
+        for (const Item& item : items)
+            next[digitStarts[(item.bits >> shift) & 0xff]++] = item;
+        items.swap(next);
+    }
+    std::vector<int> order(count);
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = items[k].index;
+    if (count > KeptItems) {
+        std::vector<Item>().swap(items);
+        std::vector<Item>().swap(next);
+    }
+    return order;
+}
 
 // A distribution of coverages over offsets: its mean, extremes, quantiles
 // and cumulative fractions.
@@ -118,6 +177,7 @@ private:
 class SpreadEvents {
 public:
     static constexpr double NegligibleWidth = 1e-9;
+    static constexpr std::size_t RadixSortedEvents = std::size_t(1) << 16;
 
     struct Event {
         double at;
@@ -140,8 +200,21 @@ public:
                 m_events.push_back({values[k], 0, int(k)});
             }
         }
-        std::sort(m_events.begin(), m_events.end(),
-                  [](const Event& a, const Event& b) { return a.at < b.at; });
+        // The radix sort wants two arrays of (key, index) and a copy of the
+        // events besides: for the few tens of thousands of events of a
+        // coarse map it is much the faster, for the window's map the extra
+        // memory, fresh for every analysis, costs more than it saves.
+        if (m_events.size() <= RadixSortedEvents) {
+            std::vector<Event> ordered;
+            ordered.reserve(m_events.size());
+            for (const int k :
+                 ascendingOrder(m_events.size(), [this](std::size_t k) { return m_events[k].at; }))
+                ordered.push_back(m_events[std::size_t(k)]);
+            m_events.swap(ordered);
+        } else {
+            std::sort(m_events.begin(), m_events.end(),
+                      [](const Event& a, const Event& b) { return a.at < b.at; });
+        }
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         m_minimum = *low;
         m_maximum = *high;
@@ -259,15 +332,7 @@ private:
 
 std::vector<int> sortedOrder(const std::vector<double>& values)
 {
-    // Sorting the values with their indices beside them keeps the comparisons in cache.
-    std::vector<std::pair<double, int>> keyed(values.size());
-    for (std::size_t k = 0; k < values.size(); ++k)
-        keyed[k] = {values[k], int(k)};
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> order(values.size());
-    for (std::size_t k = 0; k < keyed.size(); ++k)
-        order[k] = keyed[k].second;
-    return order;
+    return ascendingOrder(values.size(), [&values](std::size_t k) { return values[k]; });
 }
 
 // The register error's weight at x cells from dot-on-dot along one axis, the
@@ -378,18 +443,21 @@ double OffsetDomain::multiplicity(int i, int j) const
 
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
-                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage)
+                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
+                      bool mapAndProfiles)
 {
     const int n = domain.gridSize();
     const int half = domain.half();
     std::vector<double> uniform(values.size(), 0.0);
     domain.forEach([&](int i, int j, int index) { uniform[std::size_t(index)] = domain.multiplicity(i, j); });
 
-    result.map.resize(std::size_t(n) * std::size_t(n));
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                values[std::size_t(domain.foldedIndex(column, row))];
+    if (mapAndProfiles) {
+        result.map.resize(std::size_t(n) * std::size_t(n));
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
+                    values[std::size_t(domain.foldedIndex(column, row))];
+            }
         }
     }
 
@@ -444,6 +512,8 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
     result.gaussianP5 = withinMap(gaussian.p5);
     result.gaussianP95 = withinMap(gaussian.p95);
 
+    if (!mapAndProfiles)
+        return;
     result.axisProfile = profile(coverageAt, 0.5, result.cellMicrometres, false);
     result.diagonalProfile = profile(coverageAt, std::sqrt(0.5), result.cellMicrometres, true);
 }

@@ -68,10 +68,12 @@ using CoverageAt = std::function<double(double dx, double dy)>;
 // value.  `coverageAt` serves the profiles and a register error narrower than
 // the map's grid can resolve; `errorCells` is the register error in cells;
 // `rankCoverage` is the coverage whose percentile the midpoint rank gives
-// (the midpoint of the extremes when there is none).  result.gridSize and the
-// cell size must be set.
+// (the midpoint of the extremes when there is none); without `mapAndProfiles`
+// the map and the profiles stay empty.  result.gridSize and the cell size must
+// be set.
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
-                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage);
+                      const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
+                      bool mapAndProfiles = true);
 
 } // namespace model::figures

@@ -89,6 +89,7 @@ struct BatchSetup {
     qint64 failAfter = -1; // the byte at which the output fails; -1: it does not
     std::optional<cli::RegistrationRequest> registration;
     cli::RowForm form = cli::RowForm::Plates;
+    int workers = 0; // threads for registration rows; 0: one per core
 };
 
 // The batch as tessellon-calc runs it, into memory, each row flushed.
@@ -107,6 +108,7 @@ BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
         settings.fieldSeparator = setup.separators.decimal == QLatin1Char(',') ? ';' : ',';
         settings.registration = setup.registration;
         settings.form = setup.form;
+        settings.workers = setup.workers;
         cli::WriterSettings writerSettings;
         writerSettings.format = setup.format;
         writerSettings.registration = setup.registration.has_value();
@@ -214,6 +216,7 @@ QList<ManualEntry> manualEntries(const QString& page, const QString& section)
 QString modelTintLine(const QString& tint1, const QString& tint2, model::DotShape shape)
 {
     model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
     request.shape = shape;
     request.tint1 = tint1.toDouble();
     request.tint2 = tint2.toDouble();
@@ -272,6 +275,8 @@ private slots:
     void batchFirstRowAndMarks();
     void batchStopsAtTheFailedWrite_data();
     void batchStopsAtTheFailedWrite();
+    void parallelRowsKeepTheirOrder_data();
+    void parallelRowsKeepTheirOrder();
     void outputFlushingFollowsTheStream();
     void textOutputKeepsEachLineOneLine();
     void argumentBytes_data();
@@ -283,6 +288,7 @@ private slots:
     void programAnswersEachRowAsItArrives();
     void programFileNamesAsTheSystemGivesThem_data();
     void programFileNamesAsTheSystemGivesThem();
+    void programShowsProgressOnATerminal_data();
     void programShowsProgressOnATerminal();
     void programFirstRowAndMarks_data();
     void programFirstRowAndMarks();
@@ -702,6 +708,7 @@ void TestCli::batchShapeColumn()
 
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
     model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
     request.shape = *model::dotShapeFromName(shape);
     request.tint1 = coverage.effective1;
     request.tint2 = coverage.effective2;
@@ -1025,8 +1032,8 @@ void TestCli::programRegistrationIsTheModels()
         {"--registration", "--ruling=133", "--sigma", "25", "--format", "json", "40", "10", "60", "10"});
     QCOMPARE(run.exitCode, 0);
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
-    const model::RegistrationAnalysis analysis =
-        model::analyseRegistration(coverage.effective1, coverage.effective2, coverage.average, 133, 25);
+    const model::RegistrationAnalysis analysis = model::analyseRegistration(
+        coverage.effective1, coverage.effective2, coverage.average, 133, 25, cli::CalcRegistrationGrid);
     auto figure = [&](const char* key, double value) {
         return QStringLiteral("\"%1\": \"%2\"").arg(key, platform::formatResult(value, pointDecimal));
     };
@@ -1084,6 +1091,7 @@ void TestCli::programShapesAreTheModels()
     QCOMPARE(object.keys(), keys);
 
     model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
     request.shape = model::DotShape(shape);
     request.tint1 = tint1;
     request.tint2 = tint2;
@@ -1296,6 +1304,74 @@ void TestCli::batchStopsAtTheFailedWrite()
     }
 }
 
+// Registration rows are computed on several threads: round dots in closed
+// form are quick and the other shapes slow, and rows that fail before any
+// analysis are done at once, so rows finish out of order.  They must come
+// out as the rows computed one after the other do, however the input
+// arrives, and a failed write must stop the batch at the same row.
+void TestCli::parallelRowsKeepTheirOrder_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<int>("pieceSize");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("failAtRow"); // the output fails within this row; 0: it does not
+    const int csv = int(cli::OutputFormat::Csv);
+    QTest::newRow("two threads, all input at once") << 2 << 64 * 1024 << csv << 0;
+    QTest::newRow("five threads, all input at once") << 5 << 64 * 1024 << csv << 0;
+    QTest::newRow("two threads, a byte at a time") << 2 << 1 << csv << 0;
+    QTest::newRow("three threads, pieces across rows") << 3 << 37 << csv << 0;
+    QTest::newRow("JSON, three threads") << 3 << 64 * 1024 << int(cli::OutputFormat::Json) << 0;
+    QTest::newRow("failed write in row 1") << 3 << 64 * 1024 << csv << 1;
+    QTest::newRow("failed write in row 23") << 3 << 64 * 1024 << csv << 23;
+    QTest::newRow("failed write in row 23, pieces") << 2 << 37 << csv << 23;
+}
+
+void TestCli::parallelRowsKeepTheirOrder()
+{
+    QFETCH(int, workers);
+    QFETCH(int, pieceSize);
+    QFETCH(int, format);
+    QFETCH(int, failAtRow);
+    const char* const shapes[] = {"", "round", "line", "simple-dot", "square", "diamond", "ellipse"};
+    QByteArray input("density1,dotgain1,density2,dotgain2,shape\n");
+    for (int k = 0; k < 40; ++k) {
+        input += QByteArray::number(3 + k * 1.7) + ',' + QByteArray::number(k % 9) + ','
+                 + QByteArray::number(70 - k * 1.3) + ",4," + shapes[k % 7] + '\n';
+        if (k % 11 == 5)
+            input += "40,x,60,10\n"; // fails before any analysis
+        if (k % 13 == 7)
+            input += "40,10,60,10,chain\n"; // so does an unknown shape
+    }
+    BatchSetup setup;
+    setup.format = cli::OutputFormat(format);
+    setup.registration = cli::RegistrationRequest();
+    setup.registration->gridSize = 32; // rows still cost very different times, just less of it
+    setup.workers = 1;
+    const BatchRun inTurn = runBatch(input, setup);
+    QCOMPARE(inTurn.summary.rows, 47);
+    QCOMPARE(inTurn.summary.failedRows, 7);
+
+    setup.workers = workers;
+    setup.pieceSize = pieceSize;
+    if (failAtRow == 0) {
+        const BatchRun parallel = runBatch(input, setup);
+        QCOMPARE(parallel.output, inTurn.output);
+        QCOMPARE(parallel.summary.rows, inTurn.summary.rows);
+        QCOMPARE(parallel.summary.failedRows, inTurn.summary.failedRows);
+        return;
+    }
+    // The header's line, then each row's.
+    qsizetype place = 0;
+    for (int line = 0; line < failAtRow; ++line)
+        place = inTurn.bytes.indexOf('\n', place) + 1;
+    setup.failAfter = place + 3;
+    const BatchRun stopped = runBatch(input, setup);
+    QCOMPARE(stopped.bytes, inTurn.bytes.left(setup.failAfter));
+    QCOMPARE(stopped.summary.rows, failAtRow);
+    QCOMPARE(stopped.summary.writeError, ENOSPC);
+    QCOMPARE(cli::exitStatus(stopped.summary), 2);
+}
+
 void TestCli::outputFlushingFollowsTheStream()
 {
     using Flushing = cli::OutputSink::Flushing;
@@ -1452,23 +1528,31 @@ void TestCli::programStopsWhenItsOutputFails()
 void TestCli::programAnswersEachRowAsItArrives_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::newRow("csv") << "csv";
-    QTest::newRow("text") << "text";
-    QTest::newRow("json") << "json";
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("mark"); // once in each answer
+    // Each answer holds the mean under random registration once.
+    QTest::newRow("csv") << "csv" << QStringList() << QByteArray("85.00");
+    QTest::newRow("text") << "text" << QStringList() << QByteArray("85.00");
+    QTest::newRow("json") << "json" << QStringList() << QByteArray("85.00");
+    // Computed on other threads, and each still answered at once.
+    QTest::newRow("registration") << "csv" << QStringList{"--registration"} << QByteArray("simple-dot");
+    QTest::newRow("registration, JSON, line dots")
+        << "json" << QStringList{"--registration", "--shape", "line"} << QByteArray("\"shape\"");
 }
 
 void TestCli::programAnswersEachRowAsItArrives()
 {
     QFETCH(QString, format);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, mark);
     QProcess process;
-    process.start(calcProgram, {"--batch", "-", "--format", format});
+    process.start(calcProgram, QStringList{"--batch", "-", "--format", format} + options);
     QByteArray output;
     for (int row = 1; row <= 3; ++row) {
         process.write("40,10,60,10\n");
-        // Each answer holds the mean under random registration once.
-        while (output.count("85.00") < row && process.waitForReadyRead(20000))
+        while (output.count(mark) < row && process.waitForReadyRead(20000))
             output += process.readAllStandardOutput();
-        QCOMPARE(output.count("85.00"), row);
+        QCOMPARE(output.count(mark), row);
     }
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(30000));
@@ -1519,14 +1603,22 @@ void TestCli::programFileNamesAsTheSystemGivesThem()
 // With standard error on a terminal (and the rows not), a batch that runs
 // for more than a second shows how far it has come there; the pipes of the
 // other tests show that there is nothing when it is not a terminal.
+void TestCli::programShowsProgressOnATerminal_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain rows") << QStringList();
+    QTest::newRow("registration rows, on other threads") << QStringList{"--registration", "--shape", "round"};
+}
+
 void TestCli::programShowsProgressOnATerminal()
 {
+    QFETCH(QStringList, options);
     int master = -1;
     int terminal = -1;
     QVERIFY(openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0);
     QProcess process;
     process.setChildProcessModifier([terminal] { dup2(terminal, STDERR_FILENO); });
-    process.start(calcProgram, {"--batch", "-"});
+    process.start(calcProgram, QStringList{"--batch", "-"} + options);
     QVERIFY(process.waitForStarted());
     close(terminal);
 

@@ -1,0 +1,97 @@
+#include "cli/RowPipeline.h"
+
+#include <algorithm>
+
+#include <sched.h>
+
+namespace cli {
+
+RowPipeline::RowPipeline(int workers, Compute compute)
+    : m_compute(std::move(compute))
+{
+    for (int k = 0; k < std::max(1, workers); ++k)
+        m_threads.emplace_back([this] { work(); });
+}
+
+RowPipeline::~RowPipeline()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_jobQueued.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void RowPipeline::submit(OutputRow row, bool computed)
+{
+    auto job = std::make_shared<Job>();
+    job->row = std::move(row);
+    job->done = computed;
+    m_pending.push_back(job);
+    if (computed)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_jobQueued.notify_one();
+}
+
+bool RowPipeline::frontDone() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending.front()->done;
+}
+
+OutputRow RowPipeline::takeFront()
+{
+    const std::shared_ptr<Job> job = m_pending.front();
+    m_pending.pop_front();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_jobDone.wait(lock, [&] { return job->done; });
+    return std::move(job->row);
+}
+
+void RowPipeline::discard()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.clear();
+    }
+    m_pending.clear();
+}
+
+int RowPipeline::usefulWorkers()
+{
+    // The cores this process may run on (taskset, a container's share), not
+    // all the machine has.
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void RowPipeline::work()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_jobQueued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping)
+            return;
+        const std::shared_ptr<Job> job = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        // The row's own copy: the inputs' strings are shared with nothing
+        // the caller changes meanwhile.
+        RowOutcome outcome = m_compute(job->row.inputs);
+        lock.lock();
+        job->row.outcome = std::move(outcome);
+        job->done = true;
+        m_jobDone.notify_all();
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,187 @@
+// tessellon-calc's registration figures, as it prints them, against a plain
+// reference analysis on a fine raster: the program computes them on a
+// coarser map than the window for speed, and holds them to the same bound.
+#include "cli/RowCalculation.h"
+#include "model/Coverage.h"
+#include "model/DotShape.h"
+#include "numbers/Separators.h"
+#include "support/ReferenceRegistration.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+Q_DECLARE_METATYPE(model::DotShape)
+
+namespace {
+
+// Every printed figure lies within this many points of the reference's.
+// Under the sanitizers the reference is a quarter of the size, and its own
+// pixels put its edges up to twice as far off the true ones.
+#ifdef TESSELLON_SANITIZED_TEST
+constexpr int ReferenceGrid = 1024;
+constexpr double Tolerance = 0.08;
+#else
+constexpr int ReferenceGrid = 2048;
+constexpr double Tolerance = 0.05;
+#endif
+
+const platform::Separators pointDecimal{QLatin1Char('.'), QLatin1Char(',')};
+
+double number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+// Whether `figure` is, within the tolerance, a quantile of `distribution` at
+// `fraction`: where a whole area of offsets takes one coverage the quantile
+// may be any value at that step.
+bool isQuantile(const reference::Distribution& distribution, double fraction, double figure)
+{
+    return distribution.shareBelow(figure - Tolerance) <= fraction
+           && distribution.shareAtOrBelow(figure + Tolerance) >= fraction;
+}
+
+QString describe(const char* name, double figure, double expected)
+{
+    return QStringLiteral("%1: %2 vs %3")
+        .arg(QLatin1String(name))
+        .arg(figure, 0, 'f', 2)
+        .arg(expected, 0, 'f', 4);
+}
+
+} // namespace
+
+class TestCalcFigures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void figuresWithinBoundOfReference_data();
+    void figuresWithinBoundOfReference();
+    void platesAreAnalysedAsTheirTints_data();
+    void platesAreAnalysedAsTheirTints();
+};
+
+void TestCalcFigures::figuresWithinBoundOfReference_data()
+{
+    QTest::addColumn<model::DotShape>("shape");
+    QTest::addColumn<double>("tint1");
+    QTest::addColumn<double>("tint2");
+    // Without dots, a full plate, equal tints (edges on edges at dot-on-dot),
+    // round dots where they touch and above it, tints adding up to 100 % (the
+    // one plate's dots fill the other's white), dark tints whose white bands
+    // nest, and tints on no pixel boundary.
+    const std::pair<double, double> tints[] = {{0, 40},  {100, 60}, {50, 50},  {78.5, 78.5}, {85, 70},
+                                               {30, 70}, {90, 95},  {5, 97.5}, {12.34, 66.6}};
+    for (const model::DotShape shape : model::dotShapes()) {
+        for (const auto& [tint1, tint2] : tints)
+            QTest::addRow("%s %g %g", qPrintable(model::dotShapeName(shape)), tint1, tint2)
+                << shape << tint1 << tint2;
+    }
+}
+
+void TestCalcFigures::figuresWithinBoundOfReference()
+{
+    QFETCH(model::DotShape, shape);
+    QFETCH(double, tint1);
+    QFETCH(double, tint2);
+    cli::RegistrationRequest request; // the program's defaults, its grid included
+    request.shape = shape;
+    const cli::RowOutcome outcome =
+        cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
+    QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
+    QVERIFY(outcome.registration);
+    const cli::RegistrationFigures& printed = *outcome.registration;
+
+    const QString name = model::dotShapeName(shape);
+    const reference::Plate first(name, tint1, ReferenceGrid);
+    const reference::Plate second(name, tint2, ReferenceGrid);
+    const auto map = std::make_shared<const std::vector<double>>(reference::coverageMap(first, second));
+    const double errorCells = request.sigmaMicrometres * request.rulingLpi / 25400.0;
+    const reference::Figures expected = reference::figuresOf(map, ReferenceGrid, errorCells);
+
+    const std::pair<const char*, std::pair<double, double>> plain[] = {
+        {"minimum", {number(outcome.minimum), expected.minimum}},
+        {"maximum", {number(outcome.maximum), expected.maximum}},
+        {"random mean", {number(outcome.randomMean), expected.mean}},
+        {"gaussian mean", {number(printed.gaussianMean), expected.gaussianMean}}};
+    for (const auto& [figureName, pair] : plain) {
+        const auto [figure, reference] = pair;
+        QVERIFY2(std::abs(figure - reference) < Tolerance,
+                 qPrintable(describe(figureName, figure, reference)));
+    }
+
+    const std::pair<const char*, std::pair<QString, double>> percentiles[] = {
+        {"p5", {printed.p5, 0.05}},
+        {"p25", {printed.p25, 0.25}},
+        {"median", {printed.median, 0.5}},
+        {"p75", {printed.p75, 0.75}},
+        {"p95", {printed.p95, 0.95}}};
+    for (const auto& [figureName, pair] : percentiles) {
+        const double figure = number(pair.first);
+        // (The reference's quantile orders all its offsets: only for a message.)
+        if (!isQuantile(expected.uniform, pair.second, figure))
+            QFAIL(qPrintable(describe(figureName, figure, expected.uniform.quantile(pair.second))));
+    }
+    const std::pair<const char*, std::pair<QString, double>> gaussian[] = {
+        {"gaussian p5", {printed.gaussianP5, 0.05}}, {"gaussian p95", {printed.gaussianP95, 0.95}}};
+    for (const auto& [figureName, pair] : gaussian) {
+        const double figure = number(pair.first);
+        if (!isQuantile(expected.gaussian, pair.second, figure))
+            QFAIL(qPrintable(describe(figureName, figure, expected.gaussian.quantile(pair.second))));
+    }
+
+    // The rank of the midpoint of the extremes, in whole percent.
+    const double midpoint = (number(outcome.minimum) + number(outcome.maximum)) / 2;
+    const double below = expected.uniform.shareBelow(midpoint - Tolerance);
+    const double through = expected.uniform.shareAtOrBelow(midpoint + Tolerance);
+    QVERIFY2(
+        printed.midpointRank >= std::floor(100 * below) && printed.midpointRank <= std::ceil(100 * through),
+        qPrintable(QStringLiteral("rank %1 for %2..%3").arg(printed.midpointRank).arg(below).arg(through)));
+}
+
+void TestCalcFigures::platesAreAnalysedAsTheirTints_data()
+{
+    QTest::addColumn<model::DotShape>("shape");
+    QTest::addColumn<QStringList>("plates");
+    QTest::addColumn<double>("tint1"); // what the analysis must take
+    QTest::addColumn<double>("tint2");
+    using S = model::DotShape;
+    const QStringList plain{"40", "10", "60", "10"};  // effective 50 and 70
+    const QStringList capped{"90", "10", "60", "10"}; // plate 1 held at 78.5 by the window
+    const QStringList empty{"0", "0", "35.5", "2.25"};
+    QTest::newRow("round dots") << S::SimpleDot << plain << 50.0 << 70.0;
+    QTest::newRow("round dots, capped") << S::SimpleDot << capped << model::CoverageLimit << 70.0;
+    QTest::newRow("line") << S::Line << plain << 50.0 << 70.0;
+    QTest::newRow("square, capped") << S::Square << capped << model::CoverageLimit << 70.0;
+    QTest::newRow("diamond, no plate 1") << S::Diamond << empty << 0.0 << 37.75;
+}
+
+void TestCalcFigures::platesAreAnalysedAsTheirTints()
+{
+    QFETCH(model::DotShape, shape);
+    QFETCH(QStringList, plates);
+    QFETCH(double, tint1);
+    QFETCH(double, tint2);
+    cli::RegistrationRequest request;
+    request.shape = shape;
+    const cli::RowOutcome row =
+        cli::calculateRow(plates[0], plates[1], plates[2], plates[3], pointDecimal, request);
+    QVERIFY2(!row.failed(), qPrintable(row.error));
+    const cli::RowOutcome tints =
+        cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
+    QVERIFY(row.registration && tints.registration);
+    const cli::RegistrationFigures& a = *row.registration;
+    const cli::RegistrationFigures& b = *tints.registration;
+    const QStringList fromPlates{a.p5,  a.p25,          a.median,     a.p75,
+                                 a.p95, a.gaussianMean, a.gaussianP5, a.gaussianP95};
+    const QStringList fromTints{b.p5,  b.p25,          b.median,     b.p75,
+                                b.p95, b.gaussianMean, b.gaussianP5, b.gaussianP95};
+    QCOMPARE(fromPlates, fromTints);
+}
+
+QTEST_GUILESS_MAIN(TestCalcFigures)
+#include "tst_calcfigures.moc"
