@@ -1,6 +1,7 @@
 #include "model/DotRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -25,11 +26,43 @@ double down(int b)
 }
 
 // The value of the k-th largest of `values` (k from 1), reordering them.
+// The k-th largest is one value whatever finds it; for the many points on a
+// dot's edge a pass that counts the values into buckets of equal width finds
+// the one bucket that holds it, so that only that bucket's few values are
+// selected among, which takes a fraction of a selection over them all.
 double kthLargest(std::vector<double>& values, std::size_t k)
 {
-    const auto at = values.begin() + std::ptrdiff_t(k - 1);
-    std::nth_element(values.begin(), at, values.end(), std::greater<double>());
-    return *at;
+    constexpr std::size_t FewValues = 4096;
+    constexpr int Buckets = 2048;
+    const auto selectAmong = [](std::vector<double>& among, std::size_t rank) {
+        const auto at = among.begin() + std::ptrdiff_t(rank - 1);
+        std::nth_element(among.begin(), at, among.end(), std::greater<double>());
+        return *at;
+    };
+    if (values.size() < FewValues)
+        return selectAmong(values, k);
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    const double bottom = *lowest;
+    const double width = *highest - bottom;
+    if (!(width > 0) || !std::isfinite(width))
+        return width == 0 ? bottom : selectAmong(values, k);
+    // Rounding keeps the bucket of a larger value at or above a smaller one's.
+    const double scale = Buckets / width;
+    const auto bucketOf = [&](double value) { return std::min(int((value - bottom) * scale), Buckets - 1); };
+    std::array<std::size_t, Buckets> counts{};
+    for (const double value : values)
+        ++counts[std::size_t(bucketOf(value))];
+    int bucket = Buckets - 1;
+    std::size_t above = 0; // values in the buckets above `bucket`
+    while (above + counts[std::size_t(bucket)] < k)
+        above += counts[std::size_t(bucket--)];
+    thread_local std::vector<double> inBucket;
+    inBucket.clear();
+    for (const double value : values) {
+        if (bucketOf(value) == bucket)
+            inBucket.push_back(value);
+    }
+    return selectAmong(inBucket, k - above);
 }
 
 } // namespace
