@@ -21,7 +21,9 @@ build="$root/build/fuzz"
 findings=${TESSELLON_FUZZ_FINDINGS:-$build/findings}
 
 rm -f "$build/fuzz-targets.txt" # written again by a configure that can build the targets
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_FUZZ=ON >/dev/null
+# Line tables are all a finding's stack trace needs.
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DTESSELLON_FUZZ=ON >/dev/null
 if [ ! -f "$build/fuzz-targets.txt" ]; then
     echo "clang++ cannot build libFuzzer targets here; see the warning above" >&2
     exit 1

@@ -10,10 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tessellon_install_deps
 
 jobs=$(nproc)
+# The test builds carry line tables (-g1), which is what a sanitizer report, a
+# crash's backtrace and a profile name their places with; the full debug
+# information for every variable and type would cost a quarter more compile time.
 run_suite() {
     local dir=$1
     shift
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
     cmake --build "$dir" --parallel "$jobs"
     ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
 }
