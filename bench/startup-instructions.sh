@@ -18,56 +18,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
 tessellon_install_deps xvfb libx11-dev libxdamage-dev valgrind
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+. "$root/bench/common.sh"
+bench_build "${1:-}"
 
-quietly() { # runs a build step, showing its output only when it fails
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        echo "failed: $*" >&2
-        exit 1
-    fi
-}
-
-jobs=$(nproc)
-[ "$jobs" -le 2 ] || jobs=2
-quietly cmake -S "$root/bench" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-quietly cmake --build "$root/build/bench" --parallel "$jobs"
-baseline=$root/build/bench/baseline/tessellon_bench_baseline
-mapwatch=$root/build/bench/mapwatch
-program=${1:-}
-if [ -z "$program" ]; then
-    quietly cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    quietly cmake --build "$root/build/normal" --target tessellon --parallel "$jobs"
-    program=$root/build/normal/tessellon
-fi
-[ -f "$program" ] && [ -x "$program" ] || { echo "not an executable: $program" >&2; exit 1; }
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not come up in 10 s" >&2; exit 1; }
-display=:$(head -n 1 "$work/display")
-
-# The environment startup.sh gives both programs.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-run_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY="$display")
+bench_start_xvfb
 
 # Inclusive instructions of the first function whose name (after the file and before
 # the object) is exactly NAME in a callgrind_annotate listing.

@@ -34,47 +34,8 @@ shift $((OPTIND - 1))
 . "$root/scripts/deps.sh"
 tessellon_install_deps xvfb libx11-dev libxdamage-dev
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-quietly() { # runs a build step, showing its output only when it fails
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        echo "failed: $*" >&2
-        exit 1
-    fi
-}
-
-jobs=$(nproc)
-[ "$jobs" -le 2 ] || jobs=2
-echo "Building the baseline window and the watcher (build/bench)"
-quietly cmake -S "$root/bench" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-quietly cmake --build "$root/build/bench" --parallel "$jobs"
-baseline=$root/build/bench/baseline/tessellon_bench_baseline
-mapwatch=$root/build/bench/mapwatch
-
-program=${1:-}
-if [ -z "$program" ]; then
-    echo "Building Tessellon (build/normal)"
-    quietly cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    quietly cmake --build "$root/build/normal" --target tessellon --parallel "$jobs"
-    # The build's own program, not the stripped copy a package build leaves under _CPack_Packages.
-    program=$root/build/normal/tessellon
-fi
-if [ ! -f "$program" ] || [ ! -x "$program" ]; then
-    echo "not an executable: ${program:-tessellon}" >&2
-    exit 1
-fi
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+. "$root/bench/common.sh"
+bench_build "${1:-}"
 if grep -q 'libasan\|libtsan\|libubsan' <<<"$(ldd "$program" 2>/dev/null || true)"; then
     echo "warning: $program is a sanitizer build; its figures say little about the program" >&2
 fi
@@ -87,28 +48,7 @@ if [ "$(id -u)" -eq 0 ]; then
     boost=(nice -n -10)
 fi
 
-# One display for every run; -displayfd lets the server pick a free number and say when
-# it is ready.
-"${boost[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        cat "$work/xvfb.log" >&2
-        echo "Xvfb did not start" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not come up in 10 s" >&2; exit 1; }
-display=:$(head -n 1 "$work/display")
-
-# The same clean environment for both programs: nothing from the caller's desktop
-# session, a fixed locale, a fresh home and runtime folder, the xcb platform plugin.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-run_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY="$display")
+bench_start_xvfb "${boost[@]}"
 
 fields() { # fields LINE NAME...: the values of the named key=value fields, in that order
     local line=$1

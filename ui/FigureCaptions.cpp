@@ -4,12 +4,11 @@
 
 namespace ui {
 
-QString figureLabel(model::Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
-
 QString figureCaption(model::Figure figure)
 {
-    const char* unit = model::figureName(figure).unit;
-    QString caption = figureLabel(figure);
+    const model::FigureName& name = model::figureName(figure);
+    const char* unit = name.unit;
+    QString caption = QString::fromUtf8(name.label);
     if (*unit != '\0' && std::strcmp(unit, "%") != 0)
         caption += QStringLiteral(" (%1)").arg(QString::fromUtf8(unit));
     return caption + QLatin1Char(':');

@@ -11,7 +11,4 @@ namespace ui {
 // percentages all through the window, so only other units are named.
 QString figureCaption(model::Figure figure);
 
-// The label alone, as people read it: "Expected coverage (mean)".
-QString figureLabel(model::Figure figure);
-
 } // namespace ui
