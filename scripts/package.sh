@@ -18,6 +18,9 @@ tessellon_install_deps dpkg-dev file lld
 
 cd "$root"
 cmake --preset normal >/dev/null
+# The programs and files the package carries; cpack's first step then builds
+# the rest of the tree as well (the tests, which the test command has built
+# already).
 cmake --build --preset package --parallel "$(nproc)"
 cpack --preset package
 cp build/normal/tessellon-version.txt build/package/tessellon-version.txt
