@@ -78,6 +78,8 @@ private slots:
     void saveDialogProposesAndCompletes();
     void savesReport_data();
     void savesReport();
+    void reportsReadWithoutErrors_data();
+    void reportsReadWithoutErrors();
     void copiesFigures();
     void mnemonicsReachTheirControls_data();
     void mnemonicsReachTheirControls();
@@ -715,6 +717,66 @@ void TestRegistrationWindow::savesReport()
     for (QString expected : wanted) {
         expected = expected.normalized(QString::NormalizationForm_KC); // µ as pdftotext gives it
         QVERIFY2(page.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + page));
+    }
+}
+
+void TestRegistrationWindow::reportsReadWithoutErrors_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys from the first shape
+    QTest::addColumn<QString>("tint1");
+    QTest::addColumn<QString>("tint2");
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k)
+        QTest::addRow("%s", qPrintable(model::dotShapeName(shapes[k]))) << k << QString() << QString();
+    // Flat maps: no dots, or a full plate, give one coverage everywhere.
+    QTest::newRow("round, no dots") << 1 << "0"
+                                    << "0";
+    QTest::newRow("round, full plate") << 1 << "100"
+                                       << "30";
+    QTest::newRow("square, both full") << 3 << "100"
+                                       << "100";
+    QTest::newRow("line, nearly none") << 5 << "0.5"
+                                       << "99.5";
+}
+
+// Every report reads in a PDF reader without a complaint: paths with a
+// current point, text that extracts.
+void TestRegistrationWindow::reportsReadWithoutErrors()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, tint1);
+    QFETCH(QString, tint2);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftoppm.isEmpty() && !pdftotext.isEmpty(),
+             "pdftoppm and pdftotext (poppler-utils) are needed");
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (const auto& [field, tint] : {std::pair("Tint1Edit", tint1), std::pair("Tint2Edit", tint2)}) {
+        if (tint.isEmpty())
+            continue;
+        replaceText(input(field), tint);
+        QTest::keyClick(input(field), Qt::Key_Return);
+        QCOMPARE(figure(field == QLatin1String("Tint1Edit") ? "Tint1MessageLbl" : "Tint2MessageLbl"),
+                 QString());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", path), QString());
+
+    const QList<QStringList> readers{
+        {pdftoppm, QStringLiteral("-r"), QStringLiteral("20"), path, dir.filePath(QStringLiteral("page"))},
+        {pdftotext, path, dir.filePath(QStringLiteral("page.txt"))}};
+    for (QStringList reader : readers) {
+        QProcess process;
+        process.start(reader.takeFirst(), reader);
+        QVERIFY(process.waitForFinished());
+        const QString complaints = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+        QCOMPARE(process.exitCode(), 0);
     }
 }
 

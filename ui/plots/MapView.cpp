@@ -51,8 +51,13 @@ QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double
                     crossings[count++] =
                         cross(corner[e].x(), corner[e].y(), v[e], corner[f].x(), corner[f].y(), v[f]);
             }
-            for (int k = 0; k + 1 < count; k += 2)
-                lines.append(QLineF(crossings[k], crossings[k + 1]));
+            // A level that passes through a corner crosses two edges at one
+            // point: a segment without length, which a PDF stroker turns into
+            // an empty outline that readers reject.
+            for (int k = 0; k + 1 < count; k += 2) {
+                if (crossings[k] != crossings[k + 1])
+                    lines.append(QLineF(crossings[k], crossings[k + 1]));
+            }
         }
     }
     return lines;
