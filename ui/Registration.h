@@ -15,11 +15,16 @@
 
 class QAction;
 class QCloseEvent;
+class QImage;
 class QLabel;
 class QLineEdit;
 
 namespace Ui {
 class RegistrationWindow;
+}
+
+namespace plots {
+class PlotView;
 }
 
 // The registration analysis: where the covered paper lies between the main
@@ -63,6 +68,9 @@ private slots:
     void saveCsv();
     void saveReport();
     void copyFigures();
+    void copyPicture();
+    void copyViewImage(const plots::PlotView* view);
+    void saveViewImage(const plots::PlotView* view, const QString& nameTag);
 
 private:
     // Takes a usable value that differs from the setting and analyses again;
@@ -88,9 +96,14 @@ private:
     ui::RegistrationRecord record() const;
     QVector<ui::FigureLine> shownFigures() const;
     // Asks where to save, writes what `contents` gives in full or not at all,
-    // and says which file failed and why.
+    // and says which file failed and why.  A `nameTag` goes into the proposed
+    // name, before the extension.
     void saveAs(const QString& caption, const QString& extension, const QString& filter,
-                const std::function<QByteArray()>& contents);
+                const std::function<QByteArray()>& contents, const QString& nameTag = {});
+    // A plot's context menu: its own picture copied or saved.
+    void offerViewImage(plots::PlotView* view, const QString& nameTag);
+    // The views as the saved picture shows them, with what they were made for.
+    QImage picture(const QList<const plots::PlotView*>& views) const;
     void placeBeside(const QWidget* owner);
 
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
@@ -105,4 +118,5 @@ private:
     double m_tint2 = 0;
     bool m_tintsTyped = false;
     QAction* m_copyAction = nullptr;
+    QAction* m_copyPictureAction = nullptr;
 };
