@@ -44,14 +44,16 @@ PlotFrame::PlotFrame(const QRectF& bounds, Range x, Range y, const QFontMetricsF
     // tick labels, the axis title and the reserve.  Left: the rotated axis
     // title, the widest tick label and the tick.  Right: room for half of the
     // last tick label.  The titles may run past the area along its sides,
-    // so each wraps in the length of the whole view.
+    // so each wraps in the length of the view: the x title in its width, the
+    // y title in its height above the x title and the reserve.
     const double xTitleLines = std::max<double>(1, m_xTitle.size());
     const double top = bounds.top() + reserve.top() + line / 2 + 1;
     const double bottom =
         bounds.bottom() - reserve.bottom() - (xLabelTop() + line + gap / 2 + xTitleLines * line + 2);
     const double right = bounds.right() - reserve.right() - 1.5 * metrics.horizontalAdvance(QLatin1Char('0'));
     const double height = std::max(1.0, bottom - top);
-    m_yTitle = wrapText(titles.y, bottom - bounds.top(), metrics);
+    m_yTitleBottom = bounds.bottom() - reserve.bottom() - xTitleLines * line - 2;
+    m_yTitle = wrapText(titles.y, m_yTitleBottom - bounds.top(), metrics);
     const double yTitleLines = std::max<double>(1, m_yTitle.size());
     auto leftFor = [&](const QVector<Tick>& ticks) {
         return bounds.left() + reserve.left() + 2 + yTitleLines * line + gap / 2 + widest(ticks, metrics) + 2
@@ -181,7 +183,7 @@ void PlotFrame::drawAxes(QPainter& painter, const PlotColours& colours) const
     painter.rotate(-90);
     // Turned, x runs up from the area's bottom edge.
     const double yLength = std::max(m_area.height(), widestLine(m_yTitle, m_metrics));
-    const double yStart = titleStart(0, m_area.height(), yLength, m_area.bottom() - m_bounds.bottom(),
+    const double yStart = titleStart(0, m_area.height(), yLength, m_area.bottom() - m_yTitleBottom,
                                      m_area.bottom() - m_bounds.top());
     const double block = line * double(m_yTitle.size());
     drawLines(painter, QRectF(yStart, -block, yLength, block), Qt::AlignHCenter | Qt::AlignTop, m_yTitle);

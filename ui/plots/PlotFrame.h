@@ -71,6 +71,7 @@ private:
     QVector<Tick> m_yTicks;
     QStringList m_xTitle;
     QStringList m_yTitle;
+    double m_yTitleBottom = 0; // the lowest the y title may reach
 };
 
 // The font metrics of the painter's font on the device it paints: a PDF page
