@@ -9,6 +9,7 @@
 #include "ui/plots/ProfileView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -80,6 +81,8 @@ private slots:
     void mapFillsItsView();
     void captionsAreWholeInsideTheView_data();
     void captionsAreWholeInsideTheView();
+    void picturesFollowTheApplicationFont_data();
+    void picturesFollowTheApplicationFont();
     void ordinals_data();
     void ordinals();
 };
@@ -354,6 +357,43 @@ void TestPlots::captionsAreWholeInsideTheView()
     for (QString caption : captions)
         QVERIFY2(written.contains(caption.remove(QLatin1Char(' '))),
                  qPrintable(caption + QStringLiteral(" not in: ") + written));
+}
+
+void TestPlots::picturesFollowTheApplicationFont_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("map") << "map";
+    QTest::newRow("distribution") << "distribution";
+    QTest::newRow("profile") << "profile";
+}
+
+// A picture of a view is laid out afresh in the application font (the
+// desktop theme's, or one the user set), whatever font the view on screen
+// was given, and keeps every caption whole inside its box.
+void TestPlots::picturesFollowTheApplicationFont()
+{
+    QFETCH(QString, kind);
+    const QFont before = QApplication::font();
+    QFont theme(QStringLiteral("DejaVu Serif"));
+    theme.setPointSize(13);
+    QApplication::setFont(theme);
+    const auto view = makeView(kind);
+    view->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
+    view->setData(analysed({40, 10, 60, 10}));
+    const QRectF box(12, 12, 480, 400);
+    TextRecorder device(QSize(504, 424));
+    {
+        QPainter painter(&device);
+        view->paintAfresh(painter, box);
+    }
+    QApplication::setFont(before);
+    QVERIFY(!device.runs().isEmpty());
+    for (const TextRecorder::Run& run : device.runs()) {
+        QCOMPARE(run.font.family(), theme.family());
+        QCOMPARE(run.font.pointSize(), theme.pointSize());
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(run.box), qPrintable(run.text));
+        QVERIFY(!run.text.contains(QChar(0x2026)));
+    }
 }
 
 void TestPlots::ordinals_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRectF>
@@ -18,6 +19,7 @@ public:
     struct Run {
         QString text;
         QRectF box; // on the device, after the painter's transformation
+        QFont font;
     };
 
     explicit TextRecorder(QSize size)
@@ -76,7 +78,7 @@ private:
         {
             const QRectF box(baseline.x(), baseline.y() - item.ascent(), item.width(),
                              item.ascent() + item.descent());
-            runs.append({item.text(), m_transform.mapRect(box)});
+            runs.append({item.text(), m_transform.mapRect(box), item.font()});
         }
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}

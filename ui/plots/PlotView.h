@@ -32,7 +32,7 @@ public:
     void paintTo(QPainter& painter, const QRectF& target) const;
     QSize sizeHint() const override { return {340, 300}; }
     // Small enough that the registration window fits a 640 x 512 screen;
-    // titles and notes shorten to fit.
+    // titles and notes take more lines to fit.
     QSize minimumSizeHint() const override { return {150, 160}; }
 
     // Paints the whole view into `bounds` of any paint device, in the
