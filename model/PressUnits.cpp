@@ -27,10 +27,9 @@ QString rangeEnd(double value, bool roundUp, QChar decimalPoint)
     const double scaled = value * 100;
     // A value already at two decimals stays as it is, whatever the rounding error of the scaling.
     const double nearest = std::round(scaled);
-    const double hundredths =
-        std::abs(scaled - nearest) < 1e-9 * std::max(1.0, std::abs(scaled)) ? nearest
-        : roundUp                                                            ? std::ceil(scaled)
-                                                                             : std::floor(scaled);
+    const double hundredths = std::abs(scaled - nearest) < 1e-9 * std::max(1.0, std::abs(scaled)) ? nearest
+                              : roundUp ? std::ceil(scaled)
+                                        : std::floor(scaled);
     QString text = QString::number(hundredths / 100, 'f', 2);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);

@@ -101,16 +101,22 @@ void TestDotShapes::namesLeadToShapes()
                  model::dotShapeTitle(shape) + " (" + model::dotShapeName(shape) + ")");
         QVERIFY(!model::dotShapeDescription(shape).isEmpty());
     }
-    QCOMPARE(titles, QStringList({"Simple dot", "Round-square", "Elliptical chain", "Square", "Diamond", "Line"}));
+    QCOMPARE(titles,
+             QStringList({"Simple dot", "Round-square", "Elliptical chain", "Square", "Diamond", "Line"}));
     QCOMPARE(model::dotShapeCaption(model::DotShape::SimpleDot), QStringLiteral("Simple dot (simple-dot)"));
 
     // Read in any case, blanks around ignored; a title or another spelling is no name.
     const std::pair<const char*, std::optional<model::DotShape>> read[] = {
-        {"Square", model::DotShape::Square},      {" round ", model::DotShape::Round},
-        {"SIMPLE-DOT", model::DotShape::SimpleDot}, {"\tLine\n", model::DotShape::Line},
-        {"", std::nullopt},                        {"  ", std::nullopt},
-        {"chain", std::nullopt},                   {"simple_dot", std::nullopt},
-        {"simple dot", std::nullopt},              {"Round-square", std::nullopt},
+        {"Square", model::DotShape::Square},
+        {" round ", model::DotShape::Round},
+        {"SIMPLE-DOT", model::DotShape::SimpleDot},
+        {"\tLine\n", model::DotShape::Line},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"chain", std::nullopt},
+        {"simple_dot", std::nullopt},
+        {"simple dot", std::nullopt},
+        {"Round-square", std::nullopt},
         {"rou nd", std::nullopt},
     };
     for (const auto& [text, shape] : read)

@@ -88,7 +88,8 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
-    connect(m_ui->RulingUnitCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyRulingUnit);
+    connect(m_ui->RulingUnitCombo, &QComboBox::currentIndexChanged, this,
+            &RegistrationWindow::applyRulingUnit);
     connect(m_ui->SigmaUnitCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applySigmaUnit);
     connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
     connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
@@ -171,7 +172,8 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
 
 void RegistrationWindow::listUnits()
 {
-    for (const model::RulingUnit unit : {model::RulingUnit::LinesPerInch, model::RulingUnit::LinesPerCentimetre})
+    for (const model::RulingUnit unit :
+         {model::RulingUnit::LinesPerInch, model::RulingUnit::LinesPerCentimetre})
         m_ui->RulingUnitCombo->addItem(model::rulingUnitSymbol(unit), QVariant::fromValue(int(unit)));
     for (const model::SigmaUnit unit : {model::SigmaUnit::Micrometres, model::SigmaUnit::Millimetres})
         m_ui->SigmaUnitCombo->addItem(model::sigmaUnitSymbol(unit), QVariant::fromValue(int(unit)));
@@ -187,8 +189,9 @@ void RegistrationWindow::applyRuling()
         // decimals than lines per centimetre show: left untouched it changes nothing.
         const QString text = m_ui->RulingEdit->text();
         updateSetting(m_settings.rulingLpi,
-                      text == ui::rulingText(m_settings, m_separators) ? std::optional(m_settings.rulingLpi)
-                                                                       : ui::parseRuling(text, m_separators, unit),
+                      text == ui::rulingText(m_settings, m_separators)
+                          ? std::optional(m_settings.rulingLpi)
+                          : ui::parseRuling(text, m_separators, unit),
                       m_ui->RulingMessageLbl,
                       tr("Enter the ruling as a number from %1.")
                           .arg(model::rulingRangeText(unit, m_separators.decimal)));
@@ -201,8 +204,9 @@ void RegistrationWindow::applySigma()
         const model::SigmaUnit unit = m_settings.sigmaUnit;
         const QString text = m_ui->SigmaEdit->text();
         updateSetting(m_settings.sigmaMicrometres,
-                      text == ui::sigmaText(m_settings, m_separators) ? std::optional(m_settings.sigmaMicrometres)
-                                                                      : ui::parseSigma(text, m_separators, unit),
+                      text == ui::sigmaText(m_settings, m_separators)
+                          ? std::optional(m_settings.sigmaMicrometres)
+                          : ui::parseSigma(text, m_separators, unit),
                       m_ui->SigmaMessageLbl,
                       tr("Enter the register error as a number from %1; 0 is a perfect register.")
                           .arg(model::sigmaRangeText(unit, m_separators.decimal)));

@@ -52,7 +52,8 @@ QString shownIn(double value, int decimals, platform::Separators separators)
 
 } // namespace
 
-std::optional<double> parseRuling(const QString& text, platform::Separators separators, model::RulingUnit unit)
+std::optional<double> parseRuling(const QString& text, platform::Separators separators,
+                                  model::RulingUnit unit)
 {
     const std::optional<double> read = number(text, separators);
     return read ? usable(model::checkRuling(*read, unit)) : std::nullopt;
@@ -91,12 +92,15 @@ RegistrationSettings loadRegistrationSettings()
     RegistrationSettings loaded;
     // Read back through the checks the fields make, in the units they are kept in.
     if (const std::optional<double> ruling = storedNumber(settings, RulingKey))
-        loaded.rulingLpi = usable(model::checkRuling(*ruling, model::RulingUnit::LinesPerInch)).value_or(loaded.rulingLpi);
+        loaded.rulingLpi =
+            usable(model::checkRuling(*ruling, model::RulingUnit::LinesPerInch)).value_or(loaded.rulingLpi);
     if (const std::optional<double> sigma = storedNumber(settings, SigmaKey))
-        loaded.sigmaMicrometres =
-            usable(model::checkSigma(*sigma, model::SigmaUnit::Micrometres)).value_or(loaded.sigmaMicrometres);
-    loaded.rulingUnit = model::rulingUnitFromKey(settings.value(RulingUnitKey).toString()).value_or(loaded.rulingUnit);
-    loaded.sigmaUnit = model::sigmaUnitFromKey(settings.value(SigmaUnitKey).toString()).value_or(loaded.sigmaUnit);
+        loaded.sigmaMicrometres = usable(model::checkSigma(*sigma, model::SigmaUnit::Micrometres))
+                                      .value_or(loaded.sigmaMicrometres);
+    loaded.rulingUnit =
+        model::rulingUnitFromKey(settings.value(RulingUnitKey).toString()).value_or(loaded.rulingUnit);
+    loaded.sigmaUnit =
+        model::sigmaUnitFromKey(settings.value(SigmaUnitKey).toString()).value_or(loaded.sigmaUnit);
     // Kept by its command-line name, which stays put when the shapes' order
     // or captions change.
     if (const std::optional<model::DotShape> shape =
