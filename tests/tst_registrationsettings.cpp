@@ -109,6 +109,13 @@ void TestRegistrationSettings::otherUnits()
     settings.sigmaMicrometres = 12.34;
     QCOMPARE(ui::rulingText(settings, point), QStringLiteral("60"));
     QCOMPARE(ui::sigmaText(settings, point), QStringLiteral("0.0123"));
+
+    // A field left as it was shown keeps the value kept, not the rounded one.
+    settings.rulingLpi = 150;
+    QCOMPARE(ui::rulingFromField(QStringLiteral("59.06"), settings, point), std::optional(150.0));
+    QCOMPARE(ui::rulingFromField(QStringLiteral("59.060"), settings, point), std::optional(59.06 * 2.54));
+    QCOMPARE(ui::sigmaFromField(QStringLiteral("0.0123"), settings, point), std::optional(12.34));
+    QCOMPARE(ui::sigmaFromField(QStringLiteral("0,0123"), settings, point), std::nullopt);
 }
 
 void TestRegistrationSettings::storedValues_data()

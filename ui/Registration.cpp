@@ -184,32 +184,22 @@ void RegistrationWindow::listUnits()
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        const model::RulingUnit unit = m_settings.rulingUnit;
-        // The text as shown stands for the ruling as kept, which may have more
-        // decimals than lines per centimetre show: left untouched it changes nothing.
-        const QString text = m_ui->RulingEdit->text();
         updateSetting(m_settings.rulingLpi,
-                      text == ui::rulingText(m_settings, m_separators)
-                          ? std::optional(m_settings.rulingLpi)
-                          : ui::parseRuling(text, m_separators, unit),
+                      ui::rulingFromField(m_ui->RulingEdit->text(), m_settings, m_separators),
                       m_ui->RulingMessageLbl,
                       tr("Enter the ruling as a number from %1.")
-                          .arg(model::rulingRangeText(unit, m_separators.decimal)));
+                          .arg(model::rulingRangeText(m_settings.rulingUnit, m_separators.decimal)));
     });
 }
 
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        const model::SigmaUnit unit = m_settings.sigmaUnit;
-        const QString text = m_ui->SigmaEdit->text();
         updateSetting(m_settings.sigmaMicrometres,
-                      text == ui::sigmaText(m_settings, m_separators)
-                          ? std::optional(m_settings.sigmaMicrometres)
-                          : ui::parseSigma(text, m_separators, unit),
+                      ui::sigmaFromField(m_ui->SigmaEdit->text(), m_settings, m_separators),
                       m_ui->SigmaMessageLbl,
                       tr("Enter the register error as a number from %1; 0 is a perfect register.")
-                          .arg(model::sigmaRangeText(unit, m_separators.decimal)));
+                          .arg(model::sigmaRangeText(m_settings.sigmaUnit, m_separators.decimal)));
     });
 }
 

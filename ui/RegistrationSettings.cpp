@@ -86,6 +86,22 @@ QString sigmaText(const RegistrationSettings& settings, platform::Separators sep
     return shownIn(model::sigmaInUnit(settings.sigmaMicrometres, settings.sigmaUnit), 4, separators);
 }
 
+std::optional<double> rulingFromField(const QString& text, const RegistrationSettings& settings,
+                                      platform::Separators separators)
+{
+    if (text == rulingText(settings, separators))
+        return settings.rulingLpi;
+    return parseRuling(text, separators, settings.rulingUnit);
+}
+
+std::optional<double> sigmaFromField(const QString& text, const RegistrationSettings& settings,
+                                     platform::Separators separators)
+{
+    if (text == sigmaText(settings, separators))
+        return settings.sigmaMicrometres;
+    return parseSigma(text, separators, settings.sigmaUnit);
+}
+
 RegistrationSettings loadRegistrationSettings()
 {
     const QSettings settings;

@@ -31,6 +31,15 @@ std::optional<double> parseRuling(const QString& text, platform::Separators sepa
 std::optional<double> parseSigma(const QString& text, platform::Separators separators,
                                  model::SigmaUnit unit = model::SigmaUnit::Micrometres);
 
+// What the ruling or register error field holds, read in the settings' unit:
+// the text the field was given for the kept value stands for that value
+// exactly (lines per centimetre show fewer decimals than the lpi kept), any
+// other text is read as parseRuling and parseSigma do.
+std::optional<double> rulingFromField(const QString& text, const RegistrationSettings& settings,
+                                      platform::Separators separators);
+std::optional<double> sigmaFromField(const QString& text, const RegistrationSettings& settings,
+                                     platform::Separators separators);
+
 // The settings' ruling and register error as their fields show them, in the
 // settings' units: lines per inch and micrometres as kept, lines per
 // centimetre to two decimals and millimetres to four (a tenth of a µm).
