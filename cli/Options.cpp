@@ -162,9 +162,12 @@ std::optional<double> rulingValue(const QString& text, QString& error)
 std::optional<double> sigmaValue(const QString& text, QString& error)
 {
     using model::SigmaUnit;
-    const std::optional<NumberWithUnit> read = numberWithUnit(text, {{"mm", int(SigmaUnit::Millimetres)},
-                                                                     {"um", int(SigmaUnit::Micrometres)},
-                                                                     {"µm", int(SigmaUnit::Micrometres)}});
+    const std::optional<NumberWithUnit> read =
+        numberWithUnit(text, {{"mm", int(SigmaUnit::Millimetres)},
+                              {"um", int(SigmaUnit::Micrometres)},
+                              {"µm", int(SigmaUnit::Micrometres)},
+                              // the Greek letter, as some keyboards type it
+                              {"\u03BCm", int(SigmaUnit::Micrometres)}});
     const model::PressValue checked =
         read ? model::checkSigma(read->number, SigmaUnit(read->unit)) : model::PressValue{};
     if (!read || checked.problem == model::PressValueProblem::NotANumber)

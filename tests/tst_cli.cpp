@@ -801,9 +801,9 @@ void TestCli::arguments_data()
         {"--ruling=10", "10 20"},           {"--ruling=1000", "1000 20"},
         {"--ruling=3.94/cm", "10.0076 20"}, {"--ruling=393.7/cm", "999.998 20"},
         {"--sigma=20um", "150 20"},         {"--sigma=20µm", "150 20"},
-        {"--sigma=0.02mm", "150 20"},       {"--sigma=0.02 MM", "150 20"},
-        {"--sigma=1mm", "150 1000"},        {"--sigma=1000", "150 1000"},
-        {"--sigma=-0mm", "150 0"},
+        {"--sigma=20\u03BCm", "150 20"},    {"--sigma=0.02mm", "150 20"},
+        {"--sigma=0.02 MM", "150 20"},      {"--sigma=1mm", "150 1000"},
+        {"--sigma=1000", "150 1000"},       {"--sigma=-0mm", "150 0"},
     };
     for (const auto& [option, settings] : units)
         QTest::newRow(option) << QStringList{option} + tints
