@@ -925,6 +925,10 @@ void TestCli::figureNamesAreDistinct()
         QVERIFY2(!labels.contains(name.label), name.label);
         keys.insert(name.key);
         labels.insert(name.label);
+        if (name.roundDotLabel) {
+            QVERIFY2(!labels.contains(name.roundDotLabel), name.roundDotLabel);
+            labels.insert(name.roundDotLabel);
+        }
     }
     QVERIFY(!keys.contains(cli::LineKey));
 }
