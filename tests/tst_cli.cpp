@@ -266,11 +266,11 @@ private slots:
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void statedExtremesHoldThePercentiles_data();
+    void statedExtremesHoldThePercentiles();
     void programShapesAreTheModels_data();
     void programShapesAreTheModels();
     void helpAndManualNameEveryShape();
-    void statedExtremesHoldThePercentiles_data();
-    void statedExtremesHoldThePercentiles();
     void programOutputThatCannotBeWrittenExitsWith2();
 
     void batchFirstRowAndMarks_data();
@@ -1051,88 +1051,6 @@ void TestCli::programRegistrationIsTheModels()
     QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
 }
 
-// The program's JSON for --tints and for --registration with a shape: every
-// column's key, the figures of the model's analysis.
-void TestCli::programShapesAreTheModels_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("shape");
-    QTest::addColumn<double>("tint1"); // the tints analysed, from the window's effective coverages for plates
-    QTest::addColumn<double>("tint2");
-    QTest::addColumn<bool>("tints");
-
-    using S = model::DotShape;
-    QTest::newRow("tints, default shape")
-        << QStringList{"--tints", "30", "40"} << int(S::SimpleDot) << 30.0 << 40.0 << true;
-    QTest::newRow("round at 85 %") << QStringList{"--shape", "round", "--tints", "85", "40"} << int(S::Round)
-                                   << 85.0 << 40.0 << true;
-    QTest::newRow("simple-dot above 78.5 %, ruling and sigma")
-        << QStringList{"--tints", "--ruling=133", "--sigma", "25", "90", "78.5"} << int(S::SimpleDot) << 90.0
-        << 78.5 << true;
-    QTest::newRow("line, full and empty")
-        << QStringList{"--tints", "--shape=line", "100", "0"} << int(S::Line) << 100.0 << 0.0 << true;
-    QTest::newRow("plates, ellipse")
-        << QStringList{"--registration", "--shape", "ellipse", "40", "10", "60", "10"} << int(S::Ellipse)
-        << 50.0 << 70.0 << false;
-    QTest::newRow("plates capped at 78.5 %, square")
-        << QStringList{"--registration", "--shape", "square", "90", "10", "60", "10"} << int(S::Square)
-        << 78.5 << 70.0 << false;
-}
-
-void TestCli::programShapesAreTheModels()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, shape);
-    QFETCH(double, tint1);
-    QFETCH(double, tint2);
-    QFETCH(bool, tints);
-
-    const Process run = runCalc(arguments + QStringList{"--format", "json"});
-    QCOMPARE(run.exitCode, 0);
-    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
-    QStringList keys;
-    for (QLatin1String name : cli::columnNames(true, tints ? cli::RowForm::Tints : cli::RowForm::Plates))
-        keys << name;
-    keys.sort(); // QJsonObject's order
-    QCOMPARE(object.keys(), keys);
-
-    model::RegistrationRequest request;
-    request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
-    request.shape = model::DotShape(shape);
-    request.tint1 = tint1;
-    request.tint2 = tint2;
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
-    QVERIFY(parsed.options);
-    request.rulingLpi = parsed.options->rulingLpi;
-    request.sigmaMicrometres = parsed.options->sigmaMicrometres;
-    if (!tints) {
-        const QStringList& v = parsed.options->values;
-        request.mainWindowAverage =
-            model::CalculateCoverage(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble())
-                .average;
-    }
-    const model::RegistrationAnalysis a = model::analyseRegistration(request);
-    QCOMPARE(object.value("shape").toString(), model::dotShapeName(request.shape));
-    const std::pair<const char*, double> figures[] = {{"p5", a.p5},
-                                                      {"p25", a.p25},
-                                                      {"median", a.median},
-                                                      {"p75", a.p75},
-                                                      {"p95", a.p95},
-                                                      {"gaussian_mean", a.gaussianMean},
-                                                      {"gaussian_p5", a.gaussianP5},
-                                                      {"gaussian_p95", a.gaussianP95}};
-    for (const auto& [key, figure] : figures)
-        QCOMPARE(object.value(key).toString(), platform::formatResult(figure, pointDecimal));
-    if (tints) {
-        QCOMPARE(object.value("tint1").toString(), arguments.at(arguments.size() - 2));
-        QCOMPARE(object.value("minimum").toString(), platform::formatResult(a.mapMinimum, pointDecimal));
-        QCOMPARE(object.value("maximum").toString(), platform::formatResult(a.mapMaximum, pointDecimal));
-        QCOMPARE(object.value("random_mean").toString(), platform::formatResult(a.exactMean, pointDecimal));
-    } else {
-        QCOMPARE(object.value("midpoint_rank").toInt(), a.midpointRank);
-    }
-}
-
 void TestCli::statedExtremesHoldThePercentiles_data()
 {
     QTest::addColumn<int>("shape");
@@ -1229,6 +1147,88 @@ void TestCli::statedExtremesHoldThePercentiles()
     const bool roundDots = dotShape == model::DotShape::SimpleDot;
     QCOMPARE(text.out.contains("Maximum Coverage (round dots)"), !roundDots);
     QCOMPARE(text.out.contains("Main window's round-dot \"Average\" at percentile"), !roundDots);
+}
+
+// The program's JSON for --tints and for --registration with a shape: every
+// column's key, the figures of the model's analysis.
+void TestCli::programShapesAreTheModels_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("tint1"); // the tints analysed, from the window's effective coverages for plates
+    QTest::addColumn<double>("tint2");
+    QTest::addColumn<bool>("tints");
+
+    using S = model::DotShape;
+    QTest::newRow("tints, default shape")
+        << QStringList{"--tints", "30", "40"} << int(S::SimpleDot) << 30.0 << 40.0 << true;
+    QTest::newRow("round at 85 %") << QStringList{"--shape", "round", "--tints", "85", "40"} << int(S::Round)
+                                   << 85.0 << 40.0 << true;
+    QTest::newRow("simple-dot above 78.5 %, ruling and sigma")
+        << QStringList{"--tints", "--ruling=133", "--sigma", "25", "90", "78.5"} << int(S::SimpleDot) << 90.0
+        << 78.5 << true;
+    QTest::newRow("line, full and empty")
+        << QStringList{"--tints", "--shape=line", "100", "0"} << int(S::Line) << 100.0 << 0.0 << true;
+    QTest::newRow("plates, ellipse")
+        << QStringList{"--registration", "--shape", "ellipse", "40", "10", "60", "10"} << int(S::Ellipse)
+        << 50.0 << 70.0 << false;
+    QTest::newRow("plates capped at 78.5 %, square")
+        << QStringList{"--registration", "--shape", "square", "90", "10", "60", "10"} << int(S::Square)
+        << 78.5 << 70.0 << false;
+}
+
+void TestCli::programShapesAreTheModels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, shape);
+    QFETCH(double, tint1);
+    QFETCH(double, tint2);
+    QFETCH(bool, tints);
+
+    const Process run = runCalc(arguments + QStringList{"--format", "json"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QStringList keys;
+    for (QLatin1String name : cli::columnNames(true, tints ? cli::RowForm::Tints : cli::RowForm::Plates))
+        keys << name;
+    keys.sort(); // QJsonObject's order
+    QCOMPARE(object.keys(), keys);
+
+    model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
+    request.shape = model::DotShape(shape);
+    request.tint1 = tint1;
+    request.tint2 = tint2;
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    QVERIFY(parsed.options);
+    request.rulingLpi = parsed.options->rulingLpi;
+    request.sigmaMicrometres = parsed.options->sigmaMicrometres;
+    if (!tints) {
+        const QStringList& v = parsed.options->values;
+        request.mainWindowAverage =
+            model::CalculateCoverage(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble())
+                .average;
+    }
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    QCOMPARE(object.value("shape").toString(), model::dotShapeName(request.shape));
+    const std::pair<const char*, double> figures[] = {{"p5", a.p5},
+                                                      {"p25", a.p25},
+                                                      {"median", a.median},
+                                                      {"p75", a.p75},
+                                                      {"p95", a.p95},
+                                                      {"gaussian_mean", a.gaussianMean},
+                                                      {"gaussian_p5", a.gaussianP5},
+                                                      {"gaussian_p95", a.gaussianP95}};
+    for (const auto& [key, figure] : figures)
+        QCOMPARE(object.value(key).toString(), platform::formatResult(figure, pointDecimal));
+    if (tints) {
+        QCOMPARE(object.value("tint1").toString(), arguments.at(arguments.size() - 2));
+        QCOMPARE(object.value("minimum").toString(), platform::formatResult(a.mapMinimum, pointDecimal));
+        QCOMPARE(object.value("maximum").toString(), platform::formatResult(a.mapMaximum, pointDecimal));
+        QCOMPARE(object.value("random_mean").toString(), platform::formatResult(a.exactMean, pointDecimal));
+    } else {
+        QCOMPARE(object.value("midpoint_rank").toInt(), a.midpointRank);
+    }
 }
 
 // Both name every shape there is, so a new shape cannot go undocumented.
