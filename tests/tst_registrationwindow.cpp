@@ -3,7 +3,6 @@
 #include "model/Coverage.h"
 #include "model/DotShape.h"
 #include "model/FigureNames.h"
-#include "model/Registration.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
