@@ -705,8 +705,12 @@ void TestCli::batchShapeColumn()
     const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
     QCOMPARE(row.value("shape").toString(), shape);
     QCOMPARE(row.value("error").toString(), error);
-    if (!error.isEmpty())
+    // Every row has the shape's extremes, a row that failed as null.
+    QVERIFY(row.contains("shape_minimum") && row.contains("shape_maximum"));
+    if (!error.isEmpty()) {
+        QVERIFY(row.value("shape_maximum").isNull());
         return;
+    }
 
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
     model::RegistrationRequest request;
@@ -717,7 +721,8 @@ void TestCli::batchShapeColumn()
     request.mainWindowAverage = coverage.average;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     for (const auto& [key, figure] :
-         {std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
+         {std::pair{"shape_minimum", analysis.mapMinimum}, std::pair{"shape_maximum", analysis.mapMaximum},
+          std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
           std::pair{"gaussian_mean", analysis.gaussianMean}})
         QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
     QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
