@@ -386,8 +386,10 @@ void RegistrationWindow::showFigures()
     // Saying that the main window's "Average" is of round dots makes the
     // caption longer than the others: it wraps rather than widen the figures
     // past a small screen, and the layout is arranged for its new size.
-    m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
-    arrangeFor(width());
+    if (m_ui->MidpointRankCaptionLbl->wordWrap() != reference.roundDotAverage) {
+        m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
+        arrangeFor(width());
+    }
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
