@@ -117,7 +117,9 @@ template <typename Text>
 RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis, const RegistrationRequest& request,
                               const Text& text)
 {
-    return RegistrationFigures{text(analysis.p5),
+    return RegistrationFigures{text(analysis.mapMinimum),
+                               text(analysis.mapMaximum),
+                               text(analysis.p5),
                                text(analysis.p25),
                                text(analysis.median),
                                text(analysis.p75),

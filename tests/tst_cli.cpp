@@ -267,6 +267,8 @@ private slots:
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void statedExtremesHoldThePercentiles_data();
+    void statedExtremesHoldThePercentiles();
     void programShapesAreTheModels_data();
     void programShapesAreTheModels();
     void helpAndManualNameEveryShape();
@@ -709,8 +711,12 @@ void TestCli::batchShapeColumn()
     const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
     QCOMPARE(row.value("shape").toString(), shape);
     QCOMPARE(row.value("error").toString(), error);
-    if (!error.isEmpty())
+    // Every row has the shape's extremes, a row that failed as null.
+    QVERIFY(row.contains("shape_minimum") && row.contains("shape_maximum"));
+    if (!error.isEmpty()) {
+        QVERIFY(row.value("shape_maximum").isNull());
         return;
+    }
 
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
     model::RegistrationRequest request;
@@ -721,7 +727,8 @@ void TestCli::batchShapeColumn()
     request.mainWindowAverage = coverage.average;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     for (const auto& [key, figure] :
-         {std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
+         {std::pair{"shape_minimum", analysis.mapMinimum}, std::pair{"shape_maximum", analysis.mapMaximum},
+          std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
           std::pair{"gaussian_mean", analysis.gaussianMean}})
         QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
     QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
@@ -974,6 +981,10 @@ void TestCli::figureNamesAreDistinct()
         QVERIFY2(!labels.contains(name.label), name.label);
         keys.insert(name.key);
         labels.insert(name.label);
+        if (name.roundDotLabel) {
+            QVERIFY2(!labels.contains(name.roundDotLabel), name.roundDotLabel);
+            labels.insert(name.roundDotLabel);
+        }
     }
     QVERIFY(!keys.contains(cli::LineKey));
 }
@@ -1094,6 +1105,104 @@ void TestCli::programRegistrationIsTheModels()
           figure("gaussian_mean", analysis.gaussianMean), figure("gaussian_p95", analysis.gaussianP95)})
         QVERIFY2(run.out.contains(expected), qPrintable(expected + " in " + run.out));
     QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
+}
+
+void TestCli::statedExtremesHoldThePercentiles_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("plates");
+    const std::pair<const char*, QStringList> plates[] = {
+        {"50 and 70", {"40", "10", "60", "10"}},       {"small dots", {"5", "0", "5", "0"}},
+        {"25 and 50", {"20", "5", "45", "5"}},         {"both at the cap", {"70", "8.5", "70", "8.5"}},
+        {"cut by the window", {"90", "0", "30", "0"}}, {"plate 1 without dots", {"0", "0", "50", "0"}},
+    };
+    for (const model::DotShape shape : model::dotShapes()) {
+        for (const auto& [name, values] : plates)
+            QTest::addRow("%s, %s", qPrintable(model::dotShapeName(shape)), name) << int(shape) << values;
+    }
+}
+
+// In every form the extremes a plate row states for its analysis are the
+// analysed shape's own, and every percentile lies between them; the main
+// window's round-dot figures say so beside another shape.
+void TestCli::statedExtremesHoldThePercentiles()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, plates);
+    const auto dotShape = model::DotShape(shape);
+    auto run = [&](const QStringList& format) {
+        return runCalc(QStringList{"--registration", "--shape", model::dotShapeName(dotShape)} + format
+                       + QStringList{"--"} + plates);
+    };
+
+    const model::CoverageResult main = model::CalculateCoverage(plates[0].toDouble(), plates[1].toDouble(),
+                                                                plates[2].toDouble(), plates[3].toDouble());
+    model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid;
+    request.shape = dotShape;
+    request.tint1 = main.effective1;
+    request.tint2 = main.effective2;
+    request.mainWindowAverage = main.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return platform::formatResult(value, pointDecimal); };
+    const double low = printed(a.mapMinimum).toDouble();
+    const double high = printed(a.mapMaximum).toDouble();
+
+    // Each stated extreme within the analysis' range, each percentile within each stated extreme.
+    auto holds = [&](const QString& form, const QList<double>& minima, const QList<double>& maxima,
+                     const QList<double>& percentiles) {
+        QVERIFY2(!minima.isEmpty() && !maxima.isEmpty(), qPrintable(form));
+        for (double minimum : minima) {
+            QVERIFY2(minimum >= low && minimum <= high,
+                     qPrintable(form + " minimum " + QString::number(minimum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile >= minimum, qPrintable(form + " " + QString::number(percentile)));
+        }
+        for (double maximum : maxima) {
+            QVERIFY2(maximum >= low && maximum <= high,
+                     qPrintable(form + " maximum " + QString::number(maximum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile <= maximum, qPrintable(form + " " + QString::number(percentile)));
+        }
+    };
+
+    const Process json = run({"--format", "json"});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    auto value = [&](const char* key) { return object.value(QLatin1String(key)).toString().toDouble(); };
+    QList<double> percentiles;
+    for (const char* key :
+         {"p5", "p25", "median", "p75", "p95", "gaussian_mean", "gaussian_p5", "gaussian_p95"})
+        percentiles << value(key);
+    holds("JSON", {value("shape_minimum")}, {value("shape_maximum")}, percentiles);
+    QCOMPARE(object.value("shape_minimum").toString(), printed(a.mapMinimum));
+    QCOMPARE(object.value("shape_maximum").toString(), printed(a.mapMaximum));
+    // minimum, average and maximum stay the main window's round-dot figures.
+    QCOMPARE(object.value("maximum").toString(), printed(main.maximum));
+
+    const Process text = run({});
+    QCOMPARE(text.exitCode, 0);
+    QList<double> minima, maxima;
+    percentiles.clear();
+    const QRegularExpression line(QStringLiteral("^(.*\\S)\\s+(\\d+\\.\\d\\d) %"));
+    for (const QString& each : text.out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(each);
+        if (!match.hasMatch())
+            continue;
+        const QString caption = match.captured(1).trimmed();
+        const double figure = match.captured(2).toDouble();
+        if (caption == "Minimum Coverage" || caption == "Minimum with this dot shape")
+            minima << figure;
+        else if (caption == "Maximum Coverage" || caption == "Maximum with this dot shape")
+            maxima << figure;
+        else if (caption.contains("percentile") || caption == "Median" || caption.startsWith("Mean with"))
+            percentiles << figure;
+    }
+    QCOMPARE(percentiles.size(), 8);
+    holds("text", minima, maxima, percentiles);
+    const bool roundDots = dotShape == model::DotShape::SimpleDot;
+    QCOMPARE(text.out.contains("Maximum Coverage (round dots)"), !roundDots);
+    QCOMPARE(text.out.contains("Main window's round-dot \"Average\" at percentile"), !roundDots);
 }
 
 // The program's JSON for --tints and for --registration with a shape: every

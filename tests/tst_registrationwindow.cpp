@@ -1,5 +1,6 @@
 #include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
+#include "model/Coverage.h"
 #include "model/DotShape.h"
 #include "model/FigureNames.h"
 #include "model/PressUnits.h"
@@ -36,6 +37,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -101,6 +103,8 @@ private slots:
     void badTintKeepsTheFigures();
     void calculateResetsTheTints();
     void filesSayShapeAndTints();
+    void statedExtremesHoldEveryFigure_data();
+    void statedExtremesHoldEveryFigure();
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
@@ -443,8 +447,12 @@ void TestRegistrationWindow::savesCsv()
         QVERIFY2(keys.count(records[row][0]), records[row][0].c_str());
         figures[records[row][0]] = records[row][1];
     }
-    QCOMPARE(figures.size(), std::size_t(19));
+    QCOMPARE(figures.size(), std::size_t(21));
     QCOMPARE(figures["shape"], "simple-dot");
+    QCOMPARE(figures["shape_minimum"], "70.000000");
+    // Round dots' own maximum is the main window's.
+    QVERIFY2(std::abs(std::stod(figures["shape_maximum"]) - std::stod(figures["maximum"])) < 1e-6,
+             figures["shape_maximum"].c_str());
     QCOMPARE(figures["random_mean"], "85.000000");
     QVERIFY(QString::fromStdString(figures["average"]).startsWith(QStringLiteral("83.71")));
     QCOMPARE(figures["midpoint_rank"], "45.000000");
@@ -784,7 +792,7 @@ void TestRegistrationWindow::copiesFigures()
     QApplication::clipboard()->clear();
     QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.size(), 13);
     QCOMPARE(lines.first(), QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
@@ -1061,9 +1069,12 @@ void TestRegistrationWindow::layoutFollowsTheWidth_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("plotsStacked");
     QTest::addColumn<bool>("figuresAboveHelp");
-    QTest::newRow("stored size") << 1080 << false << false;
-    QTest::newRow("800") << 800 << false << true;
-    QTest::newRow("a scaled small screen") << 620 << true << true;
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list: another shape's captions are longer
+    QTest::newRow("stored size") << 1080 << false << false << 0;
+    QTest::newRow("800") << 800 << false << true << 0;
+    QTest::newRow("800, line dots") << 800 << false << true << 5;
+    QTest::newRow("a scaled small screen") << 620 << true << true << 0;
+    QTest::newRow("a scaled small screen, square dots") << 620 << true << true << 3;
 }
 
 void TestRegistrationWindow::layoutFollowsTheWidth()
@@ -1071,8 +1082,11 @@ void TestRegistrationWindow::layoutFollowsTheWidth()
     QFETCH(int, width);
     QFETCH(bool, plotsStacked);
     QFETCH(bool, figuresAboveHelp);
+    QFETCH(int, downs);
     RegistrationWindow* window = openWithCtrlR();
     QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
     window->resize(width, 600);
     QTRY_COMPARE(window->width(), width);
     const auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
@@ -1290,9 +1304,11 @@ void TestRegistrationWindow::calculateResetsTheTints()
     QCOMPARE(input("Tint2Edit")->text(), QStringLiteral("70.00"));
     QCOMPARE(figure("Tint2MessageLbl"), QString());
     QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
-    // The shape stays as chosen; the plates are the main window's again.
+    // The shape stays as chosen; the plates are the main window's again,
+    // whose "Average" is of round dots.
     QCOMPARE(uniformFigures(), roundShape);
-    QCOMPARE(figure("MidpointRankCaptionLbl"), QStringLiteral("Main window's \"Average\" at percentile:"));
+    QCOMPARE(figure("MidpointRankCaptionLbl"),
+             QStringLiteral("Main window's round-dot \"Average\" at percentile:"));
 
     QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Up);
     QCOMPARE(uniformFigures(), plates);
@@ -1320,6 +1336,125 @@ void TestRegistrationWindow::filesSayShapeAndTints()
     QVERIFY(!text.contains(QStringLiteral("effective1")));
     QVERIFY(!text.contains(QStringLiteral("\naverage,")));
     QVERIFY(text.contains(QStringLiteral("\nextremes_midpoint_rank,")));
+}
+
+void TestRegistrationWindow::statedExtremesHoldEveryFigure_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list
+    QTest::addColumn<QString>("density1");
+    QTest::addColumn<QString>("density2"); // both dot gains stay at 10
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k) {
+        const QByteArray name = model::dotShapeName(shapes[k]).toUtf8();
+        QTest::newRow(name + ", 50 and 70") << k << "40"
+                                            << "60";
+        QTest::newRow(name + ", 15 and 78.5") << k << "5"
+                                              << "68.5";
+    }
+}
+
+// Wherever the window states the extremes (its header, its figures, the
+// distribution's markers, the clipboard, the CSV, the report) they are those
+// of the shape analysed, and every percentile lies between them; the main
+// window's "Average" says it is of round dots beside another shape.
+void TestRegistrationWindow::statedExtremesHoldEveryFigure()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, density1);
+    QFETCH(QString, density2);
+    replaceText(m_window->findChild<TNumEdit*>("Density1Edit"), density1);
+    replaceText(m_window->findChild<TNumEdit*>("Density2Edit"), density2);
+    QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
+    const model::DotShape shape = model::dotShapes()[downs];
+    const bool otherShape = shape != model::DotShape::SimpleDot;
+
+    // The analysis' own range, as printed.
+    const model::CoverageResult plates =
+        model::CalculateCoverage(density1.toDouble(), 10, density2.toDouble(), 10);
+    model::RegistrationRequest request;
+    request.shape = shape;
+    request.tint1 = plates.effective1;
+    request.tint2 = plates.effective2;
+    request.mainWindowAverage = plates.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return QString::number(value, 'f', 2).toDouble(); };
+    const double low = printed(a.mapMinimum);
+    const double high = printed(a.mapMaximum);
+    QVERIFY(low < high); // the markers and the description of a flat map say something else
+
+    // Where, minimum and maximum, each at the two decimals the window shows.
+    std::vector<std::pair<QString, std::pair<double, double>>> stated;
+    auto statedIn = [&](const QString& where, const QString& text, const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(where + QStringLiteral(": ") + text));
+        stated.push_back(
+            {where, {printed(match.captured(1).toDouble()), printed(match.captured(2).toDouble())}});
+    };
+    const QString number = QStringLiteral("(\\d+\\.\\d+)");
+    statedIn(QStringLiteral("header"), figure("PlatesLbl"),
+             QStringLiteral("minimum %1.*maximum %1").arg(number));
+    statedIn(QStringLiteral("figures"), figure("ShapeMinimumLbl") + ' ' + figure("ShapeMaximumLbl"),
+             QStringLiteral("^%1 %1$").arg(number));
+    const QString distribution = window->findChild<QWidget*>("DistributionView")->accessibleDescription();
+    statedIn(QStringLiteral("distribution"), distribution,
+             QStringLiteral("from the minimum %1 % to the maximum %1 %").arg(number));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("CloseBtn"), Qt::Key_C, Qt::ControlModifier);
+    statedIn(QStringLiteral("clipboard"), QApplication::clipboard()->text(),
+             QStringLiteral("Minimum with this dot shape\t%1\n(?:.*\n)*Maximum with this dot shape\t%1\n")
+                 .arg(number));
+
+    QTemporaryDir dir;
+    QCOMPARE(clickSave("SaveCsvBtn", dir.filePath(QStringLiteral("figures.csv"))), QString());
+    QFile csv(dir.filePath(QStringLiteral("figures.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString csvText = QString::fromUtf8(csv.readAll());
+    statedIn(QStringLiteral("CSV"), csvText,
+             QStringLiteral("\nshape_minimum,%1,%\nshape_maximum,%1,%\n").arg(number));
+    // Its minimum, average and maximum stay the main window's, as tessellon-calc's do.
+    QVERIFY(csvText.contains(QStringLiteral("\nmaximum,%1,%").arg(plates.maximum, 0, 'f', 6)));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", report), QString());
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    statedIn(QStringLiteral("report"), page, QStringLiteral("minimum %1 %.*maximum %1 %").arg(number));
+
+    for (const auto& [where, extremes] : stated) {
+        const auto [minimum, maximum] = extremes;
+        QVERIFY2(minimum >= low && maximum <= high,
+                 qPrintable(QStringLiteral("%1 states %2 to %3, the analysis gives %4 to %5")
+                                .arg(where)
+                                .arg(minimum)
+                                .arg(maximum)
+                                .arg(low)
+                                .arg(high)));
+        for (const char* name : {"ExpectedLbl", "P5Lbl", "P25Lbl", "MedianLbl", "P75Lbl", "P95Lbl",
+                                 "SigmaMeanLbl", "SigmaP5Lbl", "SigmaP95Lbl"}) {
+            const double value = figure(name).toDouble();
+            QVERIFY2(value >= minimum && value <= maximum,
+                     qPrintable(QStringLiteral("%1 %2 outside %3's %4 to %5")
+                                    .arg(QLatin1String(name), figure(name), where)
+                                    .arg(minimum)
+                                    .arg(maximum)));
+        }
+    }
+
+    // Beside another shape the main window's "Average" is named as round dots'.
+    const QString roundDot = QStringLiteral("round-dot");
+    QCOMPARE(figure("MidpointRankCaptionLbl").contains(roundDot), otherShape);
+    QCOMPARE(figure("PlatesLbl").contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
+    QCOMPARE(distribution.contains(QStringLiteral("main window's round-dot Average")), otherShape);
+    QCOMPARE(page.contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
 }
 
 QTEST_MAIN(TestRegistrationWindow)

@@ -387,6 +387,8 @@ void RegistrationWindow::captionFigures()
     using model::Figure;
     const std::pair<QLabel*, Figure> captions[] = {
         {m_ui->ExpectedCaptionLbl, Figure::RandomMean},
+        {m_ui->ShapeMinimumCaptionLbl, Figure::ShapeMinimum},
+        {m_ui->ShapeMaximumCaptionLbl, Figure::ShapeMaximum},
         {m_ui->P5CaptionLbl, Figure::P5},
         {m_ui->P25CaptionLbl, Figure::P25},
         {m_ui->MedianCaptionLbl, Figure::Median},
@@ -411,6 +413,9 @@ void RegistrationWindow::showFigures()
     const QString plates =
         (m_tintsTyped
              ? tr("Tints typed, %1 % and %2 %: over all offsets minimum %3, midpoint %4, maximum %5.")
+         : reference.roundDotAverage
+             ? tr("Plates at %1 % and %2 % effective coverage: with these dots minimum %3, maximum %5; the "
+                  "main window's round-dot \"Average\" %4.")
              : tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5."))
             .arg(formatResult(ui::analysedTints(shown).first), formatResult(ui::analysedTints(shown).second),
                  formatResult(reference.minimum), formatResult(reference.average),
@@ -419,21 +424,31 @@ void RegistrationWindow::showFigures()
     m_ui->PlatesLbl->setText(plates);
     m_ui->PlatesLbl->setToolTip(plates);
     m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
+    m_ui->ShapeMinimumLbl->setText(formatResult(a.mapMinimum));
+    m_ui->ShapeMaximumLbl->setText(formatResult(a.mapMaximum));
     m_ui->P5Lbl->setText(formatResult(a.p5));
     m_ui->P25Lbl->setText(formatResult(a.p25));
     m_ui->MedianLbl->setText(formatResult(a.median));
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
     m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
-    m_ui->MidpointRankCaptionLbl->setText(
-        ui::figureCaption(m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank));
+    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped
+                                              ? ui::figureCaption(model::Figure::ExtremesMidpointRank)
+                                              : ui::figureCaption(model::Figure::MidpointRank, a.shape));
+    // Saying that the main window's "Average" is of round dots makes the
+    // caption longer than the others: it wraps rather than widen the figures
+    // past a small screen, and the layout is arranged for its new size.
+    if (m_ui->MidpointRankCaptionLbl->wordWrap() != reference.roundDotAverage) {
+        m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
+        arrangeFor(width());
+    }
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
     m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
 
-    const plots::RegistrationPlotData data{m_analysis, reference.minimum, reference.average,
-                                           reference.maximum, !m_tintsTyped};
+    const plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
+                                           reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);
