@@ -117,7 +117,9 @@ template <typename Text>
 RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis, const RegistrationRequest& request,
                               const Text& text)
 {
-    return RegistrationFigures{text(analysis.p5),
+    return RegistrationFigures{text(analysis.mapMinimum),
+                               text(analysis.mapMaximum),
+                               text(analysis.p5),
                                text(analysis.p25),
                                text(analysis.median),
                                text(analysis.p75),
@@ -190,7 +192,8 @@ std::optional<double> readTint(const QString& textOfTint, int plate, platform::S
 std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
                                                 QString& error)
 {
-    if (field.isEmpty())
+    // A blank field, like an empty one, leaves the batch's shape.
+    if (field.trimmed().isEmpty())
         return request;
     const std::optional<model::DotShape> shape = model::dotShapeFromName(field);
     if (!shape) {

@@ -9,6 +9,7 @@
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "model/Registration.h"
 #include "numbers/NumberText.h"
 
@@ -266,9 +267,12 @@ private slots:
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void statedExtremesHoldThePercentiles_data();
+    void statedExtremesHoldThePercentiles();
     void programShapesAreTheModels_data();
     void programShapesAreTheModels();
     void helpAndManualNameEveryShape();
+    void helpAndManualStateTheRanges();
     void programOutputThatCannotBeWrittenExitsWith2();
 
     void batchFirstRowAndMarks_data();
@@ -622,10 +626,14 @@ void TestCli::batchTints_data()
         << QStringList{empty + "'x' is not a valid floating point value",
                        empty + "'1E5000' is not a valid floating point value"}
         << 2;
-    // Names are exact: no other case, no blanks.
-    QTest::newRow("unknown shapes") << QByteArray("40,50,Round\n40,50, round\n40,x,oval\n")
-                                    << QStringList{empty + unknownShape.arg("Round"),
-                                                   empty + unknownShape.arg(" round"),
+    // Names in any case, blanks around them ignored (and a blank field is
+    // the batch's shape); the output names the shape as --shape does.
+    QTest::newRow("names in any case, with blanks")
+        << QByteArray("40,50,Round\n40,50, round\n50,50, Square \n50,50,  \n")
+        << QStringList{"=40,50,round", "=40,50,round", "=50,50,square", "=50,50,square"} << 0;
+    QTest::newRow("unknown shapes") << QByteArray("40,50,Round-square\n40,50,simple dot\n40,x,oval\n")
+                                    << QStringList{empty + unknownShape.arg("Round-square"),
+                                                   empty + unknownShape.arg("simple dot"),
                                                    empty + unknownShape.arg("oval")}
                                     << 3;
     QTest::newRow("too few and too many fields")
@@ -703,8 +711,12 @@ void TestCli::batchShapeColumn()
     const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
     QCOMPARE(row.value("shape").toString(), shape);
     QCOMPARE(row.value("error").toString(), error);
-    if (!error.isEmpty())
+    // Every row has the shape's extremes, a row that failed as null.
+    QVERIFY(row.contains("shape_minimum") && row.contains("shape_maximum"));
+    if (!error.isEmpty()) {
+        QVERIFY(row.value("shape_maximum").isNull());
         return;
+    }
 
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
     model::RegistrationRequest request;
@@ -715,7 +727,8 @@ void TestCli::batchShapeColumn()
     request.mainWindowAverage = coverage.average;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     for (const auto& [key, figure] :
-         {std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
+         {std::pair{"shape_minimum", analysis.mapMinimum}, std::pair{"shape_maximum", analysis.mapMaximum},
+          std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
           std::pair{"gaussian_mean", analysis.gaussianMean}})
         QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
     QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
@@ -726,6 +739,11 @@ void TestCli::arguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // mode, values and settings, or the error
+    const QString rulingRange = "the screen ruling must be from 10 to 1000 lpi (3.94 to 393.7 l/cm)";
+    const QString sigmaRange = "the register error must be from 0 to 1000 µm (0 to 1 mm)";
+    const QString notARuling =
+        "--ruling needs a number of lines per inch, or of lines per centimetre followed by /cm, not ";
+    const QString notASigma = "--sigma needs a number of micrometres, or of millimetres followed by mm, not ";
 
     QTest::newRow("four values") << QStringList{"40", "10", "60", "10"} << "single 40|10|60|10 text";
     QTest::newRow("negative values are values")
@@ -756,7 +774,7 @@ void TestCli::arguments_data()
         << QStringList{"--ruling", "150", "1", "2", "3", "4"}
         << "error: --ruling and --sigma belong to --registration or --tints";
     QTest::newRow("ruling not positive") << QStringList{"--registration", "--ruling", "0", "1", "2", "3", "4"}
-                                         << "error: --ruling needs a positive number, not '0'";
+                                         << "error: --ruling '0': " + rulingRange;
     QTest::newRow("flag with a value")
         << QStringList{"--locale=yes", "1", "2", "3", "4"} << "error: option --locale takes no value";
     QTest::newRow("control characters shown escaped")
@@ -771,15 +789,52 @@ void TestCli::arguments_data()
     QTest::newRow("sigma -0 is 0") << QStringList{"--registration", "--sigma=-0", "1", "2", "3", "4"}
                                    << "single 1|2|3|4 text registration 150 0";
     QTest::newRow("sigma negative") << QStringList{"--registration", "--sigma", "-1", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not '-1'";
+                                    << "error: --sigma '-1': " + sigmaRange;
     QTest::newRow("sigma infinite") << QStringList{"--registration", "--sigma=inf", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not 'inf'";
+                                    << "error: " + notASigma + "'inf'";
     QTest::newRow("ruling negative is its value, not an option")
         << QStringList{"--registration", "--ruling", "-5", "1", "2", "3", "4"}
-        << "error: --ruling needs a positive number, not '-5'";
+        << "error: --ruling '-5': " + rulingRange;
     QTest::newRow("ruling so fine the cell overflows")
         << QStringList{"--registration", "--ruling=1e-310", "1", "2", "3", "4"}
-        << "error: --ruling 1e-310 is too fine a ruling to compute";
+        << "error: --ruling '1e-310': " + rulingRange;
+
+    // The units after the number, in any case, a blank between allowed; the
+    // range holds in either unit and the options keep lpi and µm.
+    const QStringList tints{"--tints", "50", "50"};
+    const std::pair<const char*, const char*> units[] = {
+        {"--ruling=150lpi", "150 20"},      {"--ruling=60/cm", "152.4 20"},
+        {"--ruling=60 l/cm", "152.4 20"},   {"--ruling=60L/CM", "152.4 20"},
+        {"--ruling=10", "10 20"},           {"--ruling=1000", "1000 20"},
+        {"--ruling=3.94/cm", "10.0076 20"}, {"--ruling=393.7/cm", "999.998 20"},
+        {"--sigma=20um", "150 20"},         {"--sigma=20µm", "150 20"},
+        {"--sigma=20\u03BCm", "150 20"},    {"--sigma=0.02mm", "150 20"},
+        {"--sigma=0.02 MM", "150 20"},      {"--sigma=1mm", "150 1000"},
+        {"--sigma=1000", "150 1000"},       {"--sigma=-0mm", "150 0"},
+    };
+    for (const auto& [option, settings] : units)
+        QTest::newRow(option) << QStringList{option} + tints
+                              << QStringLiteral("single 50|50 text registration %1 tints").arg(settings);
+    const std::pair<const char*, QString> refused[] = {
+        {"--ruling=1e9", "--ruling '1e9': " + rulingRange},
+        {"--ruling=9.99", "--ruling '9.99': " + rulingRange},
+        {"--ruling=1000.01", "--ruling '1000.01': " + rulingRange},
+        {"--ruling=400/cm", "--ruling '400/cm': " + rulingRange},
+        {"--ruling=3.9/cm", "--ruling '3.9/cm': " + rulingRange},
+        {"--ruling=60cm", notARuling + "'60cm'"},
+        {"--ruling=/cm", notARuling + "'/cm'"},
+        {"--ruling=60/cm/cm", notARuling + "'60/cm/cm'"},
+        {"--ruling=nan", notARuling + "'nan'"},
+        {"--ruling=60,5", notARuling + "'60,5'"},
+        {"--sigma=1.5mm", "--sigma '1.5mm': " + sigmaRange},
+        {"--sigma=1001", "--sigma '1001': " + sigmaRange},
+        {"--sigma=1e308", "--sigma '1e308': " + sigmaRange},
+        {"--sigma=20 um mm", notASigma + "'20 um mm'"},
+        {"--sigma=20nm", notASigma + "'20nm'"},
+        {"--sigma=mm", notASigma + "'mm'"},
+    };
+    for (const auto& [option, error] : refused)
+        QTest::newRow(option) << QStringList{option} + tints << "error: " + error;
 
     // A separate value is the next argument unless that is an option.
     QTest::newRow("an option is not a value")
@@ -818,10 +873,13 @@ void TestCli::arguments_data()
     QTest::newRow("shape without registration or tints")
         << QStringList{"--shape", "round", "1", "2", "3", "4"}
         << "error: --shape belongs to --registration or --tints";
+    QTest::newRow("shape in any case, blanks around")
+        << QStringList{"--tints", "--shape", " Round ", "1", "2"}
+        << "single 1|2 text registration 150 20 round tints";
     QTest::newRow("unknown shape")
-        << QStringList{"--tints", "--shape", "Round", "1", "2"}
-        << "error: --shape: unknown dot shape 'Round' (the shapes are simple-dot, round, ellipse, square, "
-           "diamond and line)";
+        << QStringList{"--tints", "--shape", "Round-square", "1", "2"}
+        << "error: --shape: unknown dot shape 'Round-square' (the shapes are simple-dot, round, ellipse, "
+           "square, diamond and line)";
     QTest::newRow("shape needs a value")
         << QStringList{"--tints", "1", "2", "--shape"} << "error: option --shape needs a value";
     QTest::newRow("tints takes no value")
@@ -923,6 +981,10 @@ void TestCli::figureNamesAreDistinct()
         QVERIFY2(!labels.contains(name.label), name.label);
         keys.insert(name.key);
         labels.insert(name.label);
+        if (name.roundDotLabel) {
+            QVERIFY2(!labels.contains(name.roundDotLabel), name.roundDotLabel);
+            labels.insert(name.roundDotLabel);
+        }
     }
     QVERIFY(!keys.contains(cli::LineKey));
 }
@@ -1045,6 +1107,104 @@ void TestCli::programRegistrationIsTheModels()
     QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
 }
 
+void TestCli::statedExtremesHoldThePercentiles_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("plates");
+    const std::pair<const char*, QStringList> plates[] = {
+        {"50 and 70", {"40", "10", "60", "10"}},       {"small dots", {"5", "0", "5", "0"}},
+        {"25 and 50", {"20", "5", "45", "5"}},         {"both at the cap", {"70", "8.5", "70", "8.5"}},
+        {"cut by the window", {"90", "0", "30", "0"}}, {"plate 1 without dots", {"0", "0", "50", "0"}},
+    };
+    for (const model::DotShape shape : model::dotShapes()) {
+        for (const auto& [name, values] : plates)
+            QTest::addRow("%s, %s", qPrintable(model::dotShapeName(shape)), name) << int(shape) << values;
+    }
+}
+
+// In every form the extremes a plate row states for its analysis are the
+// analysed shape's own, and every percentile lies between them; the main
+// window's round-dot figures say so beside another shape.
+void TestCli::statedExtremesHoldThePercentiles()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, plates);
+    const auto dotShape = model::DotShape(shape);
+    auto run = [&](const QStringList& format) {
+        return runCalc(QStringList{"--registration", "--shape", model::dotShapeName(dotShape)} + format
+                       + QStringList{"--"} + plates);
+    };
+
+    const model::CoverageResult main = model::CalculateCoverage(plates[0].toDouble(), plates[1].toDouble(),
+                                                                plates[2].toDouble(), plates[3].toDouble());
+    model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid;
+    request.shape = dotShape;
+    request.tint1 = main.effective1;
+    request.tint2 = main.effective2;
+    request.mainWindowAverage = main.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return platform::formatResult(value, pointDecimal); };
+    const double low = printed(a.mapMinimum).toDouble();
+    const double high = printed(a.mapMaximum).toDouble();
+
+    // Each stated extreme within the analysis' range, each percentile within each stated extreme.
+    auto holds = [&](const QString& form, const QList<double>& minima, const QList<double>& maxima,
+                     const QList<double>& percentiles) {
+        QVERIFY2(!minima.isEmpty() && !maxima.isEmpty(), qPrintable(form));
+        for (double minimum : minima) {
+            QVERIFY2(minimum >= low && minimum <= high,
+                     qPrintable(form + " minimum " + QString::number(minimum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile >= minimum, qPrintable(form + " " + QString::number(percentile)));
+        }
+        for (double maximum : maxima) {
+            QVERIFY2(maximum >= low && maximum <= high,
+                     qPrintable(form + " maximum " + QString::number(maximum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile <= maximum, qPrintable(form + " " + QString::number(percentile)));
+        }
+    };
+
+    const Process json = run({"--format", "json"});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    auto value = [&](const char* key) { return object.value(QLatin1String(key)).toString().toDouble(); };
+    QList<double> percentiles;
+    for (const char* key :
+         {"p5", "p25", "median", "p75", "p95", "gaussian_mean", "gaussian_p5", "gaussian_p95"})
+        percentiles << value(key);
+    holds("JSON", {value("shape_minimum")}, {value("shape_maximum")}, percentiles);
+    QCOMPARE(object.value("shape_minimum").toString(), printed(a.mapMinimum));
+    QCOMPARE(object.value("shape_maximum").toString(), printed(a.mapMaximum));
+    // minimum, average and maximum stay the main window's round-dot figures.
+    QCOMPARE(object.value("maximum").toString(), printed(main.maximum));
+
+    const Process text = run({});
+    QCOMPARE(text.exitCode, 0);
+    QList<double> minima, maxima;
+    percentiles.clear();
+    const QRegularExpression line(QStringLiteral("^(.*\\S)\\s+(\\d+\\.\\d\\d) %"));
+    for (const QString& each : text.out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(each);
+        if (!match.hasMatch())
+            continue;
+        const QString caption = match.captured(1).trimmed();
+        const double figure = match.captured(2).toDouble();
+        if (caption == "Minimum Coverage" || caption == "Minimum with this dot shape")
+            minima << figure;
+        else if (caption == "Maximum Coverage" || caption == "Maximum with this dot shape")
+            maxima << figure;
+        else if (caption.contains("percentile") || caption == "Median" || caption.startsWith("Mean with"))
+            percentiles << figure;
+    }
+    QCOMPARE(percentiles.size(), 8);
+    holds("text", minima, maxima, percentiles);
+    const bool roundDots = dotShape == model::DotShape::SimpleDot;
+    QCOMPARE(text.out.contains("Maximum Coverage (round dots)"), !roundDots);
+    QCOMPARE(text.out.contains("Main window's round-dot \"Average\" at percentile"), !roundDots);
+}
+
 // The program's JSON for --tints and for --registration with a shape: every
 // column's key, the figures of the model's analysis.
 void TestCli::programShapesAreTheModels_data()
@@ -1127,16 +1287,34 @@ void TestCli::programShapesAreTheModels()
     }
 }
 
-// Both name every shape there is, so a new shape cannot go undocumented.
+// Both name every shape there is, so a new shape cannot go undocumented,
+// and give it the window's name beside the one --shape takes.
 void TestCli::helpAndManualNameEveryShape()
 {
     const QString help = cli::usageText("tessellon-calc");
     const QString manual = manualPage();
-    for (const QString& name : model::dotShapeNames()) {
-        QVERIFY2(help.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
-        QVERIFY2(
-            manual.contains(QRegularExpression("^\\.B " + name + "$", QRegularExpression::MultilineOption)),
-            qPrintable(name));
+    for (const model::DotShape shape : model::dotShapes()) {
+        const QString name = model::dotShapeName(shape);
+        const QString title = model::dotShapeTitle(shape);
+        QVERIFY2(help.contains(QRegularExpression("\\n  " + name + " +" + title + ": ")), qPrintable(name));
+        QVERIFY2(manual.contains(QRegularExpression("^\\.B " + name + "\n\\(" + title + "[,)]",
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(name));
+    }
+}
+
+// The ranges the manual page writes out are the ones the options check.
+void TestCli::helpAndManualStateTheRanges()
+{
+    const QString help = cli::usageText("tessellon-calc");
+    const QString manual = manualPage().replace("\\(*m", "µ").replace("\n", " ");
+    const QString rulingLpi = model::rulingRangeText(model::RulingUnit::LinesPerInch);
+    const QString rulingCm = model::rulingRangeText(model::RulingUnit::LinesPerCentimetre);
+    const QString sigmaUm = model::sigmaRangeText(model::SigmaUnit::Micrometres);
+    const QString sigmaMm = model::sigmaRangeText(model::SigmaUnit::Millimetres);
+    for (const QString& range : {rulingLpi, rulingCm, sigmaUm, sigmaMm}) {
+        QVERIFY2(help.contains(range), qPrintable(range));
+        QVERIFY2(manual.contains(range), qPrintable(range));
     }
 }
 

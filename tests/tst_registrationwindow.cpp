@@ -1,7 +1,9 @@
 #include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
+#include "model/Coverage.h"
 #include "model/DotShape.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -125,6 +128,9 @@ private slots:
     void sigmaFieldStaysPutWhenRulingComplains();
     void figuresSayWhatTheyWereComputedFor();
     void settingsAreRemembered();
+    void unitsShowTheSameValue();
+    void tabOrderFollowsTheFields();
+    void helpNamesTheShapesAsListed();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
     void shapeChosenByKeys_data();
@@ -135,6 +141,8 @@ private slots:
     void badTintKeepsTheFigures();
     void calculateResetsTheTints();
     void filesSayShapeAndTints();
+    void statedExtremesHoldEveryFigure_data();
+    void statedExtremesHoldEveryFigure();
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
@@ -353,6 +361,12 @@ void TestRegistrationWindow::rulingInput_data()
     QTest::newRow("empty, Tab") << "" << int(Qt::Key_Tab) << false << "169.33";
     QTest::newRow("beyond a double") << "1E5000" << int(Qt::Key_Return) << false << "169.33";
     QTest::newRow("cell beyond a double") << "1E-320" << int(Qt::Key_Return) << false << "169.33";
+    // Within the rulings print uses, as tessellon-calc takes them.
+    QTest::newRow("lowest") << "10" << int(Qt::Key_Return) << true << "2,540.00";
+    QTest::newRow("highest") << "1000" << int(Qt::Key_Return) << true << "25.40";
+    QTest::newRow("below the lowest") << "9.99" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("a billion") << "1E9" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("largest double") << "1E308" << int(Qt::Key_Return) << false << "169.33";
 }
 
 void TestRegistrationWindow::rulingInput()
@@ -382,8 +396,11 @@ void TestRegistrationWindow::sigmaInput_data()
     const QStringList defaults{"74.43", "70.00", "81.78"};
     QTest::newRow("tight press") << "5" << true << QStringList{"70.02", "70.00", "70.00"};
     QTest::newRow("same value") << "20.0" << true << defaults;
-    QTest::newRow("loose press") << "1E6" << true << QStringList{"85.00", "72.86", "96.27"};
-    QTest::newRow("zero") << "0" << false << defaults;
+    QTest::newRow("loose press") << "1000" << true << QStringList{"85.00", "72.86", "96.27"};
+    QTest::newRow("zero: a perfect register") << "0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("negative zero") << "-0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("beyond a millimetre") << "1000.5" << false << defaults;
+    QTest::newRow("a million") << "1E6" << false << defaults;
     QTest::newRow("negative") << "-3" << false << defaults;
     QTest::newRow("two separators") << "2.0.1" << false << defaults;
     QTest::newRow("blank") << " " << false << defaults;
@@ -407,9 +424,9 @@ void TestRegistrationWindow::goodInputAfterBadClearsTheMessage()
 {
     QVERIFY(openWithCtrlR());
     replaceText(input("RulingEdit"), QStringLiteral("x"));
-    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the sigma field
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the ruling's unit
     QVERIFY(!figure("RulingMessageLbl").isEmpty());
-    QCOMPARE(QApplication::focusWidget(), input("SigmaEdit"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RulingUnitCombo"));
     // A calculation in the main window meanwhile uses the last good ruling.
     QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
@@ -468,8 +485,12 @@ void TestRegistrationWindow::savesCsv()
         QVERIFY2(keys.count(records[row][0]), records[row][0].c_str());
         figures[records[row][0]] = records[row][1];
     }
-    QCOMPARE(figures.size(), std::size_t(19));
+    QCOMPARE(figures.size(), std::size_t(21));
     QCOMPARE(figures["shape"], "simple-dot");
+    QCOMPARE(figures["shape_minimum"], "70.000000");
+    // Round dots' own maximum is the main window's.
+    QVERIFY2(std::abs(std::stod(figures["shape_maximum"]) - std::stod(figures["maximum"])) < 1e-6,
+             figures["shape_maximum"].c_str());
     QCOMPARE(figures["random_mean"], "85.000000");
     QVERIFY(QString::fromStdString(figures["average"]).startsWith(QStringLiteral("83.71")));
     QCOMPARE(figures["midpoint_rank"], "45.000000");
@@ -928,7 +949,7 @@ void TestRegistrationWindow::copiesFigures()
     QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The five inputs, then the window's figures.
-    QCOMPARE(lines.size(), 5 + 11);
+    QCOMPARE(lines.size(), 5 + 13);
     QCOMPARE(lines[5], QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
@@ -1162,7 +1183,7 @@ void TestRegistrationWindow::figuresSayWhatTheyWereComputedFor()
     QVERIFY(!computedFor->isVisible());
     replaceText(input("RulingEdit"), QStringLiteral("120"));
     QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
-    replaceText(input("SigmaEdit"), QStringLiteral("0"));
+    replaceText(input("SigmaEdit"), QStringLiteral("-1"));
     QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
     QVERIFY(computedFor->isVisible());
     QCOMPARE(computedFor->text(), QStringLiteral("Computed for 120 lpi and σ 20 µm."));
@@ -1212,14 +1233,124 @@ void TestRegistrationWindow::settingsAreRemembered()
     QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("20"));
 }
 
+// Another unit shows the ruling or register error analysed in it, so the
+// figures stay; what is typed then is read in that unit, and the units come
+// back with the next window.
+void TestRegistrationWindow::unitsShowTheSameValue()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    auto* rulingUnit = window->findChild<QComboBox*>("RulingUnitCombo");
+    auto* sigmaUnit = window->findChild<QComboBox*>("SigmaUnitCombo");
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("lpi"));
+    QCOMPARE(sigmaUnit->currentText(), QStringLiteral("µm"));
+
+    // A bad text gives way to the value analysed, shown in the new unit.
+    replaceText(input("RulingEdit"), QStringLiteral("x"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab);
+    QVERIFY(!figure("RulingMessageLbl").isEmpty());
+    QCOMPARE(QApplication::focusWidget(), rulingUnit);
+    QTest::keyClick(rulingUnit, Qt::Key_Down);
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("59.06"));
+    QCOMPARE(figure("RulingMessageLbl"), QString());
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    // Left as shown, the ruling stays 150 lpi rather than 59.06 l/cm.
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
+
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));   // 152.4 lpi
+    replaceText(input("RulingEdit"), QStringLiteral("400")); // 1016 lpi
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("RulingMessageLbl"),
+             QStringLiteral("Enter the ruling as a number from 3.94 to 393.7 l/cm."));
+    QCOMPARE(window->findChild<QLabel*>("ComputedForLbl")->text(),
+             QStringLiteral("Computed for 60 l/cm and σ 20 µm."));
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+
+    const QString sigmaMean = figure("SigmaMeanLbl");
+    sigmaUnit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.02"));
+    QCOMPARE(figure("SigmaMeanLbl"), sigmaMean);
+    replaceText(input("SigmaEdit"), QStringLiteral("1.5"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(figure("SigmaMessageLbl"),
+             QStringLiteral("Enter the register error as a number from 0 to 1 mm; 0 is a perfect register."));
+    replaceText(input("SigmaEdit"), QStringLiteral("0.005"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(QStringList({figure("SigmaMeanLbl"), figure("SigmaP5Lbl"), figure("SigmaP95Lbl")}),
+             QStringList({"70.02", "70.00", "70.00"})); // as 5 µm
+    const QStringList shown{figure("CellLbl"), figure("SigmaMeanLbl")};
+
+    // Back to the first units: the same values in them.
+    QTest::keyClick(sigmaUnit, Qt::Key_Up);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("5"));
+
+    // The next window opens in the units last chosen, on the same values.
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    window->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window = openWithCtrlR();
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox*>("RulingUnitCombo")->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(window->findChild<QComboBox*>("SigmaUnitCombo")->currentText(), QStringLiteral("mm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.005"));
+    QCOMPARE(QStringList({figure("CellLbl"), figure("SigmaMeanLbl")}), shown);
+}
+
+// Tab goes through the window in the order it reads, each unit right after its field.
+void TestRegistrationWindow::tabOrderFollowsTheFields()
+{
+    QVERIFY(openWithCtrlR());
+    input("RulingEdit")->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int k = 0; k < 9; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
+                          "Tint1Edit", "Tint2Edit", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
+}
+
+// The explanation names the shapes as the choice lists them, so the one
+// table's names and the stored text cannot drift apart.
+void TestRegistrationWindow::helpNamesTheShapesAsListed()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QString help = window->findChild<QTextBrowser*>("RegistrationHelp")->toPlainText();
+    const auto* combo = window->findChild<QComboBox*>("ShapeCombo");
+    for (int k = 0; k < combo->count(); ++k) {
+        QVERIFY2(help.contains(combo->itemText(k)), qPrintable(combo->itemText(k)));
+        const auto shape = model::DotShape(combo->itemData(k).toInt());
+        QCOMPARE(combo->itemData(k, Qt::ToolTipRole).toString(), model::dotShapeDescription(shape));
+    }
+    // And the ranges the fields take, as the model sets them.
+    QVERIFY(help.contains(
+        QStringLiteral("from %1 to %2 lpi").arg(model::MinimumRulingLpi).arg(model::MaximumRulingLpi)));
+    QVERIFY(help.contains(QStringLiteral("to %1 mm").arg(model::MaximumSigmaMicrometres / 1000)));
+}
+
 void TestRegistrationWindow::layoutFollowsTheWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("plotsStacked");
     QTest::addColumn<bool>("figuresAboveHelp");
-    QTest::newRow("stored size") << 1080 << false << false;
-    QTest::newRow("800") << 800 << false << true;
-    QTest::newRow("a scaled small screen") << 620 << true << true;
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list: another shape's captions are longer
+    QTest::newRow("stored size") << 1080 << false << false << 0;
+    QTest::newRow("800") << 800 << false << true << 0;
+    QTest::newRow("800, line dots") << 800 << false << true << 5;
+    QTest::newRow("a scaled small screen") << 620 << true << true << 0;
+    QTest::newRow("a scaled small screen, square dots") << 620 << true << true << 3;
 }
 
 void TestRegistrationWindow::layoutFollowsTheWidth()
@@ -1227,8 +1358,11 @@ void TestRegistrationWindow::layoutFollowsTheWidth()
     QFETCH(int, width);
     QFETCH(bool, plotsStacked);
     QFETCH(bool, figuresAboveHelp);
+    QFETCH(int, downs);
     RegistrationWindow* window = openWithCtrlR();
     QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
     window->resize(width, 600);
     QTRY_COMPARE(window->width(), width);
     const auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
@@ -1446,9 +1580,11 @@ void TestRegistrationWindow::calculateResetsTheTints()
     QCOMPARE(input("Tint2Edit")->text(), QStringLiteral("70.00"));
     QCOMPARE(figure("Tint2MessageLbl"), QString());
     QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
-    // The shape stays as chosen; the plates are the main window's again.
+    // The shape stays as chosen; the plates are the main window's again,
+    // whose "Average" is of round dots.
     QCOMPARE(uniformFigures(), roundShape);
-    QCOMPARE(figure("MidpointRankCaptionLbl"), QStringLiteral("Main window's \"Average\" at percentile:"));
+    QCOMPARE(figure("MidpointRankCaptionLbl"),
+             QStringLiteral("Main window's round-dot \"Average\" at percentile:"));
 
     QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Up);
     QCOMPARE(uniformFigures(), plates);
@@ -1476,6 +1612,125 @@ void TestRegistrationWindow::filesSayShapeAndTints()
     QVERIFY(!text.contains(QStringLiteral("effective1")));
     QVERIFY(!text.contains(QStringLiteral("\naverage,")));
     QVERIFY(text.contains(QStringLiteral("\nextremes_midpoint_rank,")));
+}
+
+void TestRegistrationWindow::statedExtremesHoldEveryFigure_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list
+    QTest::addColumn<QString>("density1");
+    QTest::addColumn<QString>("density2"); // both dot gains stay at 10
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k) {
+        const QByteArray name = model::dotShapeName(shapes[k]).toUtf8();
+        QTest::newRow(name + ", 50 and 70") << k << "40"
+                                            << "60";
+        QTest::newRow(name + ", 15 and 78.5") << k << "5"
+                                              << "68.5";
+    }
+}
+
+// Wherever the window states the extremes (its header, its figures, the
+// distribution's markers, the clipboard, the CSV, the report) they are those
+// of the shape analysed, and every percentile lies between them; the main
+// window's "Average" says it is of round dots beside another shape.
+void TestRegistrationWindow::statedExtremesHoldEveryFigure()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, density1);
+    QFETCH(QString, density2);
+    replaceText(m_window->findChild<TNumEdit*>("Density1Edit"), density1);
+    replaceText(m_window->findChild<TNumEdit*>("Density2Edit"), density2);
+    QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
+    const model::DotShape shape = model::dotShapes()[downs];
+    const bool otherShape = shape != model::DotShape::SimpleDot;
+
+    // The analysis' own range, as printed.
+    const model::CoverageResult plates =
+        model::CalculateCoverage(density1.toDouble(), 10, density2.toDouble(), 10);
+    model::RegistrationRequest request;
+    request.shape = shape;
+    request.tint1 = plates.effective1;
+    request.tint2 = plates.effective2;
+    request.mainWindowAverage = plates.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return QString::number(value, 'f', 2).toDouble(); };
+    const double low = printed(a.mapMinimum);
+    const double high = printed(a.mapMaximum);
+    QVERIFY(low < high); // the markers and the description of a flat map say something else
+
+    // Where, minimum and maximum, each at the two decimals the window shows.
+    std::vector<std::pair<QString, std::pair<double, double>>> stated;
+    auto statedIn = [&](const QString& where, const QString& text, const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(where + QStringLiteral(": ") + text));
+        stated.push_back(
+            {where, {printed(match.captured(1).toDouble()), printed(match.captured(2).toDouble())}});
+    };
+    const QString number = QStringLiteral("(\\d+\\.\\d+)");
+    statedIn(QStringLiteral("header"), figure("PlatesLbl"),
+             QStringLiteral("minimum %1.*maximum %1").arg(number));
+    statedIn(QStringLiteral("figures"), figure("ShapeMinimumLbl") + ' ' + figure("ShapeMaximumLbl"),
+             QStringLiteral("^%1 %1$").arg(number));
+    const QString distribution = window->findChild<QWidget*>("DistributionView")->accessibleDescription();
+    statedIn(QStringLiteral("distribution"), distribution,
+             QStringLiteral("from the minimum %1 % to the maximum %1 %").arg(number));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("CloseBtn"), Qt::Key_C, Qt::ControlModifier);
+    statedIn(QStringLiteral("clipboard"), QApplication::clipboard()->text(),
+             QStringLiteral("Minimum with this dot shape\t%1\n(?:.*\n)*Maximum with this dot shape\t%1\n")
+                 .arg(number));
+
+    QTemporaryDir dir;
+    QCOMPARE(clickSave("SaveCsvBtn", dir.filePath(QStringLiteral("figures.csv"))), QString());
+    QFile csv(dir.filePath(QStringLiteral("figures.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString csvText = QString::fromUtf8(csv.readAll());
+    statedIn(QStringLiteral("CSV"), csvText,
+             QStringLiteral("\nshape_minimum,%1,%\nshape_maximum,%1,%\n").arg(number));
+    // Its minimum, average and maximum stay the main window's, as tessellon-calc's do.
+    QVERIFY(csvText.contains(QStringLiteral("\nmaximum,%1,%").arg(plates.maximum, 0, 'f', 6)));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", report), QString());
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    statedIn(QStringLiteral("report"), page, QStringLiteral("minimum %1 %.*maximum %1 %").arg(number));
+
+    for (const auto& [where, extremes] : stated) {
+        const auto [minimum, maximum] = extremes;
+        QVERIFY2(minimum >= low && maximum <= high,
+                 qPrintable(QStringLiteral("%1 states %2 to %3, the analysis gives %4 to %5")
+                                .arg(where)
+                                .arg(minimum)
+                                .arg(maximum)
+                                .arg(low)
+                                .arg(high)));
+        for (const char* name : {"ExpectedLbl", "P5Lbl", "P25Lbl", "MedianLbl", "P75Lbl", "P95Lbl",
+                                 "SigmaMeanLbl", "SigmaP5Lbl", "SigmaP95Lbl"}) {
+            const double value = figure(name).toDouble();
+            QVERIFY2(value >= minimum && value <= maximum,
+                     qPrintable(QStringLiteral("%1 %2 outside %3's %4 to %5")
+                                    .arg(QLatin1String(name), figure(name), where)
+                                    .arg(minimum)
+                                    .arg(maximum)));
+        }
+    }
+
+    // Beside another shape the main window's "Average" is named as round dots'.
+    const QString roundDot = QStringLiteral("round-dot");
+    QCOMPARE(figure("MidpointRankCaptionLbl").contains(roundDot), otherShape);
+    QCOMPARE(figure("PlatesLbl").contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
+    QCOMPARE(distribution.contains(QStringLiteral("main window's round-dot Average")), otherShape);
+    QCOMPARE(page.contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
 }
 
 QTEST_MAIN(TestRegistrationWindow)

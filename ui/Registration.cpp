@@ -60,10 +60,14 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
 {
     m_ui->setupUi(this);
     captionFigures();
-    m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
-    m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
-    for (const model::DotShape shape : model::dotShapes())
+    listUnits();
+    m_ui->RulingEdit->setText(ui::rulingText(m_settings, m_separators));
+    m_ui->SigmaEdit->setText(ui::sigmaText(m_settings, m_separators));
+    for (const model::DotShape shape : model::dotShapes()) {
         m_ui->ShapeCombo->addItem(model::dotShapeCaption(shape), QVariant::fromValue(int(shape)));
+        m_ui->ShapeCombo->setItemData(m_ui->ShapeCombo->count() - 1, model::dotShapeDescription(shape),
+                                      Qt::ToolTipRole);
+    }
     m_ui->ShapeCombo->setCurrentIndex(m_ui->ShapeCombo->findData(int(m_settings.shape)));
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
@@ -97,6 +101,9 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->RulingUnitCombo, &QComboBox::currentIndexChanged, this,
+            &RegistrationWindow::applyRulingUnit);
+    connect(m_ui->SigmaUnitCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applySigmaUnit);
     connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
     connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
     connect(m_ui->Tint2Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint2);
@@ -187,21 +194,63 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
     });
 }
 
+void RegistrationWindow::listUnits()
+{
+    for (const model::RulingUnit unit :
+         {model::RulingUnit::LinesPerInch, model::RulingUnit::LinesPerCentimetre})
+        m_ui->RulingUnitCombo->addItem(model::rulingUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    for (const model::SigmaUnit unit : {model::SigmaUnit::Micrometres, model::SigmaUnit::Millimetres})
+        m_ui->SigmaUnitCombo->addItem(model::sigmaUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    m_ui->RulingUnitCombo->setCurrentIndex(m_ui->RulingUnitCombo->findData(int(m_settings.rulingUnit)));
+    m_ui->SigmaUnitCombo->setCurrentIndex(m_ui->SigmaUnitCombo->findData(int(m_settings.sigmaUnit)));
+}
+
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.rulingLpi, ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
-                      m_ui->RulingMessageLbl, tr("Enter the ruling as a positive number of lines per inch."));
+        updateSetting(m_settings.rulingLpi,
+                      ui::rulingFromField(m_ui->RulingEdit->text(), m_settings, m_separators),
+                      m_ui->RulingMessageLbl,
+                      tr("Enter the ruling as a number from %1.")
+                          .arg(model::rulingRangeText(m_settings.rulingUnit, m_separators.decimal)));
     });
 }
 
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.sigmaMicrometres, ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
+        updateSetting(m_settings.sigmaMicrometres,
+                      ui::sigmaFromField(m_ui->SigmaEdit->text(), m_settings, m_separators),
                       m_ui->SigmaMessageLbl,
-                      tr("Enter the register error as a positive number of micrometres."));
+                      tr("Enter the register error as a number from %1; 0 is a perfect register.")
+                          .arg(model::sigmaRangeText(m_settings.sigmaUnit, m_separators.decimal)));
     });
+}
+
+void RegistrationWindow::applyRulingUnit()
+{
+    platform::guarded([this] {
+        m_settings.rulingUnit = model::RulingUnit(m_ui->RulingUnitCombo->currentData().toInt());
+        showInUnit(m_ui->RulingEdit, ui::rulingText(m_settings, m_separators), m_ui->RulingMessageLbl);
+    });
+}
+
+void RegistrationWindow::applySigmaUnit()
+{
+    platform::guarded([this] {
+        m_settings.sigmaUnit = model::SigmaUnit(m_ui->SigmaUnitCombo->currentData().toInt());
+        showInUnit(m_ui->SigmaEdit, ui::sigmaText(m_settings, m_separators), m_ui->SigmaMessageLbl);
+    });
+}
+
+void RegistrationWindow::showInUnit(QLineEdit* field, const QString& text, QLabel* message)
+{
+    // The same value in the other unit, so the analysis stays as it is; a
+    // text that could not be used gives way to the value analysed.
+    ui::storeRegistrationSettings(m_settings);
+    field->setText(text);
+    message->clear();
+    showComputedFor();
 }
 
 void RegistrationWindow::applyShape()
@@ -286,15 +335,18 @@ void RegistrationWindow::showComputedFor()
         !m_ui->Tint1MessageLbl->text().isEmpty() || !m_ui->Tint2MessageLbl->text().isEmpty();
     const bool stale =
         staleTints || !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
-    const QString ruling = platform::floatToText(m_settings.rulingLpi, m_separators);
-    const QString sigma = platform::floatToText(m_settings.sigmaMicrometres, m_separators);
+    // In the units the fields show.
+    const QString ruling =
+        ui::rulingText(m_settings, m_separators) + u' ' + model::rulingUnitSymbol(m_settings.rulingUnit);
+    const QString sigma =
+        ui::sigmaText(m_settings, m_separators) + u' ' + model::sigmaUnitSymbol(m_settings.sigmaUnit);
     QString text;
     if (staleTints)
-        text = tr("Computed for tints of %1 % and %2 %, %3 lpi and σ %4 µm.")
+        text = tr("Computed for tints of %1 % and %2 %, %3 and σ %4.")
                    .arg(platform::formatResult(m_tint1, m_separators),
                         platform::formatResult(m_tint2, m_separators), ruling, sigma);
     else if (stale)
-        text = tr("Computed for %1 lpi and σ %2 µm.").arg(ruling, sigma);
+        text = tr("Computed for %1 and σ %2.").arg(ruling, sigma);
     m_ui->ComputedForLbl->setText(text);
     m_ui->ComputedForLbl->setVisible(stale);
 }
@@ -359,6 +411,8 @@ void RegistrationWindow::captionFigures()
     using model::Figure;
     const std::pair<QLabel*, Figure> captions[] = {
         {m_ui->ExpectedCaptionLbl, Figure::RandomMean},
+        {m_ui->ShapeMinimumCaptionLbl, Figure::ShapeMinimum},
+        {m_ui->ShapeMaximumCaptionLbl, Figure::ShapeMaximum},
         {m_ui->P5CaptionLbl, Figure::P5},
         {m_ui->P25CaptionLbl, Figure::P25},
         {m_ui->MedianCaptionLbl, Figure::Median},
@@ -383,6 +437,9 @@ void RegistrationWindow::showFigures()
     const QString plates =
         (m_tintsTyped
              ? tr("Tints typed, %1 % and %2 %: over all offsets minimum %3, midpoint %4, maximum %5.")
+         : reference.roundDotAverage
+             ? tr("Plates at %1 % and %2 % effective coverage: with these dots minimum %3, maximum %5; the "
+                  "main window's round-dot \"Average\" %4.")
              : tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5."))
             .arg(formatResult(ui::analysedTints(shown).first), formatResult(ui::analysedTints(shown).second),
                  formatResult(reference.minimum), formatResult(reference.average),
@@ -391,21 +448,31 @@ void RegistrationWindow::showFigures()
     m_ui->PlatesLbl->setText(plates);
     m_ui->PlatesLbl->setToolTip(plates);
     m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
+    m_ui->ShapeMinimumLbl->setText(formatResult(a.mapMinimum));
+    m_ui->ShapeMaximumLbl->setText(formatResult(a.mapMaximum));
     m_ui->P5Lbl->setText(formatResult(a.p5));
     m_ui->P25Lbl->setText(formatResult(a.p25));
     m_ui->MedianLbl->setText(formatResult(a.median));
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
     m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
-    m_ui->MidpointRankCaptionLbl->setText(
-        ui::figureCaption(m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank));
+    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped
+                                              ? ui::figureCaption(model::Figure::ExtremesMidpointRank)
+                                              : ui::figureCaption(model::Figure::MidpointRank, a.shape));
+    // Saying that the main window's "Average" is of round dots makes the
+    // caption longer than the others: it wraps rather than widen the figures
+    // past a small screen, and the layout is arranged for its new size.
+    if (m_ui->MidpointRankCaptionLbl->wordWrap() != reference.roundDotAverage) {
+        m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
+        arrangeFor(width());
+    }
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
     m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
 
-    const plots::RegistrationPlotData data{m_analysis, reference.minimum, reference.average,
-                                           reference.maximum, !m_tintsTyped};
+    const plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
+                                           reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);

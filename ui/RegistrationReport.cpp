@@ -130,8 +130,9 @@ QByteArray registrationReportPdf(const ReportContent& content)
         const double cellWidth = (page.width() - gap) / 2;
         const double cellHeight = std::min(cellWidth * 0.85, (page.height() - y - gap) / 2);
         const ReferenceFigures reference = referenceFigures(content.record);
-        const plots::RegistrationPlotData data{content.record.analysis, reference.minimum, reference.average,
-                                               reference.maximum, !content.record.tintsTyped};
+        const plots::RegistrationPlotData data{content.record.analysis,    reference.minimum,
+                                               reference.average,          reference.maximum,
+                                               !content.record.tintsTyped, reference.roundDotAverage};
         const QRectF first(page.left(), y, cellWidth, cellHeight);
         const QRectF second = first.translated(cellWidth + gap, 0);
         const QRectF third = first.translated(0, cellHeight + gap);

@@ -39,13 +39,20 @@ QString DistributionView::describe(const model::RegistrationAnalysis& analysis) 
     const auto formatResult = [this](double value) { return figureText(value); };
     const RegistrationPlotData& figures = data();
     if (isFlat(analysis))
-        return (figures.fromMainWindow
+        return (figures.roundDotAverage
+                    ? tr("Every offset gives the same coverage, %1 %; the main window's round-dot Average "
+                         "lies at the 50th percentile.")
+                : figures.fromMainWindow
                     ? tr("Every offset gives the same coverage, %1 %; the main window's Average lies at the "
                          "50th percentile.")
                     : tr("Every offset gives the same coverage, %1 %; it lies at the 50th percentile."))
             .arg(formatResult(analysis.mapMinimum));
     const QString text =
-        figures.fromMainWindow
+        figures.roundDotAverage
+            ? tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's round-dot Average, "
+                 "%3 %, lies at the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from "
+                 "%6 % to %7 %.")
+        : figures.fromMainWindow
             ? tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's Average, %3 %, lies "
                  "at "
                  "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.")
@@ -71,7 +78,9 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
         markers = {{figures.minimum, colours.minimum, Qt::SolidLine, tr("Minimum")},
                    {figures.maximum, colours.maximum, Qt::SolidLine, tr("Maximum")},
                    {figures.average, colours.average, Qt::DashLine,
-                    (figures.fromMainWindow ? tr("Average (%1)") : tr("Midpoint (%1)"))
+                    (figures.roundDotAverage  ? tr("Round-dot Average (%1)")
+                     : figures.fromMainWindow ? tr("Average (%1)")
+                                              : tr("Midpoint (%1)"))
                         .arg(ordinal(shownMidpointRank(analysis)))},
                    {analysis.exactMean, colours.mean, Qt::DotLine, tr("Mean")}};
 

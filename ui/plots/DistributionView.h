@@ -8,8 +8,9 @@ namespace plots {
 
 // The cumulative curve of the covered percentage when plate 2 lands at any
 // offset with equal chance: how many registrations give at most a coverage.
-// Marks the main window's minimum, "Average" (the midpoint) and maximum, the
-// exact mean, and shades the 5th to 95th percentiles.  Each marker's caption
+// Marks the extremes and the "Average" the analysis is read against
+// (RegistrationPlotData), the exact mean, and shades the 5th to 95th
+// percentiles.  Each marker's caption
 // goes where no line crosses it.
 class DistributionView : public PlotView {
     Q_OBJECT
