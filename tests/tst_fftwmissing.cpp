@@ -62,8 +62,9 @@ void TestFftwMissing::saveButtonsFollowTheAnalysis()
     QTest::keyClick(combo, Qt::Key_Down);
     const QStringList shown = dialogs.take();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith(QStringLiteral("error: The registration analysis needs the FFTW library")),
-             qPrintable(shown.first()));
+    QVERIFY2(
+        shown.first().startsWith(QStringLiteral("error: The registration analysis needs the FFTW library")),
+        qPrintable(shown.first()));
     QCOMPARE(saveButtonsEnabled(), QList<bool>({false, false, false}));
 
     // Back on round dots there is an analysis again.
