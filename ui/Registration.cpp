@@ -494,7 +494,7 @@ void RegistrationWindow::placeBeside(const QWidget* owner)
     // with the whole frame on the screen.
     const QScreen* screen = owner ? owner->screen() : this->screen();
     if (screen) {
-        const QSize room = screen->availableGeometry().size().shrunkBy(ui::frameMargins(this));
+        const QSize room = ui::areaSize(screen->availableGeometry()).shrunkBy(ui::frameMargins(this));
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
     ui::centreOnScreen(this, owner);
