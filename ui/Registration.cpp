@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/HandlerGuard.h"
+#include "platform/gui/PaintThreads.h"
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
@@ -57,6 +58,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     , m_settings(ui::loadRegistrationSettings())
 {
     m_ui->setupUi(this);
+    platform::keepPaintThreads(); // before the plots are first painted
     captionFigures();
     m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
     m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
