@@ -92,6 +92,8 @@ QImage scaledSmoothly(const QImage& source, const QRectF& target, const QRect& p
         }
     }
     QImage result(w, h, QImage::Format_RGB32);
+    if (result.isNull()) // no memory left for it: nothing is drawn
+        return {};
     std::vector<float> sum(std::size_t(w) * 3);
     for (int y = 0; y < h; ++y) {
         const Taps& tap = down[std::size_t(y)];
