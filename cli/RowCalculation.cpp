@@ -190,7 +190,8 @@ std::optional<double> readTint(const QString& textOfTint, int plate, platform::S
 std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
                                                 QString& error)
 {
-    if (field.isEmpty())
+    // A blank field, like an empty one, leaves the batch's shape.
+    if (field.trimmed().isEmpty())
         return request;
     const std::optional<model::DotShape> shape = model::dotShapeFromName(field);
     if (!shape) {

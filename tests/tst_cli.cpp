@@ -9,6 +9,7 @@
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "model/Registration.h"
 #include "numbers/NumberText.h"
 
@@ -269,6 +270,7 @@ private slots:
     void programShapesAreTheModels_data();
     void programShapesAreTheModels();
     void helpAndManualNameEveryShape();
+    void helpAndManualStateTheRanges();
     void programOutputThatCannotBeWrittenExitsWith2();
 
     void batchFirstRowAndMarks_data();
@@ -622,10 +624,14 @@ void TestCli::batchTints_data()
         << QStringList{empty + "'x' is not a valid floating point value",
                        empty + "'1E5000' is not a valid floating point value"}
         << 2;
-    // Names are exact: no other case, no blanks.
-    QTest::newRow("unknown shapes") << QByteArray("40,50,Round\n40,50, round\n40,x,oval\n")
-                                    << QStringList{empty + unknownShape.arg("Round"),
-                                                   empty + unknownShape.arg(" round"),
+    // Names in any case, blanks around them ignored (and a blank field is
+    // the batch's shape); the output names the shape as --shape does.
+    QTest::newRow("names in any case, with blanks")
+        << QByteArray("40,50,Round\n40,50, round\n50,50, Square \n50,50,  \n")
+        << QStringList{"=40,50,round", "=40,50,round", "=50,50,square", "=50,50,square"} << 0;
+    QTest::newRow("unknown shapes") << QByteArray("40,50,Round-square\n40,50,simple dot\n40,x,oval\n")
+                                    << QStringList{empty + unknownShape.arg("Round-square"),
+                                                   empty + unknownShape.arg("simple dot"),
                                                    empty + unknownShape.arg("oval")}
                                     << 3;
     QTest::newRow("too few and too many fields")
@@ -726,6 +732,11 @@ void TestCli::arguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // mode, values and settings, or the error
+    const QString rulingRange = "the screen ruling must be from 10 to 1000 lpi (3.94 to 393.7 l/cm)";
+    const QString sigmaRange = "the register error must be from 0 to 1000 µm (0 to 1 mm)";
+    const QString notARuling =
+        "--ruling needs a number of lines per inch, or of lines per centimetre followed by /cm, not ";
+    const QString notASigma = "--sigma needs a number of micrometres, or of millimetres followed by mm, not ";
 
     QTest::newRow("four values") << QStringList{"40", "10", "60", "10"} << "single 40|10|60|10 text";
     QTest::newRow("negative values are values")
@@ -756,7 +767,7 @@ void TestCli::arguments_data()
         << QStringList{"--ruling", "150", "1", "2", "3", "4"}
         << "error: --ruling and --sigma belong to --registration or --tints";
     QTest::newRow("ruling not positive") << QStringList{"--registration", "--ruling", "0", "1", "2", "3", "4"}
-                                         << "error: --ruling needs a positive number, not '0'";
+                                         << "error: --ruling '0': " + rulingRange;
     QTest::newRow("flag with a value")
         << QStringList{"--locale=yes", "1", "2", "3", "4"} << "error: option --locale takes no value";
     QTest::newRow("control characters shown escaped")
@@ -771,15 +782,52 @@ void TestCli::arguments_data()
     QTest::newRow("sigma -0 is 0") << QStringList{"--registration", "--sigma=-0", "1", "2", "3", "4"}
                                    << "single 1|2|3|4 text registration 150 0";
     QTest::newRow("sigma negative") << QStringList{"--registration", "--sigma", "-1", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not '-1'";
+                                    << "error: --sigma '-1': " + sigmaRange;
     QTest::newRow("sigma infinite") << QStringList{"--registration", "--sigma=inf", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not 'inf'";
+                                    << "error: " + notASigma + "'inf'";
     QTest::newRow("ruling negative is its value, not an option")
         << QStringList{"--registration", "--ruling", "-5", "1", "2", "3", "4"}
-        << "error: --ruling needs a positive number, not '-5'";
+        << "error: --ruling '-5': " + rulingRange;
     QTest::newRow("ruling so fine the cell overflows")
         << QStringList{"--registration", "--ruling=1e-310", "1", "2", "3", "4"}
-        << "error: --ruling 1e-310 is too fine a ruling to compute";
+        << "error: --ruling '1e-310': " + rulingRange;
+
+    // The units after the number, in any case, a blank between allowed; the
+    // range holds in either unit and the options keep lpi and µm.
+    const QStringList tints{"--tints", "50", "50"};
+    const std::pair<const char*, const char*> units[] = {
+        {"--ruling=150lpi", "150 20"},      {"--ruling=60/cm", "152.4 20"},
+        {"--ruling=60 l/cm", "152.4 20"},   {"--ruling=60L/CM", "152.4 20"},
+        {"--ruling=10", "10 20"},           {"--ruling=1000", "1000 20"},
+        {"--ruling=3.94/cm", "10.0076 20"}, {"--ruling=393.7/cm", "999.998 20"},
+        {"--sigma=20um", "150 20"},         {"--sigma=20µm", "150 20"},
+        {"--sigma=20\u03BCm", "150 20"},    {"--sigma=0.02mm", "150 20"},
+        {"--sigma=0.02 MM", "150 20"},      {"--sigma=1mm", "150 1000"},
+        {"--sigma=1000", "150 1000"},       {"--sigma=-0mm", "150 0"},
+    };
+    for (const auto& [option, settings] : units)
+        QTest::newRow(option) << QStringList{option} + tints
+                              << QStringLiteral("single 50|50 text registration %1 tints").arg(settings);
+    const std::pair<const char*, QString> refused[] = {
+        {"--ruling=1e9", "--ruling '1e9': " + rulingRange},
+        {"--ruling=9.99", "--ruling '9.99': " + rulingRange},
+        {"--ruling=1000.01", "--ruling '1000.01': " + rulingRange},
+        {"--ruling=400/cm", "--ruling '400/cm': " + rulingRange},
+        {"--ruling=3.9/cm", "--ruling '3.9/cm': " + rulingRange},
+        {"--ruling=60cm", notARuling + "'60cm'"},
+        {"--ruling=/cm", notARuling + "'/cm'"},
+        {"--ruling=60/cm/cm", notARuling + "'60/cm/cm'"},
+        {"--ruling=nan", notARuling + "'nan'"},
+        {"--ruling=60,5", notARuling + "'60,5'"},
+        {"--sigma=1.5mm", "--sigma '1.5mm': " + sigmaRange},
+        {"--sigma=1001", "--sigma '1001': " + sigmaRange},
+        {"--sigma=1e308", "--sigma '1e308': " + sigmaRange},
+        {"--sigma=20 um mm", notASigma + "'20 um mm'"},
+        {"--sigma=20nm", notASigma + "'20nm'"},
+        {"--sigma=mm", notASigma + "'mm'"},
+    };
+    for (const auto& [option, error] : refused)
+        QTest::newRow(option) << QStringList{option} + tints << "error: " + error;
 
     // A separate value is the next argument unless that is an option.
     QTest::newRow("an option is not a value")
@@ -818,10 +866,13 @@ void TestCli::arguments_data()
     QTest::newRow("shape without registration or tints")
         << QStringList{"--shape", "round", "1", "2", "3", "4"}
         << "error: --shape belongs to --registration or --tints";
+    QTest::newRow("shape in any case, blanks around")
+        << QStringList{"--tints", "--shape", " Round ", "1", "2"}
+        << "single 1|2 text registration 150 20 round tints";
     QTest::newRow("unknown shape")
-        << QStringList{"--tints", "--shape", "Round", "1", "2"}
-        << "error: --shape: unknown dot shape 'Round' (the shapes are simple-dot, round, ellipse, square, "
-           "diamond and line)";
+        << QStringList{"--tints", "--shape", "Round-square", "1", "2"}
+        << "error: --shape: unknown dot shape 'Round-square' (the shapes are simple-dot, round, ellipse, "
+           "square, diamond and line)";
     QTest::newRow("shape needs a value")
         << QStringList{"--tints", "1", "2", "--shape"} << "error: option --shape needs a value";
     QTest::newRow("tints takes no value")
@@ -1127,16 +1178,34 @@ void TestCli::programShapesAreTheModels()
     }
 }
 
-// Both name every shape there is, so a new shape cannot go undocumented.
+// Both name every shape there is, so a new shape cannot go undocumented,
+// and give it the window's name beside the one --shape takes.
 void TestCli::helpAndManualNameEveryShape()
 {
     const QString help = cli::usageText("tessellon-calc");
     const QString manual = manualPage();
-    for (const QString& name : model::dotShapeNames()) {
-        QVERIFY2(help.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
-        QVERIFY2(
-            manual.contains(QRegularExpression("^\\.B " + name + "$", QRegularExpression::MultilineOption)),
-            qPrintable(name));
+    for (const model::DotShape shape : model::dotShapes()) {
+        const QString name = model::dotShapeName(shape);
+        const QString title = model::dotShapeTitle(shape);
+        QVERIFY2(help.contains(QRegularExpression("\\n  " + name + " +" + title + ": ")), qPrintable(name));
+        QVERIFY2(manual.contains(QRegularExpression("^\\.B " + name + "\n\\(" + title + "[,)]",
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(name));
+    }
+}
+
+// The ranges the manual page writes out are the ones the options check.
+void TestCli::helpAndManualStateTheRanges()
+{
+    const QString help = cli::usageText("tessellon-calc");
+    const QString manual = manualPage().replace("\\(*m", "µ").replace("\n", " ");
+    const QString rulingLpi = model::rulingRangeText(model::RulingUnit::LinesPerInch);
+    const QString rulingCm = model::rulingRangeText(model::RulingUnit::LinesPerCentimetre);
+    const QString sigmaUm = model::sigmaRangeText(model::SigmaUnit::Micrometres);
+    const QString sigmaMm = model::sigmaRangeText(model::SigmaUnit::Millimetres);
+    for (const QString& range : {rulingLpi, rulingCm, sigmaUm, sigmaMm}) {
+        QVERIFY2(help.contains(range), qPrintable(range));
+        QVERIFY2(manual.contains(range), qPrintable(range));
     }
 }
 

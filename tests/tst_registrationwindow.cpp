@@ -2,6 +2,7 @@
 #include "controls/NumEdit.h"
 #include "model/DotShape.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
@@ -89,6 +90,9 @@ private slots:
     void sigmaFieldStaysPutWhenRulingComplains();
     void figuresSayWhatTheyWereComputedFor();
     void settingsAreRemembered();
+    void unitsShowTheSameValue();
+    void tabOrderFollowsTheFields();
+    void helpNamesTheShapesAsListed();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
     void shapeChosenByKeys_data();
@@ -317,6 +321,12 @@ void TestRegistrationWindow::rulingInput_data()
     QTest::newRow("empty, Tab") << "" << int(Qt::Key_Tab) << false << "169.33";
     QTest::newRow("beyond a double") << "1E5000" << int(Qt::Key_Return) << false << "169.33";
     QTest::newRow("cell beyond a double") << "1E-320" << int(Qt::Key_Return) << false << "169.33";
+    // Within the rulings print uses, as tessellon-calc takes them.
+    QTest::newRow("lowest") << "10" << int(Qt::Key_Return) << true << "2,540.00";
+    QTest::newRow("highest") << "1000" << int(Qt::Key_Return) << true << "25.40";
+    QTest::newRow("below the lowest") << "9.99" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("a billion") << "1E9" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("largest double") << "1E308" << int(Qt::Key_Return) << false << "169.33";
 }
 
 void TestRegistrationWindow::rulingInput()
@@ -346,8 +356,11 @@ void TestRegistrationWindow::sigmaInput_data()
     const QStringList defaults{"74.43", "70.00", "81.78"};
     QTest::newRow("tight press") << "5" << true << QStringList{"70.02", "70.00", "70.00"};
     QTest::newRow("same value") << "20.0" << true << defaults;
-    QTest::newRow("loose press") << "1E6" << true << QStringList{"85.00", "72.86", "96.27"};
-    QTest::newRow("zero") << "0" << false << defaults;
+    QTest::newRow("loose press") << "1000" << true << QStringList{"85.00", "72.86", "96.27"};
+    QTest::newRow("zero: a perfect register") << "0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("negative zero") << "-0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("beyond a millimetre") << "1000.5" << false << defaults;
+    QTest::newRow("a million") << "1E6" << false << defaults;
     QTest::newRow("negative") << "-3" << false << defaults;
     QTest::newRow("two separators") << "2.0.1" << false << defaults;
     QTest::newRow("blank") << " " << false << defaults;
@@ -371,9 +384,9 @@ void TestRegistrationWindow::goodInputAfterBadClearsTheMessage()
 {
     QVERIFY(openWithCtrlR());
     replaceText(input("RulingEdit"), QStringLiteral("x"));
-    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the sigma field
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the ruling's unit
     QVERIFY(!figure("RulingMessageLbl").isEmpty());
-    QCOMPARE(QApplication::focusWidget(), input("SigmaEdit"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RulingUnitCombo"));
     // A calculation in the main window meanwhile uses the last good ruling.
     QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
@@ -939,7 +952,7 @@ void TestRegistrationWindow::figuresSayWhatTheyWereComputedFor()
     QVERIFY(!computedFor->isVisible());
     replaceText(input("RulingEdit"), QStringLiteral("120"));
     QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
-    replaceText(input("SigmaEdit"), QStringLiteral("0"));
+    replaceText(input("SigmaEdit"), QStringLiteral("-1"));
     QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
     QVERIFY(computedFor->isVisible());
     QCOMPARE(computedFor->text(), QStringLiteral("Computed for 120 lpi and σ 20 µm."));
@@ -987,6 +1000,113 @@ void TestRegistrationWindow::settingsAreRemembered()
     QVERIFY(openWithCtrlR());
     QCOMPARE(input("RulingEdit")->text(), QStringLiteral("150"));
     QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("20"));
+}
+
+// Another unit shows the ruling or register error analysed in it, so the
+// figures stay; what is typed then is read in that unit, and the units come
+// back with the next window.
+void TestRegistrationWindow::unitsShowTheSameValue()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    auto* rulingUnit = window->findChild<QComboBox*>("RulingUnitCombo");
+    auto* sigmaUnit = window->findChild<QComboBox*>("SigmaUnitCombo");
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("lpi"));
+    QCOMPARE(sigmaUnit->currentText(), QStringLiteral("µm"));
+
+    // A bad text gives way to the value analysed, shown in the new unit.
+    replaceText(input("RulingEdit"), QStringLiteral("x"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab);
+    QVERIFY(!figure("RulingMessageLbl").isEmpty());
+    QCOMPARE(QApplication::focusWidget(), rulingUnit);
+    QTest::keyClick(rulingUnit, Qt::Key_Down);
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("59.06"));
+    QCOMPARE(figure("RulingMessageLbl"), QString());
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    // Left as shown, the ruling stays 150 lpi rather than 59.06 l/cm.
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
+
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));   // 152.4 lpi
+    replaceText(input("RulingEdit"), QStringLiteral("400")); // 1016 lpi
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("RulingMessageLbl"),
+             QStringLiteral("Enter the ruling as a number from 3.94 to 393.7 l/cm."));
+    QCOMPARE(window->findChild<QLabel*>("ComputedForLbl")->text(),
+             QStringLiteral("Computed for 60 l/cm and σ 20 µm."));
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+
+    const QString sigmaMean = figure("SigmaMeanLbl");
+    sigmaUnit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.02"));
+    QCOMPARE(figure("SigmaMeanLbl"), sigmaMean);
+    replaceText(input("SigmaEdit"), QStringLiteral("1.5"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(figure("SigmaMessageLbl"),
+             QStringLiteral("Enter the register error as a number from 0 to 1 mm; 0 is a perfect register."));
+    replaceText(input("SigmaEdit"), QStringLiteral("0.005"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(QStringList({figure("SigmaMeanLbl"), figure("SigmaP5Lbl"), figure("SigmaP95Lbl")}),
+             QStringList({"70.02", "70.00", "70.00"})); // as 5 µm
+    const QStringList shown{figure("CellLbl"), figure("SigmaMeanLbl")};
+
+    // Back to the first units: the same values in them.
+    QTest::keyClick(sigmaUnit, Qt::Key_Up);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("5"));
+
+    // The next window opens in the units last chosen, on the same values.
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    window->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window = openWithCtrlR();
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox*>("RulingUnitCombo")->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(window->findChild<QComboBox*>("SigmaUnitCombo")->currentText(), QStringLiteral("mm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.005"));
+    QCOMPARE(QStringList({figure("CellLbl"), figure("SigmaMeanLbl")}), shown);
+}
+
+// Tab goes through the window in the order it reads, each unit right after its field.
+void TestRegistrationWindow::tabOrderFollowsTheFields()
+{
+    QVERIFY(openWithCtrlR());
+    input("RulingEdit")->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int k = 0; k < 9; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
+                          "Tint1Edit", "Tint2Edit", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
+}
+
+// The explanation names the shapes as the choice lists them, so the one
+// table's names and the stored text cannot drift apart.
+void TestRegistrationWindow::helpNamesTheShapesAsListed()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QString help = window->findChild<QTextBrowser*>("RegistrationHelp")->toPlainText();
+    const auto* combo = window->findChild<QComboBox*>("ShapeCombo");
+    for (int k = 0; k < combo->count(); ++k) {
+        QVERIFY2(help.contains(combo->itemText(k)), qPrintable(combo->itemText(k)));
+        const auto shape = model::DotShape(combo->itemData(k).toInt());
+        QCOMPARE(combo->itemData(k, Qt::ToolTipRole).toString(), model::dotShapeDescription(shape));
+    }
+    // And the ranges the fields take, as the model sets them.
+    QVERIFY(help.contains(
+        QStringLiteral("from %1 to %2 lpi").arg(model::MinimumRulingLpi).arg(model::MaximumRulingLpi)));
+    QVERIFY(help.contains(QStringLiteral("to %1 mm").arg(model::MaximumSigmaMicrometres / 1000)));
 }
 
 void TestRegistrationWindow::layoutFollowsTheWidth_data()

@@ -60,10 +60,14 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     m_ui->setupUi(this);
     platform::keepPaintThreads(); // before the plots are first painted
     captionFigures();
-    m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
-    m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
-    for (const model::DotShape shape : model::dotShapes())
+    listUnits();
+    m_ui->RulingEdit->setText(ui::rulingText(m_settings, m_separators));
+    m_ui->SigmaEdit->setText(ui::sigmaText(m_settings, m_separators));
+    for (const model::DotShape shape : model::dotShapes()) {
         m_ui->ShapeCombo->addItem(model::dotShapeCaption(shape), QVariant::fromValue(int(shape)));
+        m_ui->ShapeCombo->setItemData(m_ui->ShapeCombo->count() - 1, model::dotShapeDescription(shape),
+                                      Qt::ToolTipRole);
+    }
     m_ui->ShapeCombo->setCurrentIndex(m_ui->ShapeCombo->findData(int(m_settings.shape)));
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
@@ -87,6 +91,9 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->RulingUnitCombo, &QComboBox::currentIndexChanged, this,
+            &RegistrationWindow::applyRulingUnit);
+    connect(m_ui->SigmaUnitCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applySigmaUnit);
     connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
     connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
     connect(m_ui->Tint2Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint2);
@@ -166,21 +173,63 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
     });
 }
 
+void RegistrationWindow::listUnits()
+{
+    for (const model::RulingUnit unit :
+         {model::RulingUnit::LinesPerInch, model::RulingUnit::LinesPerCentimetre})
+        m_ui->RulingUnitCombo->addItem(model::rulingUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    for (const model::SigmaUnit unit : {model::SigmaUnit::Micrometres, model::SigmaUnit::Millimetres})
+        m_ui->SigmaUnitCombo->addItem(model::sigmaUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    m_ui->RulingUnitCombo->setCurrentIndex(m_ui->RulingUnitCombo->findData(int(m_settings.rulingUnit)));
+    m_ui->SigmaUnitCombo->setCurrentIndex(m_ui->SigmaUnitCombo->findData(int(m_settings.sigmaUnit)));
+}
+
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.rulingLpi, ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
-                      m_ui->RulingMessageLbl, tr("Enter the ruling as a positive number of lines per inch."));
+        updateSetting(m_settings.rulingLpi,
+                      ui::rulingFromField(m_ui->RulingEdit->text(), m_settings, m_separators),
+                      m_ui->RulingMessageLbl,
+                      tr("Enter the ruling as a number from %1.")
+                          .arg(model::rulingRangeText(m_settings.rulingUnit, m_separators.decimal)));
     });
 }
 
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.sigmaMicrometres, ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
+        updateSetting(m_settings.sigmaMicrometres,
+                      ui::sigmaFromField(m_ui->SigmaEdit->text(), m_settings, m_separators),
                       m_ui->SigmaMessageLbl,
-                      tr("Enter the register error as a positive number of micrometres."));
+                      tr("Enter the register error as a number from %1; 0 is a perfect register.")
+                          .arg(model::sigmaRangeText(m_settings.sigmaUnit, m_separators.decimal)));
     });
+}
+
+void RegistrationWindow::applyRulingUnit()
+{
+    platform::guarded([this] {
+        m_settings.rulingUnit = model::RulingUnit(m_ui->RulingUnitCombo->currentData().toInt());
+        showInUnit(m_ui->RulingEdit, ui::rulingText(m_settings, m_separators), m_ui->RulingMessageLbl);
+    });
+}
+
+void RegistrationWindow::applySigmaUnit()
+{
+    platform::guarded([this] {
+        m_settings.sigmaUnit = model::SigmaUnit(m_ui->SigmaUnitCombo->currentData().toInt());
+        showInUnit(m_ui->SigmaEdit, ui::sigmaText(m_settings, m_separators), m_ui->SigmaMessageLbl);
+    });
+}
+
+void RegistrationWindow::showInUnit(QLineEdit* field, const QString& text, QLabel* message)
+{
+    // The same value in the other unit, so the analysis stays as it is; a
+    // text that could not be used gives way to the value analysed.
+    ui::storeRegistrationSettings(m_settings);
+    field->setText(text);
+    message->clear();
+    showComputedFor();
 }
 
 void RegistrationWindow::applyShape()
@@ -265,15 +314,18 @@ void RegistrationWindow::showComputedFor()
         !m_ui->Tint1MessageLbl->text().isEmpty() || !m_ui->Tint2MessageLbl->text().isEmpty();
     const bool stale =
         staleTints || !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
-    const QString ruling = platform::floatToText(m_settings.rulingLpi, m_separators);
-    const QString sigma = platform::floatToText(m_settings.sigmaMicrometres, m_separators);
+    // In the units the fields show.
+    const QString ruling =
+        ui::rulingText(m_settings, m_separators) + u' ' + model::rulingUnitSymbol(m_settings.rulingUnit);
+    const QString sigma =
+        ui::sigmaText(m_settings, m_separators) + u' ' + model::sigmaUnitSymbol(m_settings.sigmaUnit);
     QString text;
     if (staleTints)
-        text = tr("Computed for tints of %1 % and %2 %, %3 lpi and σ %4 µm.")
+        text = tr("Computed for tints of %1 % and %2 %, %3 and σ %4.")
                    .arg(platform::formatResult(m_tint1, m_separators),
                         platform::formatResult(m_tint2, m_separators), ruling, sigma);
     else if (stale)
-        text = tr("Computed for %1 lpi and σ %2 µm.").arg(ruling, sigma);
+        text = tr("Computed for %1 and σ %2.").arg(ruling, sigma);
     m_ui->ComputedForLbl->setText(text);
     m_ui->ComputedForLbl->setVisible(stale);
 }

@@ -56,6 +56,8 @@ protected:
 private slots:
     void applyRuling();
     void applySigma();
+    void applyRulingUnit();
+    void applySigmaUnit();
     void applyShape();
     void applyTint1();
     void applyTint2();
@@ -65,6 +67,10 @@ private slots:
     void copyFigures();
 
 private:
+    // The unit choices, set to the remembered units.
+    void listUnits();
+    // Shows the setting in a newly chosen unit and remembers that unit.
+    void showInUnit(QLineEdit* field, const QString& text, QLabel* message);
     // Takes a usable value that differs from the setting and analyses again;
     // an unusable one shows `complaint` under its field.
     void updateSetting(double& setting, std::optional<double> value, QLabel* message,
