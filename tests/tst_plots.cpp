@@ -1,5 +1,6 @@
 #include "model/Coverage.h"
 #include "model/DotShape.h"
+#include "platform/gui/PaintThreads.h"
 #include "support/TextRecorder.h"
 #include "ui/Contrast.h"
 #include "ui/plots/DistributionView.h"
@@ -7,14 +8,22 @@
 #include "ui/plots/MapView.h"
 #include "ui/plots/PlotColours.h"
 #include "ui/plots/ProfileView.h"
+#include "ui/plots/SmoothScale.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,6 +94,10 @@ private slots:
     void picturesFollowTheApplicationFont();
     void ordinals_data();
     void ordinals();
+    void scaledLikeQtsSmoothTransformation_data();
+    void scaledLikeQtsSmoothTransformation();
+    void mapPaintsWithoutWaitingOnThreads_data();
+    void mapPaintsWithoutWaitingOnThreads();
 };
 
 void TestPlots::viewsNameThemselvesAndStateTheirFigures_data()
@@ -419,5 +432,163 @@ void TestPlots::ordinals()
     QCOMPARE(plots::ordinal(number), text);
 }
 
-QTEST_MAIN(TestPlots)
+namespace {
+
+// A smooth picture such as a coverage map, with a bump in the middle.
+QImage smoothPicture(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double u = double(x) / size;
+            const double v = double(y) / size;
+            const double bump = std::exp(-((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)) * 12);
+            image.setPixel(x, y, qRgb(int(255 * u), int(255 * v), int(255 * bump)));
+        }
+    return image;
+}
+
+} // namespace
+
+void TestPlots::scaledLikeQtsSmoothTransformation_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("the map in a default view") << 512 << QRectF(52.4, 31.6, 231.3, 231.3);
+    QTest::newRow("much smaller") << 512 << QRectF(10.3, 10.7, 100, 100);
+    QTest::newRow("larger, at scale 2") << 256 << QRectF(20, 12, 700, 700);
+    QTest::newRow("stretched across") << 128 << QRectF(0.5, 0.5, 300, 90);
+}
+
+// Against the raster engine's own smooth drawing, which the map used before:
+// the same look, within two levels of 255 inside the target.
+void TestPlots::scaledLikeQtsSmoothTransformation()
+{
+    QFETCH(int, source);
+    QFETCH(QRectF, target);
+    const QImage picture = smoothPicture(source);
+    QImage reference(target.toAlignedRect().bottomRight().x() + 1,
+                     target.toAlignedRect().bottomRight().y() + 1, QImage::Format_RGB32);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture);
+    }
+    const QRect pixels = target.toAlignedRect();
+    const QImage scaled = plots::scaledSmoothly(picture, target, pixels);
+    QCOMPARE(scaled.size(), pixels.size());
+    int worst = 0;
+    QPoint where;
+    for (int y = pixels.top() + 1; y < pixels.bottom(); ++y)
+        for (int x = pixels.left() + 1; x < pixels.right(); ++x) {
+            const QRgb a = reference.pixel(x, y);
+            const QRgb b = scaled.pixel(x - pixels.left(), y - pixels.top());
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    QVERIFY2(
+        worst <= 2,
+        qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(where.x()).arg(where.y())));
+}
+
+void TestPlots::mapPaintsWithoutWaitingOnThreads_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("screen") << "1";
+    QTest::newRow("screen at scale 2") << "2";
+}
+
+// Painting must not wait for a helper thread that cannot be started (too
+// little address space left, as under "ulimit -v"): it would wait forever.
+// Qt hands the scaling of the map's image, and the spans of large antialiased
+// strokes such as the sigma circle, to its thread pool.  A fresh copy of this
+// program keeps its paint threads as the registration window does, then uses
+// up all but a few megabytes of its address space, too little for a thread's
+// stack, and paints the map.
+void TestPlots::mapPaintsWithoutWaitingOnThreads()
+{
+    QFETCH(QString, scale);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSELLON_TEST_PAINT_SCALE"), scale);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("painting the map waited for a thread that could not be started");
+    }
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+}
+
+namespace {
+
+// The address space this process has mapped, in bytes.
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
+    qFatal("no VmSize in /proc/self/status");
+}
+
+// The child's part: the map as the registration window shows it, painted
+// after the window has kept its paint threads and the address space is used
+// up but for a few megabytes.
+int paintMapWithoutRoom(double scale)
+{
+    platform::keepPaintThreads();
+    const QSize size(340, 300);
+    plots::MapView view;
+    view.resize(size);
+    const model::CoverageResult result = model::CalculateCoverage(40, 10, 60, 10);
+    view.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
+                      result.effective1, result.effective2, result.average, model::DefaultRulingLpi,
+                      model::DefaultSigmaMicrometres, model::DefaultRegistrationGrid)),
+                  result.minimum, result.average, result.maximum});
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    const rlim_t limit = mappedBytes() + 64 * 1024 * 1024;
+    const rlimit room{limit, limit};
+    if (setrlimit(RLIMIT_AS, &room) != 0)
+        return 2;
+    std::vector<void*> held;
+    while (void* block = std::malloc(1 << 20))
+        held.push_back(block);
+    for (int k = 0; k < 6 && !held.empty(); ++k) {
+        std::free(held.back());
+        held.pop_back();
+    }
+    {
+        QPainter painter(&image);
+        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+    }
+    for (void* block : held)
+        std::free(block);
+    return image.pixelColor(image.width() / 2, image.height() / 2).hsvSaturation() > 100 ? 0 : 3;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    bool isChild = false;
+    const double scale = qEnvironmentVariable("TESSELLON_TEST_PAINT_SCALE").toDouble(&isChild);
+    if (isChild)
+        return paintMapWithoutRoom(scale);
+    TestPlots test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_plots.moc"

@@ -48,8 +48,9 @@
 namespace {
 
 // Two paintings of one picture: the same size and, pixel for pixel, the
-// same colours but for a few levels here and there where the map's smooth
-// scaling rounds differently from one paint to the next.
+// same colours but for a few levels at a few antialiased edges (around the
+// map's outlined "max"), which the first paint rounds differently from the
+// next.
 bool samePicture(const QImage& one, const QImage& other)
 {
     if (one.size() != other.size())
@@ -110,6 +111,8 @@ private slots:
     void failedWriteKeepsThePreviousFile();
     void saveDialogProposesAndCompletes_data();
     void saveDialogProposesAndCompletes();
+    void askedBeforeReplacing_data();
+    void askedBeforeReplacing();
     void savesReport_data();
     void savesReport();
     void reportsReadWithoutErrors_data();
@@ -772,6 +775,57 @@ void TestRegistrationWindow::saveDialogProposesAndCompletes()
     m_files->answers << QString();
     QTest::mouseClick(button(qPrintable(buttonName)), Qt::LeftButton);
     QCOMPARE(m_files->suggested.takeLast(), dir.filePath(QStringLiteral("registration-50-70.") + extension));
+}
+
+void TestRegistrationWindow::askedBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("typed");    // what the dialog answers
+    QTest::addColumn<QString>("existing"); // the file already there
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answer");
+    const std::pair<const char*, const char*> saves[] = {
+        {"SaveCsvBtn", "csv"}, {"SaveImageBtn", "png"}, {"SaveReportBtn", "pdf"}};
+    for (const auto& [name, extension] : saves) {
+        const QString existing = QStringLiteral("report.") + QLatin1String(extension);
+        QTest::addRow("%s, bare name, No keeps it", name) << name << "report" << existing << true << false;
+        QTest::addRow("%s, bare name, Yes replaces it", name) << name << "report" << existing << true << true;
+    }
+    // A number after the point is no extension: the dialog asked about another name.
+    QTest::newRow("CSV, a number after the point, No keeps it") << "SaveCsvBtn"
+                                                                << "plates-52.5"
+                                                                << "plates-52.5.csv" << true << false;
+    // The dialog asked about the very name it returned: not again.
+    QTest::newRow("CSV, the dialog's own name") << "SaveCsvBtn"
+                                                << "report.csv"
+                                                << "report.csv" << false << true;
+}
+
+// A name that gains its extension after the dialog names another file than
+// the one the dialog asked about: that one is asked about before it goes.
+void TestRegistrationWindow::askedBeforeReplacing()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(bool, asked);
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(existing);
+    const QByteArray previous("the previous contents\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(previous), qint64(previous.size()));
+    }
+    QVERIFY(openWithCtrlR());
+    m_dialogs->replaceAnswers << answer;
+    const QString shown = clickSave(qPrintable(buttonName), dir.filePath(typed));
+    QCOMPARE(shown, asked ? QStringLiteral("replace: ") + QDir::toNativeSeparators(path) : QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == previous, !answer);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
 }
 
 void TestRegistrationWindow::savesReport_data()

@@ -5,10 +5,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/HandlerGuard.h"
-#include "platform/gui/FileDialogs.h"
+#include "platform/gui/PaintThreads.h"
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
+#include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/PlotView.h"
@@ -59,6 +60,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     , m_settings(ui::loadRegistrationSettings())
 {
     m_ui->setupUi(this);
+    platform::keepPaintThreads(); // before the plots are first painted
     captionFigures();
     listUnits();
     m_ui->RulingEdit->setText(ui::rulingText(m_settings, m_separators));
@@ -95,6 +97,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
 
     showTintMessage(m_ui->Tint1MessageLbl, QString());
     showTintMessage(m_ui->Tint2MessageLbl, QString());
+    enableSaving();
     colourMessages();
     arrangeFor(width());
     placeBeside(owner);
@@ -400,10 +403,21 @@ void RegistrationWindow::analyse()
     // describe them, and the analysis ranks the midpoint of its own extremes.
     const std::optional<double> average =
         m_tintsTyped ? std::nullopt : std::optional<double>(m_coverage->average);
+    // An analysis that fails (FFTW missing, say) leaves none: the last one
+    // was made for other settings and must not be saved under these.
+    m_analysis.reset();
+    enableSaving();
     m_analysis = std::make_shared<const model::RegistrationAnalysis>(
         model::analyseRegistration({m_settings.shape, m_tint1, m_tint2, average, m_settings.rulingLpi,
                                     m_settings.sigmaMicrometres, model::DefaultRegistrationGrid}));
+    enableSaving();
     showFigures();
+}
+
+void RegistrationWindow::enableSaving()
+{
+    for (QPushButton* button : {m_ui->SaveImageBtn, m_ui->SaveCsvBtn, m_ui->SaveReportBtn})
+        button->setEnabled(m_analysis != nullptr);
 }
 
 void RegistrationWindow::captionFigures()
@@ -525,10 +539,9 @@ void RegistrationWindow::saveAs(const QString& caption, const QString& extension
     if (!nameTag.isEmpty())
         name.insert(name.size() - extension.size() - 1, u'-' + nameTag);
     const QString suggested = QDir(ui::lastSaveFolder()).filePath(name);
-    const QString answer = platform::saveFileName(this, caption, suggested, filter);
-    if (answer.isEmpty())
+    const QString path = ui::chooseSavePath(this, caption, suggested, filter, extension);
+    if (path.isEmpty())
         return;
-    const QString path = ui::withExtension(answer, extension);
     if (const std::optional<QString> failure = platform::saveFileContents(path, contents())) {
         platform::showErrorBox(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), *failure));
         return;
@@ -615,7 +628,7 @@ void RegistrationWindow::placeBeside(const QWidget* owner)
     // with the whole frame on the screen.
     const QScreen* screen = owner ? owner->screen() : this->screen();
     if (screen) {
-        const QSize room = screen->availableGeometry().size().shrunkBy(ui::frameMargins(this));
+        const QSize room = ui::areaSize(screen->availableGeometry()).shrunkBy(ui::frameMargins(this));
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
     ui::centreOnScreen(this, owner);

@@ -91,6 +91,8 @@ private:
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
+    // The save buttons, usable only while there is an analysis to save.
+    void enableSaving();
     // The figures' captions from the one table of figure names.
     void captionFigures();
     void showFigures();

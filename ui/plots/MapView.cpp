@@ -3,9 +3,11 @@
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/PlotFrame.h"
+#include "ui/plots/SmoothScale.h"
 #include "ui/plots/WrappedText.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -190,8 +192,7 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
 
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(area, m_image);
+    drawMap(painter, area);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     drawOutlined(painter, QPen(Qt::white, 1.5), [&] {
@@ -230,6 +231,29 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
 
     painter.setPen(colours.text);
     drawLines(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop, notes);
+}
+
+void MapView::drawMap(QPainter& painter, const QRectF& area) const
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    if (painter.paintEngine()->type() != QPaintEngine::Raster || !upright) {
+        // A PDF page keeps the map's own pixels and lets the reader smooth them.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, m_image);
+        return;
+    }
+    // On the screen and in a PNG, scaled here to the device's pixels and drawn
+    // pixel for pixel: the raster engine's own smooth scaling waits on helper
+    // threads, and painting must not wait where none can be started.
+    const QRectF target = toDevice.mapRect(area);
+    if (target != m_scaledTarget || m_image.cacheKey() != m_scaledFrom) {
+        m_scaled = scaledSmoothly(m_image, target, target.toAlignedRect());
+        m_scaledTarget = target;
+        m_scaledFrom = m_image.cacheKey();
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(target.toAlignedRect())), m_scaled);
 }
 
 void MapView::drawSigma(QPainter& painter, const QRectF& area,
