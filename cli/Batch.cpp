@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -350,8 +351,14 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
     // registration analysis costs a thousand times more.
     const int workers = settings.workers > 0 ? settings.workers : RowPipeline::usefulWorkers();
     if (settings.registration && workers > 1) {
-        RowsInParallel rows(settings, workers);
-        return runRows(rows, read, writer, sink, settings, progress);
+        std::optional<RowsInParallel> rows;
+        try {
+            rows.emplace(settings, workers);
+        } catch (const std::system_error&) {
+            // Not one thread could be started: the rows are computed here.
+        }
+        if (rows)
+            return runRows(*rows, read, writer, sink, settings, progress);
     }
     RowsInTurn rows(settings);
     return runRows(rows, read, writer, sink, settings, progress);

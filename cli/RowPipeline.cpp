@@ -1,6 +1,7 @@
 #include "cli/RowPipeline.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <sched.h>
 
@@ -9,8 +10,15 @@ namespace cli {
 RowPipeline::RowPipeline(int workers, Compute compute)
     : m_compute(std::move(compute))
 {
-    for (int k = 0; k < std::max(1, workers); ++k)
-        m_threads.emplace_back([this] { work(); });
+    for (int k = 0; k < std::max(1, workers); ++k) {
+        try {
+            m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            if (m_threads.empty())
+                throw;
+            break; // memory or the thread limit ran out: the threads started do the work
+        }
+    }
 }
 
 RowPipeline::~RowPipeline()
@@ -52,6 +60,8 @@ OutputRow RowPipeline::takeFront()
     m_pending.pop_front();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_jobDone.wait(lock, [&] { return job->done; });
+    if (job->failure)
+        std::rethrow_exception(job->failure);
     return std::move(job->row);
 }
 
@@ -86,9 +96,18 @@ void RowPipeline::work()
         lock.unlock();
         // The row's own copy: the inputs' strings are shared with nothing
         // the caller changes meanwhile.
-        RowOutcome outcome = m_compute(job->row.inputs);
+        // An exception must not leave the thread (that would end the program
+        // at once): it goes back with the row, to the thread that takes it.
+        RowOutcome outcome;
+        std::exception_ptr failure;
+        try {
+            outcome = m_compute(job->row.inputs);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         lock.lock();
         job->row.outcome = std::move(outcome);
+        job->failure = failure;
         job->done = true;
         m_jobDone.notify_all();
     }

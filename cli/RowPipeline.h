@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,8 +22,10 @@ class RowPipeline {
 public:
     using Compute = std::function<RowOutcome(const QStringList& inputs)>;
 
-    // `workers` threads (at least 1) run `compute`, which must be safe to
-    // call from several threads at once.
+    // Up to `workers` threads (at least 1) run `compute`, which must be safe
+    // to call from several threads at once.  Threads are an aid to speed:
+    // when the system refuses some, the pipeline runs on those it has, and
+    // only when it has none does it throw the std::system_error.
     RowPipeline(int workers, Compute compute);
     ~RowPipeline();
     RowPipeline(const RowPipeline&) = delete;
@@ -36,7 +39,9 @@ public:
     std::size_t pending() const { return m_pending.size(); }
     // Whether the oldest row is done.  Not empty() is a precondition.
     bool frontDone() const;
-    // The oldest row, once it is done (waiting for it if need be).
+    // The oldest row, once it is done (waiting for it if need be).  An
+    // exception `compute` threw for that row (std::bad_alloc when memory ran
+    // out) is thrown here, on the caller's thread, in the row's turn.
     OutputRow takeFront();
     // Drops every row not yet taken; those being computed finish unseen.
     void discard();
@@ -49,6 +54,7 @@ private:
     struct Job {
         OutputRow row;
         bool done = false;
+        std::exception_ptr failure;
     };
     void work();
 
