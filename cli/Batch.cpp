@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace cli {
@@ -246,12 +247,12 @@ private:
 
 template <typename Rows>
 BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, OutputSink& sink,
-                     const RowSettings& settings, const ProgressCallback& progress)
+                     const RowSettings& settings, const ProgressCallback& progress, const InputReady& ready)
 {
     BatchSummary summary;
     // A header goes out now: a reader on the other end may wait for it, and a
     // stream that fails already fails before any input is read.
-    if (!sink.endRow()) {
+    if (!sink.endRow() || !sink.beforeWaiting()) {
         summary.writeError = sink.error();
         return summary;
     }
@@ -268,7 +269,7 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         if (row.outcome.failed())
             ++summary.failedRows;
         writer.write(row);
-        if (!sink.endRow()) {
+        if (!sink.endRow() || (!ready && !sink.beforeWaiting())) {
             summary.writeError = sink.error();
             reader.stop(); // nothing more can be answered
         }
@@ -307,6 +308,11 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         rows.flush(deliver);
         if (reader.stopped())
             break;
+        if ((!ready || !ready()) && !sink.beforeWaiting()) {
+            summary.writeError = sink.error();
+            reader.stop();
+            break;
+        }
         const std::ptrdiff_t count = read(buffer, sizeof buffer);
         if (count < 0) {
             summary.readError = errno != 0 ? errno : EIO;
@@ -333,6 +339,19 @@ int exitStatus(const BatchSummary& summary)
     return summary.failedRows > 0 ? 1 : 0;
 }
 
+InputReady readyDescriptor(int fd)
+{
+    return [fd] {
+        pollfd input{fd, POLLIN, 0};
+        int found;
+        do
+            found = ::poll(&input, 1, 0);
+        while (found < 0 && errno == EINTR);
+        // An error or a hang-up is for the read to report, at once.
+        return found != 0;
+    };
+}
+
 InputRead readDescriptor(int fd)
 {
     return [fd](char* buffer, std::size_t capacity) -> std::ptrdiff_t {
@@ -345,7 +364,7 @@ InputRead readDescriptor(int fd)
 }
 
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
-                      const ProgressCallback& progress)
+                      const ProgressCallback& progress, const InputReady& ready)
 {
     // A plain row costs less than handing it to another thread; the
     // registration analysis costs a thousand times more.
@@ -358,10 +377,10 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
             // Not one thread could be started: the rows are computed here.
         }
         if (rows)
-            return runRows(*rows, read, writer, sink, settings, progress);
+            return runRows(*rows, read, writer, sink, settings, progress, ready);
     }
     RowsInTurn rows(settings);
-    return runRows(rows, read, writer, sink, settings, progress);
+    return runRows(rows, read, writer, sink, settings, progress, ready);
 }
 
 } // namespace cli

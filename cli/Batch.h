@@ -42,6 +42,13 @@ using InputRead = std::function<std::ptrdiff_t(char* buffer, std::size_t capacit
 // arrived is answered without waiting for more.
 InputRead readDescriptor(int fd);
 
+// Whether more input is there to be read at once, so that reading does not
+// wait.
+using InputReady = std::function<bool()>;
+
+// Asks the system whether `fd` has input (or its end) ready.
+InputReady readyDescriptor(int fd);
+
 // Called after every row with the rows done so far.
 using ProgressCallback = std::function<void(const BatchSummary&)>;
 
@@ -59,8 +66,11 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // With the registration analysis the rows are computed on several threads;
 // they are still written in input order, each as soon as it and every row
 // before it are done, and every row read is answered before the batch waits
-// for more input.
+// for more input.  The sink is told before every read that may wait, and,
+// without `ready` to tell which reads would not, after every row: someone who
+// sends a row and waits for its answer gets it, and a pipeline that keeps the
+// input coming gets large writes.
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
-                      const ProgressCallback& progress = {});
+                      const ProgressCallback& progress = {}, const InputReady& ready = {});
 
 } // namespace cli

@@ -9,8 +9,8 @@ namespace cli {
 
 // Buffered UTF-8 output to a C stream.  The buffer's complete rows are written
 // out whenever it grows past a fixed size, so memory does not grow with the
-// output, and, for a reader that waits for each answer (a pipe, a terminal),
-// at the end of every row.  A row is never written in part before it ends, so
+// output, and, for a reader that may wait for each answer (a pipe, a
+// terminal), whenever the program itself may wait.  A row is never written in part before it ends, so
 // a run that stops in the middle of one (memory ran out) can leave the output
 // with the rows before it, whole.  The first failed write is kept: from then
 // on nothing more is written, and the caller is expected to stop.
@@ -18,7 +18,7 @@ class OutputSink {
 public:
     enum class Flushing {
         Buffered, // large writes: regular files, devices
-        EachRow,  // every complete row at once: pipes, sockets, terminals
+        EachRow,  // complete rows before the program waits: pipes, sockets, terminals
     };
 
     explicit OutputSink(std::FILE* stream, Flushing flushing = Flushing::Buffered);
@@ -49,13 +49,15 @@ public:
         return flushIfFull();
     }
 
-    // A row of output is complete: writes it out when rows are flushed one by
-    // one.  False once any write has failed.
+    // A row of output is complete.  False once any write has failed.
     bool endRow()
     {
         m_rowEnd = m_buffer.size();
-        return m_flushing == Flushing::EachRow ? flush() : !failed();
+        return !failed();
     }
+    // The program may now wait (for input): with EachRow the rows so far go
+    // out, to whoever waits for them.  False once any write has failed.
+    bool beforeWaiting() { return m_flushing == Flushing::EachRow ? flush() : !failed(); }
     // Writes out what is buffered; false once any write has failed.
     bool flush();
     // Forgets what was written since the last row ended, so that a flush
@@ -77,7 +79,8 @@ private:
     void writeText(QStringView text);
     void write(const char* bytes, qint64 size);
 
-    static constexpr qsizetype FlushSize = 32 * 1024;
+    // A pipe's capacity: a reader on the other end takes each write at once.
+    static constexpr qsizetype FlushSize = 64 * 1024;
     std::FILE* m_stream;
     Flushing m_flushing;
     QString m_buffer;

@@ -110,6 +110,9 @@ namespace {
 
 int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
 {
+    // The output sink gathers whole rows into large blocks itself: each goes
+    // out in one write, not cut into the C library's smaller ones.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << cli::argumentText(argv[i]);
@@ -161,8 +164,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
         }
     }
 
-    // Someone reading from a pipe or a terminal gets each row as it is
-    // computed; a file gets large writes.
+    // Someone reading from a pipe or a terminal gets the rows computed so far
+    // whenever the program would wait for input; a file gets large writes.
     cli::OutputSink& sink = output.emplace(stdout, cli::OutputSink::flushingFor(stdout));
     cli::WriterSettings writerSettings;
     writerSettings.format = options.format;
@@ -180,7 +183,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
             progress.emplace(stderr, QString::fromLatin1(ProgramName));
         const cli::BatchSummary summary = cli::runBatch(
             cli::readDescriptor(input), *writer, sink, settings,
-            progress ? [&](const cli::BatchSummary& s) { progress->update(s); } : cli::ProgressCallback());
+            progress ? [&](const cli::BatchSummary& s) { progress->update(s); } : cli::ProgressCallback(),
+            cli::readyDescriptor(input));
         if (progress)
             progress->finish(summary);
         if (input != STDIN_FILENO)
