@@ -36,11 +36,7 @@ fftw_complex* asComplex(double* array) { return reinterpret_cast<fftw_complex*>(
 // std::bad_alloc instead.
 void checkFftwHeadroom(int n)
 {
-    const std::size_t bytes = std::max<std::size_t>(8 << 20, 16 * std::size_t(n) * std::size_t(n));
-    void* volatile block = std::malloc(bytes);
-    if (!block)
-        throw std::bad_alloc();
-    std::free(block);
+    checkMemoryFor(std::max<std::size_t>(8 << 20, 16 * std::size_t(n) * std::size_t(n)));
 }
 
 // FFTW's transforms of a power of two run in the arrays they are given; other

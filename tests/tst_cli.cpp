@@ -6,6 +6,7 @@
 #include "cli/OutputSink.h"
 #include "cli/RowCalculation.h"
 #include "cli/RowColumns.h"
+#include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
@@ -27,9 +28,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -277,6 +282,8 @@ private slots:
     void batchStopsAtTheFailedWrite();
     void parallelRowsKeepTheirOrder_data();
     void parallelRowsKeepTheirOrder();
+    void pipelineHandsAWorkersExceptionToTheReader();
+    void sinkWritesWholeRowsOnly();
     void outputFlushingFollowsTheStream();
     void textOutputKeepsEachLineOneLine();
     void argumentBytes_data();
@@ -286,6 +293,10 @@ private slots:
     void programStopsWhenItsOutputFails();
     void programAnswersEachRowAsItArrives_data();
     void programAnswersEachRowAsItArrives();
+    void programOutputIsTheSameIntoAPipeAndAFile_data();
+    void programOutputIsTheSameIntoAPipeAndAFile();
+    void programUnderAMemoryLimit_data();
+    void programUnderAMemoryLimit();
     void programFileNamesAsTheSystemGivesThem_data();
     void programFileNamesAsTheSystemGivesThem();
     void programShowsProgressOnATerminal_data();
@@ -1372,6 +1383,60 @@ void TestCli::parallelRowsKeepTheirOrder()
     QCOMPARE(cli::exitStatus(stopped.summary), 2);
 }
 
+// A row whose computation throws on a worker thread (memory ran out) must
+// not end the program there: the rows before it come out, and the exception
+// reaches the reading thread in the row's turn.
+void TestCli::pipelineHandsAWorkersExceptionToTheReader()
+{
+    std::optional<cli::RowPipeline> pipeline(std::in_place, 3, [](const QStringList& inputs) {
+        if (inputs.value(0) == QLatin1String("fail"))
+            throw std::bad_alloc();
+        cli::RowOutcome outcome;
+        outcome.note = inputs.value(0);
+        return outcome;
+    });
+    for (const char* first : {"1", "2", "fail", "4", "5"}) {
+        cli::OutputRow row;
+        row.inputs = QStringList{QLatin1String(first)};
+        pipeline->submit(std::move(row));
+    }
+    QCOMPARE(pipeline->takeFront().outcome.note, QStringLiteral("1"));
+    QCOMPARE(pipeline->takeFront().outcome.note, QStringLiteral("2"));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, pipeline->takeFront());
+    pipeline.reset(); // the threads end, rows 4 and 5 unseen
+}
+
+// What reaches the stream before the end is whole rows, however large the
+// rows written so far, so that a run stopped in the middle of a row leaves
+// complete lines.
+void TestCli::sinkWritesWholeRowsOnly()
+{
+    char* bytes = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    const auto cleanUp = qScopeGuard([&] {
+        std::fclose(out);
+        std::free(bytes);
+    });
+    cli::OutputSink sink(out);
+    const QString row = QStringLiteral("40,10,60,10,50,70,70.00,83.71,97.43\n");
+    QString rows;
+    for (int k = 0; k < 5000; ++k) { // several times what the sink holds
+        sink << row.left(10) << QStringView(row).mid(10);
+        QVERIFY(sink.endRow());
+        rows += row;
+        std::fflush(out);
+        QVERIFY(size == 0 || bytes[size - 1] == '\n');
+    }
+    QVERIFY(size > 0);
+    sink << QStringLiteral("50,0,50"); // and the program stops here
+    std::fflush(out);
+    QCOMPARE(bytes[size - 1], '\n');
+    sink.dropUnfinishedRow();
+    QVERIFY(sink.flush());
+    QCOMPARE(QByteArray(bytes, qsizetype(size)), rows.toUtf8());
+}
+
 void TestCli::outputFlushingFollowsTheStream()
 {
     using Flushing = cli::OutputSink::Flushing;
@@ -1557,6 +1622,119 @@ void TestCli::programAnswersEachRowAsItArrives()
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
+}
+
+// A pipe gets its rows in blocks when more input is waiting; the bytes are
+// those a file gets.
+void TestCli::programOutputIsTheSameIntoAPipeAndAFile_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("rows");
+    // Enough rows for several blocks of output.
+    QTest::newRow("csv") << QStringList{"--format", "csv"} << 3000;
+    QTest::newRow("text") << QStringList{"--format", "text"} << 1000;
+    QTest::newRow("json") << QStringList{"--format", "json"} << 2000;
+    QTest::newRow("registration, threads") << QStringList{"--registration", "--shape", "square"} << 30;
+}
+
+void TestCli::programOutputIsTheSameIntoAPipeAndAFile()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, rows);
+    QByteArray input;
+    for (int k = 0; k < rows; ++k)
+        input += QByteArray::number(k % 90) + ',' + QByteArray::number(k % 17) + ",60,"
+                 + QByteArray::number(k % 11) + (k % 97 == 5 ? ",x\n" : "\n");
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath("rows.csv");
+    QFile inputFile(inputPath);
+    QVERIFY(inputFile.open(QIODevice::WriteOnly) && inputFile.write(input) == input.size());
+    inputFile.close();
+    const QStringList arguments = QStringList{"--batch", inputPath} + options;
+
+    QProcess piped;
+    piped.start(calcProgram, arguments);
+    QVERIFY(piped.waitForFinished(60000));
+    const QByteArray throughPipe = piped.readAllStandardOutput();
+
+    QProcess toFile;
+    const QString outputPath = dir.filePath("out");
+    toFile.setStandardOutputFile(outputPath);
+    toFile.start(calcProgram, arguments);
+    QVERIFY(toFile.waitForFinished(60000));
+    QFile outputFile(outputPath);
+    QVERIFY(outputFile.open(QIODevice::ReadOnly));
+    QCOMPARE(throughPipe.size(), outputFile.size());
+    QCOMPARE(throughPipe, outputFile.readAll());
+    QCOMPARE(piped.exitCode(), toFile.exitCode());
+}
+
+// Under a small address-space limit the program stops with a message and
+// status 2 when memory runs out, after writing the rows it finished, whole;
+// it never ends by a signal.  Below some limit the system cannot even load
+// the program's libraries (status 127 from the loader): nothing to check.
+void TestCli::programUnderAMemoryLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("megabytes");
+    QByteArray batch("density1,dotgain1,density2,dotgain2,shape\n");
+    const char* const shapes[] = {"round", "square", "ellipse", "diamond", "line", "simple-dot"};
+    for (int k = 0; k < 24; ++k)
+        batch += QByteArray::number(5 + 3 * k) + ",8," + QByteArray::number(80 - 3 * k) + ",5,"
+                 + shapes[k % 6] + '\n';
+    for (int megabytes = 50; megabytes <= 130; megabytes += 8) {
+        const QByteArray limit = QByteArray::number(megabytes) + " MB";
+        QTest::newRow("batch, " + limit)
+            << QStringList{"--batch", "-", "--registration"} << batch << megabytes;
+        QTest::newRow("one row, " + limit)
+            << QStringList{"40", "10", "60", "10", "--registration", "--shape", "square"} << QByteArray()
+            << megabytes;
+    }
+}
+
+void TestCli::programUnderAMemoryLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, megabytes);
+    const auto run = [&](int limitMegabytes) {
+        QProcess process;
+        if (limitMegabytes > 0)
+            process.setChildProcessModifier([limitMegabytes] {
+                const rlim_t bytes = rlim_t(limitMegabytes) * 1024 * 1024;
+                const rlimit limit{bytes, bytes};
+                setrlimit(RLIMIT_AS, &limit);
+            });
+        process.start(calcProgram, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return std::make_tuple(process.exitStatus(), process.exitCode(), process.readAllStandardOutput(),
+                               QString::fromUtf8(process.readAllStandardError()));
+    };
+    const auto [fullStatus, fullCode, full, fullErrors] = run(0);
+    QCOMPARE(fullCode, 0);
+
+    const auto [status, code, out, errors] = run(megabytes);
+    QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
+    if (code == 127 && errors.contains("error while loading shared libraries"))
+        return;
+    QVERIFY2(code == 0 || code == 1 || code == 2, qPrintable(QString::number(code) + ": " + errors));
+    QVERIFY2(out.isEmpty() || out.endsWith('\n'), out.right(200).constData());
+    if (code == 0)
+        QCOMPARE(out, full);
+    if (code == 2) {
+        QVERIFY2(errors.startsWith("tessellon-calc: memory ran out"), qPrintable(errors));
+        QVERIFY2(full.startsWith(out), out.constData());
+    }
 }
 
 void TestCli::programFileNamesAsTheSystemGivesThem_data()
