@@ -14,6 +14,7 @@
 #include "numbers/NumberText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1720,8 +1721,14 @@ void TestCli::programUnderAMemoryLimit()
         return std::make_tuple(process.exitStatus(), process.exitCode(), process.readAllStandardOutput(),
                                QString::fromUtf8(process.readAllStandardError()));
     };
-    const auto [fullStatus, fullCode, full, fullErrors] = run(0);
-    QCOMPARE(fullCode, 0);
+    // The output without a limit, once for each set of arguments.
+    static QHash<QStringList, QByteArray> unlimited;
+    if (!unlimited.contains(arguments)) {
+        const auto [fullStatus, fullCode, fullOut, fullErrors] = run(0);
+        QCOMPARE(fullCode, 0);
+        unlimited.insert(arguments, fullOut);
+    }
+    const QByteArray full = unlimited.value(arguments);
 
     const auto [status, code, out, errors] = run(megabytes);
     QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
