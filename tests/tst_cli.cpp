@@ -414,32 +414,38 @@ void TestCli::batchRows_data()
     QTest::newRow("not a number, the rows around it still computed")
         << QByteArray("50,0,50,0\n40,abc,60,10\n0,0,0,0\n")
         << "50,0,50,0,50,50,50.00,70.47,90.95,75.00,128,128,128,128,128,75,23,,\n"
-           "40,abc,60,10,,,,,,,,,,,,,,,'abc' is not a valid floating point value\n"
+           "40,abc,60,10,,,,,,,,,,,,,,,dotgain1 'abc': not a valid floating point value\n"
            "0,0,0,0,0,0,0.00,0.00,0.00,0.00,255,255,255,255,255,255,255,,\n"
         << 1;
     QTest::newRow("the window's order: dot gain 1 first")
         << QByteArray("a,b,c,d\n1,x,2,y\n")
-        << "1,x,2,y,,,,,,,,,,,,,,,'x' is not a valid floating point value\n"
+        << "1,x,2,y,,,,,,,,,,,,,,,dotgain1 'x': not a valid floating point value\n"
         << 1;
     QTest::newRow("the window's order: dot gain 2 before density 1")
-        << QByteArray("x,1,2,y\n") << "x,1,2,y,,,,,,,,,,,,,,,'y' is not a valid floating point value\n"
+        << QByteArray("x,1,2,y\n") << "x,1,2,y,,,,,,,,,,,,,,,dotgain2 'y': not a valid floating point value\n"
         << 1;
     QTest::newRow("empty and untrimmed texts")
         << QByteArray("40,,60,10\n40,10,60,\t10\n")
-        << "40,,60,10,,,,,,,,,,,,,,,'' is not a valid floating point value\n"
-           "40,10,60,\t10,,,,,,,,,,,,,,,'\t10' is not a valid floating point value\n"
+        << "40,,60,10,,,,,,,,,,,,,,,dotgain1 '': not a valid floating point value\n"
+           "40,10,60,\t10,,,,,,,,,,,,,,,dotgain2 '\t10': not a valid floating point value\n"
         << 2;
     // Plate 1's coverage overflows before density 2 is read.
     QTest::newRow("overflow before a later conversion error")
         << QByteArray("-1E308,-1E308,abc,10\n")
-        << "-1E308,-1E308,abc,10,,,,,,,,,,,,,,,Floating point overflow\n"
+        << "-1E308,-1E308,abc,10,,,,,,,,,,,,,,,\"density1 '-1E308', dotgain1 '-1E308': floating point "
+           "overflow\"\n"
         << 1;
     QTest::newRow("dot gain beyond the double range")
-        << QByteArray("40,-1E400,60,10\n") << "40,-1E400,60,10,,,,,,,,,,,,,,,Floating point overflow\n"
+        << QByteArray("40,-1E400,60,10\n")
+        << "40,-1E400,60,10,,,,,,,,,,,,,,,dotgain1 '-1E400': floating point overflow\n"
+        << 1;
+    QTest::newRow("density beyond the double range, named with its text")
+        << QByteArray("1e999,10,60,10\n")
+        << "1e999,10,60,10,,,,,,,,,,,,,,,density1 '1e999': floating point overflow\n"
         << 1;
     QTest::newRow("beyond the extended range is not a number")
         << QByteArray("1E5000,0,60,10\n")
-        << "1E5000,0,60,10,,,,,,,,,,,,,,,'1E5000' is not a valid floating point value\n"
+        << "1E5000,0,60,10,,,,,,,,,,,,,,,density1 '1E5000': not a valid floating point value\n"
         << 1;
     // The window's level of 1E300 is beyond any integer: an error there, held
     // at 0 here.
@@ -508,9 +514,10 @@ void TestCli::batchWithCommaDecimalUsesSemicolons()
         runBatch("d1;g1;d2;g2\n40,5;10;60;10\n40.5;10;60;10\n", commaDecimal, cli::OutputFormat::Csv);
     QString header = csvHeader;
     header.replace(QLatin1Char(','), QLatin1Char(';'));
-    QCOMPARE(run.output, header
-                             + "40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;\n"
-                               "40.5;10;60;10;;;;;;;;;;;;;;;'40.5' is not a valid floating point value\n");
+    QCOMPARE(run.output,
+             header
+                 + "40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;\n"
+                   "40.5;10;60;10;;;;;;;;;;;;;;;density1 '40.5': not a valid floating point value\n");
     QCOMPARE(run.summary.failedRows, 1);
 }
 
@@ -597,8 +604,8 @@ void TestCli::jsonBatch()
             "\"1\", \"effective1\": null, \"effective2\": null, \"minimum\": null, \"average\": null, "
             "\"maximum\": null, \"random_mean\": null, \"grey_density1\": null, \"grey_density2\": null, "
             "\"grey_effective1\": null, \"grey_effective2\": null, \"grey_minimum\": null, \"grey_average\": "
-            "null, \"grey_maximum\": null, \"note\": null, \"error\": \"'a\\\"b' is not a valid floating "
-            "point value\"}\n]\n"));
+            "null, \"grey_maximum\": null, \"note\": null, \"error\": \"density1 'a\\\"b': not a valid "
+            "floating point value\"}\n]\n"));
     QCOMPARE(runBatch("", pointDecimal, cli::OutputFormat::Json).output, QStringLiteral("[]\n"));
 }
 
@@ -626,13 +633,13 @@ void TestCli::batchTints_data()
         << 0;
     QTest::newRow("tints outside 0..100")
         << QByteArray("100.01,40\n40,-0.5\n-0,40\n")
-        << QStringList{empty + "\"tint 1 must be a number from 0 to 100, not '100.01'\"",
-                       empty + "\"tint 2 must be a number from 0 to 100, not '-0.5'\"", "=-0,40,square"}
+        << QStringList{empty + "tint1 '100.01': not a number from 0 to 100",
+                       empty + "tint2 '-0.5': not a number from 0 to 100", "=-0,40,square"}
         << 2;
     QTest::newRow("not a number, beyond the range")
         << QByteArray("x,40\n40,1E5000\n")
-        << QStringList{empty + "'x' is not a valid floating point value",
-                       empty + "'1E5000' is not a valid floating point value"}
+        << QStringList{empty + "tint1 'x': not a valid floating point value",
+                       empty + "tint2 '1E5000': not a valid floating point value"}
         << 2;
     // Names are exact: no other case, no blanks.
     QTest::newRow("unknown shapes") << QByteArray("40,50,Round\n40,50, round\n40,x,oval\n")
@@ -1174,21 +1181,23 @@ void TestCli::batchFirstRowAndMarks_data()
     QTest::addColumn<int>("failedRows");
 
     const QString good = "40,10,60,10,50,70,70.00,83.71,97.43,85.00,153,102,128,76,76,42,7,,\n";
-    const QString notANumber = ",,,,,,,,,,,,,,,'%1' is not a valid floating point value\n";
+    const QString notANumber = ",,,,,,,,,,,,,,,%1: not a valid floating point value\n";
 
     QTest::newRow("mistyped numbers are a row, not a header")
-        << QByteArray("4O,1O,6O,1O\n") << false << "4O,1O,6O,1O" + notANumber.arg("1O") << 1;
+        << QByteArray("4O,1O,6O,1O\n") << false << "4O,1O,6O,1O" + notANumber.arg("dotgain1 '1O'") << 1;
     QTest::newRow("header with blanks after the commas")
         << QByteArray("density1, dotgain1, density2, dotgain2\n40,10,60,10\n") << false << good << 0;
     QTest::newRow("header of letters beyond Latin") << QByteArray("Dichte1,Zuwachs1,\xCE\xB4\xCE\xB5"
                                                                   "2,\xF0\x9D\x90\x80\n40,10,60,10\n")
                                                     << false << good << 0;
-    QTest::newRow("one field not a letter: data") << QByteArray("d1,g1,d2,5\n40,10,60,10\n") << false
-                                                  << "d1,g1,d2,5" + notANumber.arg("g1") + good << 1;
+    QTest::newRow("one field not a letter: data")
+        << QByteArray("d1,g1,d2,5\n40,10,60,10\n") << false
+        << "d1,g1,d2,5" + notANumber.arg("dotgain1 'g1'") + good << 1;
     QTest::newRow("an empty field: data")
-        << QByteArray("d1,,d2,g2\n") << false << "d1,,d2,g2" + notANumber.arg("") << 1;
-    QTest::newRow("only a later row may not be a header") << QByteArray("40,10,60,10\nd1,g1,d2,g2\n") << false
-                                                          << good + "d1,g1,d2,g2" + notANumber.arg("g1") << 1;
+        << QByteArray("d1,,d2,g2\n") << false << "d1,,d2,g2" + notANumber.arg("dotgain1 ''") << 1;
+    QTest::newRow("only a later row may not be a header")
+        << QByteArray("40,10,60,10\nd1,g1,d2,g2\n") << false
+        << good + "d1,g1,d2,g2" + notANumber.arg("dotgain1 'g1'") << 1;
 
     const QString semicolonHint =
         "\"expected 4 fields (density1,dotgain1,density2,dotgain2), found 1 field; the fields seem to be "
@@ -1216,19 +1225,20 @@ void TestCli::batchFirstRowAndMarks_data()
     QTest::newRow("mark inside a field")
         << QByteArray("10,\xEF\xBB\xBF"
                       "5,20,5\n")
-        << false << "10," + byteOrderMark + "5,20,5" + notANumber.arg("<U+FEFF>5") << 1;
+        << false << "10," + byteOrderMark + "5,20,5" + notANumber.arg("dotgain1 '<U+FEFF>5'") << 1;
     QTest::newRow("mark at the start of a later line")
         << QByteArray("40,10,60,10\n\xEF\xBB\xBF"
                       "40,10,60,10\n")
-        << false << good + byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+        << false << good + byteOrderMark + "40,10,60,10" + notANumber.arg("density1 '<U+FEFF>40'") << 1;
     QTest::newRow("only the first of two marks is skipped")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                       "40,10,60,10\n")
-        << false << byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+        << false << byteOrderMark + "40,10,60,10" + notANumber.arg("density1 '<U+FEFF>40'") << 1;
     QTest::newRow("the start of a mark is text")
         << QByteArray("\xEF\xBB"
                       "40,10,60,10\n")
-        << false << QString::fromUtf8("\uFFFD\uFFFD40,10,60,10") + notANumber.arg("\uFFFD\uFFFD40") << 1;
+        << false << QString::fromUtf8("\uFFFD\uFFFD40,10,60,10") + notANumber.arg("density1 '\uFFFD\uFFFD40'")
+        << 1;
 }
 
 void TestCli::batchFirstRowAndMarks()
@@ -1475,7 +1485,7 @@ void TestCli::textOutputKeepsEachLineOneLine()
     setup.format = cli::OutputFormat::Text;
     const BatchRun run = runBatch("\"4\n0\",10,\"6\r0\",1\x1b\n", setup);
     QCOMPARE(run.output, QStringLiteral("Line 1: 4<U+000A>0, 10, 6<U+000D>0, 1<U+001B>\n"
-                                        "Error: '1<U+001B>' is not a valid floating point value\n"));
+                                        "Error: dotgain2 '1<U+001B>': not a valid floating point value\n"));
 }
 
 void TestCli::argumentBytes_data()
@@ -1838,17 +1848,17 @@ void TestCli::programFirstRowAndMarks_data()
     const QStringList batch{"--batch", "-"};
     QTest::newRow("U+FEFF inside a value")
         << QStringList{"--", "10", byteOrderMark + "5", "20", "5"} << QByteArray() << 1
-        << "Error: '<U+FEFF>5' is not a valid floating point value";
+        << "Error: dotgain1 '<U+FEFF>5': not a valid floating point value";
     QTest::newRow("U+FEFF inside a field") << batch
                                            << QByteArray("10,\xEF\xBB\xBF"
                                                          "5,20,5\n")
-                                           << 1 << "'<U+FEFF>5' is not a valid floating point value";
+                                           << 1 << "dotgain1 '<U+FEFF>5': not a valid floating point value";
     QTest::newRow("mark at the start of the input") << batch
                                                     << QByteArray("\xEF\xBB\xBF"
                                                                   "40,10,60,10\n")
                                                     << 0 << "40,10,60,10,50,70";
     QTest::newRow("mistyped first row")
-        << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,'1O' is not";
+        << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,dotgain1 '1O': not";
     QTest::newRow("the only row, with semicolons")
         << batch << QByteArray("40;10;60;10\n") << 1 << "the fields seem to be separated by ';'";
 }
