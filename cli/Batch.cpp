@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/CsvReader.h"
+#include "cli/InputText.h"
 #include "cli/OutputSink.h"
 #include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
@@ -117,45 +118,6 @@ private:
     QString m_scratch;
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
-};
-
-// Drops a UTF-8 byte-order mark at the very start of the input, however the
-// input is cut; anywhere else the same bytes are text.
-class LeadingMarkFilter {
-public:
-    template <typename Out>
-    void feed(std::string_view piece, const Out& out)
-    {
-        if (!m_decided) {
-            while (m_matched < Mark.size() && !piece.empty() && piece.front() == Mark[m_matched]) {
-                ++m_matched;
-                piece.remove_prefix(1);
-            }
-            if (m_matched == Mark.size()) {
-                m_decided = true;
-            } else if (!piece.empty()) {
-                m_decided = true;
-                out(Mark.substr(0, m_matched)); // the start of a mark, then something else
-            } else {
-                return; // all of it so far could be the mark
-            }
-        }
-        if (!piece.empty())
-            out(piece);
-    }
-
-    template <typename Out>
-    void finish(const Out& out)
-    {
-        if (!m_decided && m_matched > 0)
-            out(Mark.substr(0, m_matched));
-        m_decided = true;
-    }
-
-private:
-    static constexpr std::string_view Mark{"\xEF\xBB\xBF"};
-    std::size_t m_matched = 0;
-    bool m_decided = false;
 };
 
 // A row of the right number of fields worked out; its shape field, where it
@@ -300,8 +262,8 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         rows.add(output, !problem.isEmpty(), deliver);
     };
 
-    LeadingMarkFilter mark;
-    const auto toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
+    InputText text;
+    const InputText::Out toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
     char buffer[64 * 1024];
     while (!reader.stopped()) {
         // The next read may wait: whoever sent the rows so far gets their answers first.
@@ -320,10 +282,10 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         }
         if (count == 0)
             break;
-        mark.feed(std::string_view(buffer, std::size_t(count)), toReader);
+        text.feed(std::string_view(buffer, std::size_t(count)), toReader);
     }
     if (!reader.stopped()) {
-        mark.finish(toReader);
+        text.finish(toReader);
         reader.finish(onRow);
     }
     rows.flush(deliver);

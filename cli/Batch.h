@@ -56,7 +56,8 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // analysis an optional fifth field, the shape), or tint1,tint2[,shape] for
 // RowForm::Tints, as they arrive and hands
 // each row's outcome to `writer`, in input order, telling `sink` where each
-// row ends.  A byte-order mark at the very start of the input is skipped.  A
+// row ends.  The input is UTF-8, or UTF-16 with its byte-order mark (see
+// InputText); a UTF-8 byte-order mark at the very start is skipped.  A
 // first row in which every field begins with a letter (blanks before it
 // aside) is a header and is not a row; empty lines are not rows.  A row with
 // another number of fields, one that cannot be read as CSV, or one that names

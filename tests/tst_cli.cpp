@@ -2,6 +2,7 @@
 #include "cli/Batch.h"
 #include "cli/BatchProgress.h"
 #include "cli/CsvReader.h"
+#include "cli/InputText.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowCalculation.h"
@@ -252,6 +253,8 @@ private slots:
     void csvRecords();
     void csvRecordsDoNotDependOnHowTheInputIsCut();
     void csvRecordLongerThanTheLimitIsDropped();
+    void inputTextIsUtf8_data();
+    void inputTextIsUtf8();
     void batchRows_data();
     void batchRows();
     void batchWithCommaDecimalUsesSemicolons();
@@ -378,6 +381,84 @@ void TestCli::csvRecordLongerThanTheLimitIsDropped()
         cli::readCsv(std::string_view(quoted.constData(), size_t(quoted.size())), ',', onRow, 30);
     });
     QCOMPARE(lineBreaks, QStringList({"1: !too-long"}));
+}
+
+// The input's encoding, from its byte-order mark, however the input is cut.
+void TestCli::inputTextIsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("text"); // UTF-8
+
+    QTest::newRow("no mark") << QByteArray("40,10\n") << QByteArray("40,10\n");
+    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                      "40\n")
+                                        << QByteArray("40\n");
+    QTest::newRow("UTF-8 mark later is text") << QByteArray("4\xEF\xBB\xBF"
+                                                            "0")
+                                              << QByteArray("4\xEF\xBB\xBF"
+                                                            "0");
+    QTest::newRow("the start of a mark, then text") << QByteArray("\xEF\xBB"
+                                                                  "40")
+                                                    << QByteArray("\xEF\xBB"
+                                                                  "40");
+    QTest::newRow("the start of a mark, then the end") << QByteArray("\xFE") << QByteArray("\xFE");
+    QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << QByteArray();
+    QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE"
+                                                        "4\0"
+                                                        "0\0"
+                                                        ",\0"
+                                                        "\xE9\0"
+                                                        "\n\0",
+                                                        12)
+                                          << QByteArray("40,\xC3\xA9\n");
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF"
+                                                     "\0"
+                                                     "4"
+                                                     "\x20\xAC"
+                                                     "\0\n",
+                                                     8)
+                                       << QByteArray("4\xE2\x82\xAC\n");
+    QTest::newRow("UTF-16 surrogate pair") << QByteArray("\xFF\xFE"
+                                                         "\x35\xD8\x00\xDC",
+                                                         6)
+                                           << QByteArray("\xF0\x9D\x90\x80");
+    QTest::newRow("UTF-16 unpaired surrogates") << QByteArray("\xFF\xFE"
+                                                              "\x35\xD8"
+                                                              "4\0"
+                                                              "\x00\xDC"
+                                                              "\x35\xD8",
+                                                              10)
+                                                << QByteArray("\xEF\xBF\xBD"
+                                                              "4"
+                                                              "\xEF\xBF\xBD"
+                                                              "\xEF\xBF\xBD");
+    QTest::newRow("UTF-16 odd last byte") << QByteArray("\xFF\xFE"
+                                                        "4\0"
+                                                        "0",
+                                                        5)
+                                          << QByteArray("4\xEF\xBF\xBD");
+    QTest::newRow("UTF-16 NUL stays a character") << QByteArray("\xFF\xFE"
+                                                                "\0\0",
+                                                                4)
+                                                  << QByteArray("\0", 1);
+}
+
+void TestCli::inputTextIsUtf8()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, text);
+    for (qsizetype pieceSize = 1; pieceSize <= qMax<qsizetype>(1, input.size()); ++pieceSize) {
+        cli::InputText decoder;
+        QByteArray out;
+        const cli::InputText::Out collect = [&](std::string_view piece) {
+            out.append(piece.data(), qsizetype(piece.size()));
+        };
+        for (qsizetype at = 0; at < input.size(); at += pieceSize)
+            decoder.feed(std::string_view(input.constData() + at, size_t(qMin(pieceSize, input.size() - at))),
+                         collect);
+        decoder.finish(collect);
+        QCOMPARE(out, text);
+    }
 }
 
 void TestCli::batchRows_data()
@@ -1861,6 +1942,26 @@ void TestCli::programFirstRowAndMarks_data()
         << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,dotgain1 '1O': not";
     QTest::newRow("the only row, with semicolons")
         << batch << QByteArray("40;10;60;10\n") << 1 << "the fields seem to be separated by ';'";
+    QByteArray littleEndian("\xFF\xFE");
+    for (const char c : QByteArray("d1,g1,d2,g2\n40,10,60,10\n"))
+        littleEndian += c + QByteArray(1, '\0');
+    QTest::newRow("UTF-16 with its mark, little-endian")
+        << batch << littleEndian << 0 << "\n40,10,60,10,50,70";
+    QByteArray bigEndian("\xFE\xFF");
+    for (const char c : QByteArray("40,10,60,10\n"))
+        bigEndian += QByteArray(1, '\0') + c;
+    QTest::newRow("UTF-16 with its mark, big-endian") << batch << bigEndian << 0 << "\n40,10,60,10,50,70";
+    // Never a NUL or an undecodable byte in the output.
+    QTest::newRow("NUL in a field")
+        << batch
+        << QByteArray("4\x00"
+                      "0,10,60,10\n",
+                      12)
+        << 1
+        << "\n4<U+0000>0,10,60,10,,,,,,,,,,,,,,,density1 '4<U+0000>0': not a valid floating point value\n";
+    QTest::newRow("undecodable byte in a field")
+        << batch << QByteArray("40,1\xFF,60,10\n") << 1
+        << "\n40,1\uFFFD,60,10,,,,,,,,,,,,,,,dotgain1 '1\uFFFD': not a valid floating point value\n";
 }
 
 void TestCli::programFirstRowAndMarks()
@@ -1871,6 +1972,7 @@ void TestCli::programFirstRowAndMarks()
     QFETCH(QString, shown);
     const Process run = runCalc(arguments, input);
     QVERIFY2(run.out.contains(shown), qPrintable(run.out));
+    QVERIFY(!run.out.contains(QChar::Null));
     QCOMPARE(run.exitCode, exitCode);
 }
 
