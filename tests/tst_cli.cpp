@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -301,6 +302,8 @@ private slots:
     void programOutputIsTheSameIntoAPipeAndAFile();
     void programUnderAMemoryLimit_data();
     void programUnderAMemoryLimit();
+    void programIntoAClosedPipe_data();
+    void programIntoAClosedPipe();
     void programFileNamesAsTheSystemGivesThem_data();
     void programFileNamesAsTheSystemGivesThem();
     void programShowsProgressOnATerminal_data();
@@ -1833,6 +1836,43 @@ void TestCli::programUnderAMemoryLimit()
         QVERIFY2(errors.startsWith("tessellon-calc: memory ran out"), qPrintable(errors));
         QVERIFY2(full.startsWith(out), out.constData());
     }
+}
+
+// A reader that goes away ends the program as it ends other filters; a
+// program that ignores SIGPIPE gets the failed write, its message and 2.
+void TestCli::programIntoAClosedPipe_data()
+{
+    QTest::addColumn<QString>("trap");
+    QTest::addColumn<int>("status"); // as the shell shows it
+    QTest::addColumn<QString>("message");
+    QTest::newRow("SIGPIPE") << QString() << 128 + SIGPIPE << QString();
+    QTest::newRow("SIGPIPE ignored") << "trap '' PIPE; " << 2
+                                     << "tessellon-calc: cannot write the output: Broken pipe\n";
+}
+
+void TestCli::programIntoAClosedPipe()
+{
+    QFETCH(QString, trap);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QFile input(dir.filePath("rows.csv"));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    const QByteArray row("40,10,60,10\n");
+    for (int k = 0; k < 100000; ++k) // far more output than a pipe holds
+        input.write(row);
+    input.close();
+    QProcess shell;
+    shell.start("sh",
+                {"-c", trap + "{ \"$0\" --batch \"$1\" 2>\"$2\"; echo $? >\"$3\"; } | head -n 1 >/dev/null",
+                 calcProgram, input.fileName(), dir.filePath("errors"), dir.filePath("status")});
+    QVERIFY(shell.waitForFinished(60000));
+    QFile shown(dir.filePath("status"));
+    QVERIFY(shown.open(QIODevice::ReadOnly));
+    QCOMPARE(shown.readAll().trimmed().toInt(), status);
+    QFile errors(dir.filePath("errors"));
+    QVERIFY(errors.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(errors.readAll()), message);
 }
 
 void TestCli::programFileNamesAsTheSystemGivesThem_data()
