@@ -5,6 +5,8 @@
 #include "cli/OutputSink.h"
 #include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
+#include "model/RasterRegistration.h"
+#include "numbers/AppError.h"
 
 #include <QStringDecoder>
 
@@ -332,6 +334,12 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
     // registration analysis costs a thousand times more.
     const int workers = settings.workers > 0 ? settings.workers : RowPipeline::usefulWorkers();
     if (settings.registration && workers > 1) {
+        // FFTW planned here, before the workers start and take memory of
+        // their own; a library that cannot be loaded is each row's error.
+        try {
+            model::prepareRasterRegistration(settings.registration->gridSize);
+        } catch (const platform::AppError&) {
+        }
         std::optional<RowsInParallel> rows;
         try {
             rows.emplace(settings, workers);

@@ -67,7 +67,10 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // With the registration analysis the rows are computed on several threads;
 // they are still written in input order, each as soon as it and every row
 // before it are done, and every row read is answered before the batch waits
-// for more input.  The sink is told before every read that may wait, and,
+// for more input.  An exception while computing a row (std::bad_alloc when
+// memory ran out) leaves runBatch in that row's turn, on the calling thread,
+// once the rows before it went to the writer.  The sink is told before every
+// read that may wait, and,
 // without `ready` to tell which reads would not, after every row: someone who
 // sends a row and waits for its answer gets it, and a pipeline that keeps the
 // input coming gets large writes.

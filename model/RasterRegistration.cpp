@@ -228,4 +228,9 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
     return result;
 }
 
+void prepareRasterRegistration(int gridSize)
+{
+    RasterOverlap::prepare(figures::mapGridSize(gridSize, MaximumRasterGrid));
+}
+
 } // namespace model
