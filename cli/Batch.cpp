@@ -167,13 +167,25 @@ private:
     const RowSettings& m_settings;
 };
 
+// A worker thread readied for the rows' analysis before any row is read;
+// a library that cannot be loaded is each row's error, as without threads.
+void prepareThread(const RowSettings& settings)
+{
+    try {
+        model::prepareRasterRegistration(settings.registration->gridSize);
+    } catch (const platform::AppError&) {
+    }
+}
+
 // Rows computed on worker threads, one a core, and written in input order.
 // At most a few rows a worker wait to be written, so memory stays flat
 // however long the batch.
 class RowsInParallel {
 public:
     RowsInParallel(const RowSettings& settings, int workers)
-        : m_pipeline(workers, [&settings](const QStringList& inputs) { return calculate(inputs, settings); })
+        : m_pipeline(
+            workers, [&settings](const QStringList& inputs) { return calculate(inputs, settings); },
+            [&settings] { prepareThread(settings); })
         , m_window(std::size_t(workers) * RowsPerWorker)
     {
     }
@@ -334,12 +346,6 @@ BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink
     // registration analysis costs a thousand times more.
     const int workers = settings.workers > 0 ? settings.workers : RowPipeline::usefulWorkers();
     if (settings.registration && workers > 1) {
-        // FFTW planned here, before the workers start and take memory of
-        // their own; a library that cannot be loaded is each row's error.
-        try {
-            model::prepareRasterRegistration(settings.registration->gridSize);
-        } catch (const platform::AppError&) {
-        }
         std::optional<RowsInParallel> rows;
         try {
             rows.emplace(settings, workers);

@@ -7,18 +7,42 @@
 
 namespace cli {
 
-RowPipeline::RowPipeline(int workers, Compute compute)
+RowPipeline::RowPipeline(int workers, Compute compute, SetUp setUp)
     : m_compute(std::move(compute))
+    , m_setUp(std::move(setUp))
 {
+    m_threads.reserve(std::size_t(std::max(1, workers)));
     for (int k = 0; k < std::max(1, workers); ++k) {
         try {
-            m_threads.emplace_back([this] { work(); });
+            if (!startWorker())
+                break;
         } catch (const std::system_error&) {
             if (m_threads.empty())
                 throw;
             break; // memory or the thread limit ran out: the threads started do the work
         }
     }
+    if (m_threads.empty())
+        std::rethrow_exception(m_setUpFailure);
+}
+
+// Starts one more thread and waits for its set-up; false when that failed.
+bool RowPipeline::startWorker()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_starting = Starting::Pending;
+    }
+    std::thread thread([this] { work(); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_jobDone.wait(lock, [this] { return m_starting != Starting::Pending; });
+    if (m_starting == Starting::Failed) {
+        lock.unlock();
+        thread.join();
+        return false;
+    }
+    m_threads.push_back(std::move(thread));
+    return true;
 }
 
 RowPipeline::~RowPipeline()
@@ -86,7 +110,21 @@ int RowPipeline::usefulWorkers()
 
 void RowPipeline::work()
 {
+    std::exception_ptr failure;
+    if (m_setUp) {
+        try {
+            m_setUp();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_starting = failure ? Starting::Failed : Starting::Ready;
+    if (failure)
+        m_setUpFailure = failure;
+    m_jobDone.notify_all();
+    if (failure)
+        return;
     for (;;) {
         m_jobQueued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping)

@@ -22,11 +22,16 @@ class RowPipeline {
 public:
     using Compute = std::function<RowOutcome(const QStringList& inputs)>;
 
+    using SetUp = std::function<void()>;
+
     // Up to `workers` threads (at least 1) run `compute`, which must be safe
-    // to call from several threads at once.  Threads are an aid to speed:
-    // when the system refuses some, the pipeline runs on those it has, and
-    // only when it has none does it throw the std::system_error.
-    RowPipeline(int workers, Compute compute);
+    // to call from several threads at once.  Each thread first runs `setUp`,
+    // one thread after the other while nothing else runs, and the
+    // constructor returns once they have.  Threads are an aid to speed: when
+    // the system refuses some, or their set-up throws, the pipeline runs on
+    // those it has; only when it has none does it throw, the std::system_error
+    // or the set-up's exception.
+    RowPipeline(int workers, Compute compute, SetUp setUp = {});
     ~RowPipeline();
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -57,11 +62,15 @@ private:
         std::exception_ptr failure;
     };
     void work();
+    bool startWorker();
 
     Compute m_compute;
     mutable std::mutex m_mutex;
     std::condition_variable m_jobQueued;
     std::condition_variable m_jobDone;
+    SetUp m_setUp;
+    enum class Starting { Pending, Ready, Failed } m_starting = Starting::Ready; // the thread being started
+    std::exception_ptr m_setUpFailure;
     std::deque<std::shared_ptr<Job>> m_queue;   // waiting for a worker
     std::deque<std::shared_ptr<Job>> m_pending; // in input order, until taken; the caller's alone
     bool m_stopping = false;

@@ -117,8 +117,6 @@ void RasterOverlap::compute(const std::vector<double>& first, const std::vector<
     fftw.executeC2r(plans.backward, asComplex(m_firstSpectrum.get()), m_real.get());
 }
 
-void RasterOverlap::prepare(int n) { plansFor(FftwLibrary::instance(), n); }
-
 void RasterOverlap::release()
 {
     m_real.reset();

@@ -28,10 +28,6 @@ public:
     // Gives the arrays back (after an unusually large raster).
     void release();
 
-    // Loads FFTW and makes the plans for n x n rasters now, as the first
-    // compute() of that size would.
-    static void prepare(int n);
-
 private:
     struct AlignedFree {
         void operator()(void* memory) const;
