@@ -10,10 +10,11 @@ namespace cli {
 // Buffered UTF-8 output to a C stream.  The buffer's complete rows are written
 // out whenever it grows past a fixed size, so memory does not grow with the
 // output, and, for a reader that may wait for each answer (a pipe, a
-// terminal), whenever the program itself may wait.  A row is never written in part before it ends, so
-// a run that stops in the middle of one (memory ran out) can leave the output
-// with the rows before it, whole.  The first failed write is kept: from then
-// on nothing more is written, and the caller is expected to stop.
+// terminal), whenever the program itself may wait.  A row is never written
+// in part before it ends, so a run that stops in the middle of one (memory
+// ran out) can leave the output with the rows before it, whole.  The first
+// failed write is kept: from then on nothing more is written, and the caller
+// is expected to stop.
 class OutputSink {
 public:
     enum class Flushing {
