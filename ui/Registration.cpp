@@ -89,6 +89,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     m_copyPictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     m_copyPictureAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_copyPictureAction);
+    m_pictureActions.append(m_copyPictureAction);
     m_ui->FiguresBox->addAction(m_copyPictureAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     offerViewImage(m_ui->MapView, QStringLiteral("map"));
@@ -126,6 +127,7 @@ void RegistrationWindow::offerViewImage(plots::PlotView* view, const QString& na
     connect(save, &QAction::triggered, this, [this, view, nameTag] { saveViewImage(view, nameTag); });
     view->addActions({copy, save});
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_pictureActions << copy << save;
 }
 
 RegistrationWindow::~RegistrationWindow()
@@ -418,6 +420,8 @@ void RegistrationWindow::enableSaving()
 {
     for (QPushButton* button : {m_ui->SaveImageBtn, m_ui->SaveCsvBtn, m_ui->SaveReportBtn})
         button->setEnabled(m_analysis != nullptr);
+    for (QAction* action : std::as_const(m_pictureActions))
+        action->setEnabled(m_analysis != nullptr);
 }
 
 void RegistrationWindow::captionFigures()

@@ -91,7 +91,8 @@ private:
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
-    // The save buttons, usable only while there is an analysis to save.
+    // The save buttons and picture actions, usable only while there is an
+    // analysis to save.
     void enableSaving();
     // The figures' captions from the one table of figure names.
     void captionFigures();
@@ -127,4 +128,6 @@ private:
     bool m_tintsTyped = false;
     QAction* m_copyAction = nullptr;
     QAction* m_copyPictureAction = nullptr;
+    // The actions that copy or save pictures, usable as the save buttons are.
+    QList<QAction*> m_pictureActions;
 };
