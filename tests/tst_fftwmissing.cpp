@@ -3,6 +3,7 @@
 #include "ui/Main.h"
 #include "ui/Registration.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -52,7 +53,19 @@ void TestFftwMissing::saveButtonsFollowTheAnalysis()
             enabled << registration->findChild<QPushButton*>(name)->isEnabled();
         return enabled;
     };
+    // The plots' "Copy image" and "Save image…" and the window's picture copy.
+    const auto pictureActionsEnabled = [registration] {
+        QList<bool> enabled;
+        for (const char* name : {"MapView", "DistributionView", "ProfileView"})
+            for (const QAction* action : registration->findChild<QWidget*>(name)->actions())
+                enabled << action->isEnabled();
+        for (const QAction* action : registration->actions())
+            enabled << action->isEnabled();
+        enabled.removeAll(true); // Copy figures stays usable: it copies nothing without figures
+        return enabled;
+    };
     QCOMPARE(saveButtonsEnabled(), QList<bool>({true, true, true}));
+    QCOMPARE(pictureActionsEnabled(), QList<bool>());
     QVERIFY(dialogs.take().isEmpty());
 
     // The next shape needs a transform.
@@ -66,10 +79,12 @@ void TestFftwMissing::saveButtonsFollowTheAnalysis()
         shown.first().startsWith(QStringLiteral("error: The registration analysis needs the FFTW library")),
         qPrintable(shown.first()));
     QCOMPARE(saveButtonsEnabled(), QList<bool>({false, false, false}));
+    QCOMPARE(pictureActionsEnabled().size(), 3 * 2 + 1);
 
     // Back on round dots there is an analysis again.
     QTest::keyClick(combo, Qt::Key_Up);
     QCOMPARE(saveButtonsEnabled(), QList<bool>({true, true, true}));
+    QCOMPARE(pictureActionsEnabled(), QList<bool>());
     QVERIFY(dialogs.take().isEmpty());
     window.reset();
 }

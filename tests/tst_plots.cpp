@@ -1,5 +1,7 @@
 #include "model/Coverage.h"
+#include "model/DotShape.h"
 #include "platform/gui/PaintThreads.h"
+#include "support/TextRecorder.h"
 #include "ui/Contrast.h"
 #include "ui/plots/DistributionView.h"
 #include "ui/plots/FlatMap.h"
@@ -86,6 +88,10 @@ private slots:
     void flatMapsSayEveryOffsetGivesTheSameCoverage();
     void mapFillsItsView_data();
     void mapFillsItsView();
+    void captionsAreWholeInsideTheView_data();
+    void captionsAreWholeInsideTheView();
+    void picturesFollowTheApplicationFont_data();
+    void picturesFollowTheApplicationFont();
     void ordinals_data();
     void ordinals();
     void scaledLikeQtsSmoothTransformation_data();
@@ -243,9 +249,11 @@ void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage()
 void TestPlots::mapFillsItsView_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("tall, as in a narrow window") << QSize(250, 430);
-    QTest::newRow("wide") << QSize(600, 280);
-    QTest::newRow("default") << QSize(340, 300);
+    QTest::addColumn<double>("least"); // of the view's width or height the map spans
+    QTest::newRow("tall, as in a narrow window") << QSize(250, 430) << 0.7;
+    QTest::newRow("wide") << QSize(600, 280) << 0.7;
+    // The note on the dots and the circle takes two lines here.
+    QTest::newRow("default") << QSize(340, 300) << 0.65;
 }
 
 void TestPlots::mapFillsItsView()
@@ -253,6 +261,7 @@ void TestPlots::mapFillsItsView()
     // The map is square; its legend goes where it leaves the map the most
     // room, so neither direction keeps a large empty band.
     QFETCH(QSize, size);
+    QFETCH(double, least);
     plots::MapView view;
     view.setData(analysed({40, 10, 60, 10}));
     QImage image(size, QImage::Format_RGB32);
@@ -269,12 +278,135 @@ void TestPlots::mapFillsItsView()
     const bool tall = size.height() > size.width();
     const double filled =
         tall ? double(coloured.width()) / size.width() : double(coloured.height()) / size.height();
-    QVERIFY2(filled >= 0.7, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
+    QVERIFY2(filled >= least, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
     // And the room left over is shared on both sides, not one large strip.
     const int before = tall ? coloured.top() : coloured.left();
     const int after = tall ? size.height() - 1 - coloured.bottom() : size.width() - 1 - coloured.right();
     QVERIFY2(std::abs(before - after) < (tall ? size.height() : size.width()) / 4,
              qPrintable(QStringLiteral("%1 px before, %2 px after").arg(before).arg(after)));
+}
+
+void TestPlots::captionsAreWholeInsideTheView_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<Plates>("plates");
+    QTest::addColumn<QStringList>("captions");
+
+    const Plates plates{40, 10, 60, 10};
+    const QString dots = model::dotShapeCaption(model::DotShape::SimpleDot);
+    const QStringList map{"Coverage over one cell of misregistration", "offset across (µm)",
+                          "offset down (µm)", dots + "; dashed circle: σ = 20.00 µm"};
+    const QStringList distribution{"Share of registrations up to a coverage",
+                                   "coverage (%)",
+                                   "registrations (%)",
+                                   "Minimum",
+                                   "Maximum",
+                                   "Average (45th)",
+                                   "Mean",
+                                   "shaded: 5th to 95th percentile"};
+    const QStringList profile{"Coverage against misregistration",
+                              "misregistration (µm)",
+                              "coverage (%)",
+                              "along a screen axis",
+                              "along the diagonal",
+                              "mean over all offsets"};
+    const std::pair<const char*, QStringList> views[]{
+        {"map", map}, {"distribution", distribution}, {"profile", profile}};
+    for (const auto& [kind, captions] : views) {
+        // A third of a window 1080 px wide, the narrowest side by side (also
+        // in a larger font), stacked in a narrow window, a saved picture's
+        // in a large font.
+        QTest::addRow("%s, in a window 1080 wide", kind)
+            << kind << QSize(340, 300) << 9 << plates << captions;
+        QTest::addRow("%s, narrow", kind) << kind << QSize(240, 220) << 9 << plates << captions;
+        QTest::addRow("%s, narrow, larger font", kind) << kind << QSize(240, 220) << 12 << plates << captions;
+        QTest::addRow("%s, stacked", kind) << kind << QSize(600, 300) << 9 << plates << captions;
+        QTest::addRow("%s, large font", kind) << kind << QSize(480, 400) << 18 << plates << captions;
+    }
+    // A flat map has a second note.
+    QTest::newRow("map, flat, narrow")
+        << "map" << QSize(240, 220) << 9 << Plates{0, 0, 100, 0}
+        << QStringList{dots + "; dashed circle: σ = 20.00 µm", "Every offset gives 78.50 %."};
+}
+
+// What a view writes, read back as text and places: every caption whole,
+// in as many lines as it needs, and all of it inside the view.
+void TestPlots::captionsAreWholeInsideTheView()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(int, pointSize);
+    QFETCH(Plates, plates);
+    QFETCH(QStringList, captions);
+
+    const auto view = makeView(kind);
+    view->setSeparators(platform::PointSeparators);
+    view->setData(analysed(plates));
+    TextRecorder device(size + QSize(20, 20));
+    {
+        QPainter painter(&device);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(pointSize);
+        painter.setFont(font);
+        view->paintTo(painter, QRectF(QPointF(10, 10), QSizeF(size)), plots::PlotColours::print());
+    }
+    const QRectF bounds = QRectF(QPointF(10, 10), QSizeF(size)).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QString written;
+    for (const TextRecorder::Run& run : device.runs()) {
+        QVERIFY2(!run.text.contains(QChar(0x2026)), qPrintable(run.text + QStringLiteral(" is cut short")));
+        QVERIFY2(bounds.contains(run.box),
+                 qPrintable(QStringLiteral("\"%1\" at %2,%3 %4x%5 reaches out of the view")
+                                .arg(run.text)
+                                .arg(run.box.x())
+                                .arg(run.box.y())
+                                .arg(run.box.width())
+                                .arg(run.box.height())));
+        written += run.text;
+    }
+    // Lines follow each other as they are written; where they break does not matter.
+    written.remove(QLatin1Char(' '));
+    for (QString caption : captions)
+        QVERIFY2(written.contains(caption.remove(QLatin1Char(' '))),
+                 qPrintable(caption + QStringLiteral(" not in: ") + written));
+}
+
+void TestPlots::picturesFollowTheApplicationFont_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("map") << "map";
+    QTest::newRow("distribution") << "distribution";
+    QTest::newRow("profile") << "profile";
+}
+
+// A picture of a view is laid out afresh in the application font (the
+// desktop theme's, or one the user set), whatever font the view on screen
+// was given, and keeps every caption whole inside its box.
+void TestPlots::picturesFollowTheApplicationFont()
+{
+    QFETCH(QString, kind);
+    const QFont before = QApplication::font();
+    QFont theme(QStringLiteral("DejaVu Serif"));
+    theme.setPointSize(13);
+    QApplication::setFont(theme);
+    const auto view = makeView(kind);
+    view->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
+    view->setData(analysed({40, 10, 60, 10}));
+    const QRectF box(12, 12, 480, 400);
+    TextRecorder device(QSize(504, 424));
+    {
+        QPainter painter(&device);
+        view->paintAfresh(painter, box);
+    }
+    QApplication::setFont(before);
+    QVERIFY(!device.runs().isEmpty());
+    for (const TextRecorder::Run& run : device.runs()) {
+        QCOMPARE(run.font.family(), theme.family());
+        QCOMPARE(run.font.pointSize(), theme.pointSize());
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(run.box), qPrintable(run.text));
+        QVERIFY(!run.text.contains(QChar(0x2026)));
+    }
 }
 
 void TestPlots::ordinals_data()

@@ -37,12 +37,42 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Two paintings of one picture: the same size and, pixel for pixel, the
+// same colours but for a few levels at a few antialiased edges (around the
+// map's outlined "max"), which the first paint rounds differently from the
+// next.
+bool samePicture(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return false;
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))});
+            if (most > 12)
+                return false;
+            differing += most > 0;
+        }
+    }
+    return differing * 1000 < qsizetype(a.width()) * a.height();
+}
+
+} // namespace
 
 // The registration window as the user reaches it: from the main window's
 // Analysis menu, by keys and clicks.
@@ -68,7 +98,9 @@ private slots:
     void goodInputAfterBadClearsTheMessage();
     void decimalCommaLocale();
     void savesCsv();
+    void savesImage_data();
     void savesImage();
+    void pictureKeepsItsSizeInALargeFont();
     void saveThatCannotWriteNamesTheFile_data();
     void saveThatCannotWriteNamesTheFile();
     void cancelledSaveWritesNothing();
@@ -83,7 +115,14 @@ private slots:
     void askedBeforeReplacing();
     void savesReport_data();
     void savesReport();
+    void reportsReadWithoutErrors_data();
+    void reportsReadWithoutErrors();
     void copiesFigures();
+    void copiedTextStartsWithTheInputs_data();
+    void copiedTextStartsWithTheInputs();
+    void copiesThePictureItSaves();
+    void plotMenuCopiesAndSavesItsImage_data();
+    void plotMenuCopiesAndSavesItsImage();
     void mnemonicsReachTheirControls_data();
     void mnemonicsReachTheirControls();
     void contextMenuCopiesFigures();
@@ -472,27 +511,85 @@ void TestRegistrationWindow::savesCsv()
     QCOMPARE(records[header + 1 + 256][0], "84.667");
 }
 
+void TestRegistrationWindow::savesImage_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1080 x 700") << QSize(1080, 700);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    QTest::newRow("narrow, views stacked") << QSize(560, 700);
+}
+
+// The picture has a size of its own: the same pixels whatever the size of
+// the window it was saved from.
 void TestRegistrationWindow::savesImage()
 {
+    QFETCH(QSize, windowSize);
     QTemporaryDir dir;
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QString first = dir.filePath(QStringLiteral("as opened.png"));
+    QCOMPARE(clickSave("SaveImageBtn", first), QString());
+    window->resize(windowSize);
+    QTRY_COMPARE(window->size(), windowSize);
     const QString path = dir.filePath(QStringLiteral("views.png"));
-    m_files->answers << path;
-    QVERIFY(openWithCtrlR());
-    QTest::mouseClick(button("SaveImageBtn"), Qt::LeftButton);
+    QCOMPARE(clickSave("SaveImageBtn", path), QString());
+
     QImage image;
     QVERIFY(image.load(path, "PNG"));
-    const QWidget* views = registration()->findChild<QWidget*>("ViewsPanel");
-    const qreal ratio = views->devicePixelRatio();
-    // The views as they sit, then the caption's lines under them on white.
-    QCOMPARE(image.width(), qRound(views->width() * ratio));
-    const int captionTop = qRound(views->height() * ratio);
-    QVERIFY(image.height() > captionTop + 4 * QFontMetrics(views->font()).height() * ratio);
+    QImage reference;
+    QVERIFY(reference.load(first, "PNG"));
+    QCOMPARE(image.size(), reference.size());
+    QVERIFY2(samePicture(image, reference), "the picture changed with the window's size");
+    // Three views side by side, each larger than the window's at 800 x 600,
+    // then the caption's lines under them on white.
+    QVERIFY2(image.width() >= 3 * 400 && image.height() >= 400,
+             qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    const int lineHeight = QFontMetrics(QApplication::font()).height();
+    const int captionTop = image.height() - 5 * lineHeight - 16;
     int dark = 0;
     for (int y = captionTop; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     QVERIFY2(dark > 200, "no caption under the views");
     QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
+}
+
+// A large application font makes the views' text larger, not the picture:
+// its width stays, its caption wraps within it, its margins stay white.
+void TestRegistrationWindow::pictureKeepsItsSizeInALargeFont()
+{
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    const QString usual = dir.filePath(QStringLiteral("usual.png"));
+    QCOMPARE(clickSave("SaveImageBtn", usual), QString());
+    registration()->close();
+
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(22);
+    QApplication::setFont(large);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWithCtrlR());
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    const QString shown = clickSave("SaveImageBtn", path);
+    QApplication::setFont(before);
+    QCOMPARE(shown, QString());
+
+    QImage image;
+    QVERIFY(image.load(path, "PNG"));
+    QImage reference;
+    QVERIFY(reference.load(usual, "PNG"));
+    QCOMPARE(image.width(), reference.width());
+    QVERIFY(image != reference);
+    // Nothing written into the margin at the right or at the bottom.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 8; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    for (int x = 0; x < image.width(); ++x)
+        QCOMPARE(image.pixel(x, image.height() - 4), qRgb(255, 255, 255));
 }
 
 void TestRegistrationWindow::saveThatCannotWriteNamesTheFile_data()
@@ -792,6 +889,66 @@ void TestRegistrationWindow::savesReport()
     }
 }
 
+void TestRegistrationWindow::reportsReadWithoutErrors_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys from the first shape
+    QTest::addColumn<QString>("tint1");
+    QTest::addColumn<QString>("tint2");
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k)
+        QTest::addRow("%s", qPrintable(model::dotShapeName(shapes[k]))) << k << QString() << QString();
+    // Flat maps: no dots, or a full plate, give one coverage everywhere.
+    QTest::newRow("round, no dots") << 1 << "0"
+                                    << "0";
+    QTest::newRow("round, full plate") << 1 << "100"
+                                       << "30";
+    QTest::newRow("square, both full") << 3 << "100"
+                                       << "100";
+    QTest::newRow("line, nearly none") << 5 << "0.5"
+                                       << "99.5";
+}
+
+// Every report reads in a PDF reader without a complaint: paths with a
+// current point, text that extracts.
+void TestRegistrationWindow::reportsReadWithoutErrors()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, tint1);
+    QFETCH(QString, tint2);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftoppm.isEmpty() && !pdftotext.isEmpty(),
+             "pdftoppm and pdftotext (poppler-utils) are needed");
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (const auto& [field, tint] : {std::pair("Tint1Edit", tint1), std::pair("Tint2Edit", tint2)}) {
+        if (tint.isEmpty())
+            continue;
+        replaceText(input(field), tint);
+        QTest::keyClick(input(field), Qt::Key_Return);
+        QCOMPARE(figure(field == QLatin1String("Tint1Edit") ? "Tint1MessageLbl" : "Tint2MessageLbl"),
+                 QString());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", path), QString());
+
+    const QList<QStringList> readers{
+        {pdftoppm, QStringLiteral("-r"), QStringLiteral("20"), path, dir.filePath(QStringLiteral("page"))},
+        {pdftotext, path, dir.filePath(QStringLiteral("page.txt"))}};
+    for (QStringList reader : readers) {
+        QProcess process;
+        process.start(reader.takeFirst(), reader);
+        QVERIFY(process.waitForFinished());
+        const QString complaints = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+        QCOMPARE(process.exitCode(), 0);
+    }
+}
+
 void TestRegistrationWindow::mnemonicsReachTheirControls_data()
 {
     QTest::addColumn<int>("key");
@@ -845,8 +1002,9 @@ void TestRegistrationWindow::copiesFigures()
     QApplication::clipboard()->clear();
     QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 13);
-    QCOMPARE(lines.first(), QStringLiteral("Expected coverage (mean)\t85.00"));
+    // The five inputs, then the window's figures.
+    QCOMPARE(lines.size(), 5 + 13);
+    QCOMPARE(lines[5], QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
     // Every name is the figure's label as tessellon-calc's text form prints
@@ -856,8 +1014,8 @@ void TestRegistrationWindow::copiesFigures()
         labels.insert(QString::fromUtf8(model::figureName(model::Figure(i)).label));
     for (const QString& line : lines) {
         QCOMPARE(line.count(QLatin1Char('\t')), 1);
-        const QString name =
-            line.section(QLatin1Char('\t'), 0, 0).remove(QRegularExpression(QStringLiteral(" \\(µm\\)$")));
+        const QString name = line.section(QLatin1Char('\t'), 0, 0)
+                                 .remove(QRegularExpression(QStringLiteral(" \\((µm|lpi)\\)$")));
         QVERIFY2(labels.contains(name), qPrintable(name));
     }
 
@@ -866,6 +1024,125 @@ void TestRegistrationWindow::copiesFigures()
     QTest::keyClick(input("RulingEdit"), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(input("RulingEdit"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("133"));
+}
+
+void TestRegistrationWindow::copiedTextStartsWithTheInputs_data()
+{
+    QTest::addColumn<QString>("tint");   // typed into plate 1's field, if any
+    QTest::addColumn<int>("downs");      // Down keys in the shape choice
+    QTest::addColumn<QString>("ruling"); // typed, if any
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("the main window's plates")
+        << "" << 0 << ""
+        << QStringList{"Density 1 plus Dot Gain 1\t50.00", "Density 2 plus Dot Gain 2\t70.00",
+                       "Dot shape\tsimple-dot", "Screen ruling (lpi)\t150", "Register error σ (µm)\t20"};
+    QTest::newRow("typed tint, round dots, another ruling")
+        << "85" << 1 << "133.5"
+        << QStringList{"Tint of plate 1\t85.00", "Tint of plate 2\t70.00", "Dot shape\tround",
+                       "Screen ruling (lpi)\t133.5", "Register error σ (µm)\t20"};
+}
+
+// Ctrl+C leads with what the figures were computed for, as they were
+// analysed: what a pasted table needs to be read later.
+void TestRegistrationWindow::copiedTextStartsWithTheInputs()
+{
+    QFETCH(QString, tint);
+    QFETCH(int, downs);
+    QFETCH(QString, ruling);
+    QFETCH(QStringList, inputs);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    if (!tint.isEmpty()) {
+        replaceText(input("Tint1Edit"), tint);
+        QTest::keyClick(input("Tint1Edit"), Qt::Key_Return);
+    }
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    if (!ruling.isEmpty()) {
+        replaceText(input("RulingEdit"), ruling);
+        QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, inputs.size()), inputs);
+    QCOMPARE(lines.value(inputs.size()),
+             QStringLiteral("Expected coverage (mean)\t") + figure("ExpectedLbl"));
+}
+
+// Ctrl+Shift+C puts on the clipboard the picture the PNG save writes.
+void TestRegistrationWindow::copiesThePictureItSaves()
+{
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
+    const QString path = dir.filePath(QStringLiteral("views.png"));
+    QCOMPARE(clickSave("SaveImageBtn", path), QString());
+    QImage saved;
+    QVERIFY(saved.load(path, "PNG"));
+    QCOMPARE(copied.size(), saved.size());
+    QVERIFY(samePicture(copied, saved));
+}
+
+void TestRegistrationWindow::plotMenuCopiesAndSavesItsImage_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("name"); // the file name the save proposes
+    QTest::newRow("map") << "MapView"
+                         << "registration-50-70-map.png";
+    QTest::newRow("distribution") << "DistributionView"
+                                  << "registration-50-70-distribution.png";
+    QTest::newRow("profile") << "ProfileView"
+                             << "registration-50-70-profile.png";
+}
+
+// A plot's context menu: "Copy image" puts that one view's picture on the
+// clipboard, "Save image…" writes it as a PNG through the window's save.
+void TestRegistrationWindow::plotMenuCopiesAndSavesItsImage()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    QWidget* plot = registration()->findChild<QWidget*>(view);
+    QVERIFY(plot);
+    QApplication::clipboard()->clear();
+    // Opens the plot's menu as the platform does, and answers it by a key.
+    const auto choose = [&](Qt::Key key) {
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (const QAction* action : menu->actions())
+                offered << action->text();
+            QTest::keyClick(menu, key);
+        });
+        const QPoint at = plot->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, plot->mapToGlobal(at));
+        QApplication::sendEvent(plot, &event);
+        (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+        return offered;
+    };
+    QCOMPARE(choose(Qt::Key_C), (QStringList{"&Copy image", "&Save image…"}));
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    // One view, narrower than the three together, as tall.
+    QVERIFY2(copied.width() < copied.height() * 2, qPrintable(QString::number(copied.width())));
+
+    const QString path = dir.filePath(QStringLiteral("one view"));
+    m_files->answers << path;
+    choose(Qt::Key_S);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QFileInfo(m_files->suggested.takeLast()).fileName(), name);
+    QImage saved;
+    QVERIFY(saved.load(path + QStringLiteral(".png"), "PNG"));
+    QCOMPARE(copied.size(), saved.size());
+    QVERIFY(samePicture(copied, saved));
 }
 
 void TestRegistrationWindow::contextMenuCopiesFigures()
@@ -887,9 +1164,9 @@ void TestRegistrationWindow::contextMenuCopiesFigures()
     QTest::mouseClick(registration()->windowHandle(), Qt::RightButton, {},
                       caption->mapTo(registration(), QPoint(2, caption->height() / 2)));
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(offered, QStringList{"&Copy figures"});
+    QCOMPARE(offered, (QStringList{"&Copy figures", "Copy views as &image"}));
     QVERIFY(
-        QApplication::clipboard()->text().startsWith(QStringLiteral("Expected coverage (mean)\t85.00\n")));
+        QApplication::clipboard()->text().contains(QStringLiteral("\nExpected coverage (mean)\t85.00\n")));
 }
 
 void TestRegistrationWindow::messagesReadOnLightAndDark_data()

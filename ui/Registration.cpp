@@ -12,6 +12,7 @@
 #include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
+#include "ui/plots/PlotView.h"
 #include "version/VersionInfo.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -81,6 +83,18 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     addAction(m_copyAction);
     m_ui->FiguresBox->addAction(m_copyAction);
     m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The picture the saved PNG holds, to paste elsewhere; the window's
+    // context menu (wherever a control has none of its own) offers both.
+    m_copyPictureAction = new QAction(tr("Copy views as &image"), this);
+    m_copyPictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_copyPictureAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_copyPictureAction);
+    m_pictureActions.append(m_copyPictureAction);
+    m_ui->FiguresBox->addAction(m_copyPictureAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    offerViewImage(m_ui->MapView, QStringLiteral("map"));
+    offerViewImage(m_ui->DistributionView, QStringLiteral("distribution"));
+    offerViewImage(m_ui->ProfileView, QStringLiteral("profile"));
 
     showTintMessage(m_ui->Tint1MessageLbl, QString());
     showTintMessage(m_ui->Tint2MessageLbl, QString());
@@ -102,6 +116,18 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_copyAction, &QAction::triggered, this, &RegistrationWindow::copyFigures);
+    connect(m_copyPictureAction, &QAction::triggered, this, &RegistrationWindow::copyPicture);
+}
+
+void RegistrationWindow::offerViewImage(plots::PlotView* view, const QString& nameTag)
+{
+    auto* copy = new QAction(tr("&Copy image"), view);
+    auto* save = new QAction(tr("&Save image…"), view);
+    connect(copy, &QAction::triggered, this, [this, view] { copyViewImage(view); });
+    connect(save, &QAction::triggered, this, [this, view, nameTag] { saveViewImage(view, nameTag); });
+    view->addActions({copy, save});
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_pictureActions << copy << save;
 }
 
 RegistrationWindow::~RegistrationWindow()
@@ -394,6 +420,8 @@ void RegistrationWindow::enableSaving()
 {
     for (QPushButton* button : {m_ui->SaveImageBtn, m_ui->SaveCsvBtn, m_ui->SaveReportBtn})
         button->setEnabled(m_analysis != nullptr);
+    for (QAction* action : std::as_const(m_pictureActions))
+        action->setEnabled(m_analysis != nullptr);
 }
 
 void RegistrationWindow::captionFigures()
@@ -501,16 +529,20 @@ void RegistrationWindow::copyFigures()
 {
     platform::guarded([this] {
         if (m_analysis)
-            QGuiApplication::clipboard()->setText(ui::tabSeparatedFigures(shownFigures()));
+            QGuiApplication::clipboard()->setText(
+                ui::tabSeparatedFigures(ui::analysedInputs(record()) + shownFigures()));
     });
 }
 
 void RegistrationWindow::saveAs(const QString& caption, const QString& extension, const QString& filter,
-                                const std::function<QByteArray()>& contents)
+                                const std::function<QByteArray()>& contents, const QString& nameTag)
 {
     if (!m_analysis)
         return;
-    const QString suggested = QDir(ui::lastSaveFolder()).filePath(ui::proposedFileName(record(), extension));
+    QString name = ui::proposedFileName(record(), extension);
+    if (!nameTag.isEmpty())
+        name.insert(name.size() - extension.size() - 1, u'-' + nameTag);
+    const QString suggested = QDir(ui::lastSaveFolder()).filePath(name);
     const QString path = ui::chooseSavePath(this, caption, suggested, filter, extension);
     if (path.isEmpty())
         return;
@@ -521,19 +553,56 @@ void RegistrationWindow::saveAs(const QString& caption, const QString& extension
     ui::storeLastSaveFolder(QFileInfo(path).absolutePath());
 }
 
+namespace {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+QImage RegistrationWindow::picture(const QList<const plots::PlotView*>& views) const
+{
+    return ui::viewsPicture(views, ui::describedInputs(record()));
+}
+
 void RegistrationWindow::saveImage()
 {
     platform::guarded([this] {
         saveAs(tr("Save the views as a picture"), QStringLiteral("png"), tr("PNG image (*.png)"), [this] {
-            const QImage picture =
-                ui::viewsPicture(m_ui->ViewsPanel, {m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView},
-                                 ui::describedInputs(record()));
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
-            return bytes;
+            return pngBytes(picture({m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView}));
         });
+    });
+}
+
+void RegistrationWindow::copyPicture()
+{
+    platform::guarded([this] {
+        if (m_analysis)
+            QGuiApplication::clipboard()->setImage(
+                picture({m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView}));
+    });
+}
+
+void RegistrationWindow::copyViewImage(const plots::PlotView* view)
+{
+    platform::guarded([this, view] {
+        if (m_analysis)
+            QGuiApplication::clipboard()->setImage(picture({view}));
+    });
+}
+
+void RegistrationWindow::saveViewImage(const plots::PlotView* view, const QString& nameTag)
+{
+    platform::guarded([this, view, &nameTag] {
+        saveAs(
+            tr("Save the view as a picture"), QStringLiteral("png"), tr("PNG image (*.png)"),
+            [this, view] { return pngBytes(picture({view})); }, nameTag);
     });
 }
 

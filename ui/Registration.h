@@ -15,11 +15,16 @@
 
 class QAction;
 class QCloseEvent;
+class QImage;
 class QLabel;
 class QLineEdit;
 
 namespace Ui {
 class RegistrationWindow;
+}
+
+namespace plots {
+class PlotView;
 }
 
 // The registration analysis: where the covered paper lies between the main
@@ -65,6 +70,9 @@ private slots:
     void saveCsv();
     void saveReport();
     void copyFigures();
+    void copyPicture();
+    void copyViewImage(const plots::PlotView* view);
+    void saveViewImage(const plots::PlotView* view, const QString& nameTag);
 
 private:
     // The unit choices, set to the remembered units.
@@ -83,7 +91,8 @@ private:
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
-    // The save buttons, usable only while there is an analysis to save.
+    // The save buttons and picture actions, usable only while there is an
+    // analysis to save.
     void enableSaving();
     // The figures' captions from the one table of figure names.
     void captionFigures();
@@ -96,9 +105,14 @@ private:
     ui::RegistrationRecord record() const;
     QVector<ui::FigureLine> shownFigures() const;
     // Asks where to save, writes what `contents` gives in full or not at all,
-    // and says which file failed and why.
+    // and says which file failed and why.  A `nameTag` goes into the proposed
+    // name, before the extension.
     void saveAs(const QString& caption, const QString& extension, const QString& filter,
-                const std::function<QByteArray()>& contents);
+                const std::function<QByteArray()>& contents, const QString& nameTag = {});
+    // A plot's context menu: its own picture copied or saved.
+    void offerViewImage(plots::PlotView* view, const QString& nameTag);
+    // The views as the saved picture shows them, with what they were made for.
+    QImage picture(const QList<const plots::PlotView*>& views) const;
     void placeBeside(const QWidget* owner);
 
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
@@ -113,4 +127,7 @@ private:
     double m_tint2 = 0;
     bool m_tintsTyped = false;
     QAction* m_copyAction = nullptr;
+    QAction* m_copyPictureAction = nullptr;
+    // The actions that copy or save pictures, usable as the save buttons are.
+    QList<QAction*> m_pictureActions;
 };

@@ -3,6 +3,7 @@
 #include "model/FigureNames.h"
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
+#include "ui/FigureCaptions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -111,6 +112,24 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures)
         text += name + QLatin1Char('\t') + figure.value + QLatin1Char('\n');
     }
     return text;
+}
+
+QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
+{
+    using model::Figure;
+    const auto named = [](Figure figure, const QString& value) {
+        QString name = figureCaption(figure);
+        name.chop(1); // the colon that stands between a caption and its value
+        return FigureLine{name, value};
+    };
+    const auto [tint1, tint2] = analysedTints(record);
+    const bool typed = record.tintsTyped;
+    return {
+        named(typed ? Figure::Tint1 : Figure::Effective1, platform::formatResult(tint1, record.separators)),
+        named(typed ? Figure::Tint2 : Figure::Effective2, platform::formatResult(tint2, record.separators)),
+        named(Figure::Shape, model::dotShapeName(record.analysis->shape)),
+        named(Figure::Ruling, platform::floatToText(record.settings.rulingLpi, record.separators)),
+        named(Figure::Sigma, platform::floatToText(record.settings.sigmaMicrometres, record.separators))};
 }
 
 QStringList describedInputs(const RegistrationRecord& record)

@@ -67,6 +67,12 @@ QString registrationCsv(const RegistrationRecord& record);
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);
 
+// What the analysis was made from, named as the window captions its figures:
+// the two tints analysed (the plates' effective coverages, or the typed
+// tints), the dot shape by its tessellon-calc name, the ruling and σ as
+// entered.  What the clipboard holds before the figures.
+QVector<FigureLine> analysedInputs(const RegistrationRecord& record);
+
 // The plates, the extremes and the "Average" the analysis is read against
 // (referenceFigures), the ruling and σ, and the dot shape, a line each,
 // in the user's number format: what a saved picture or report was made for.

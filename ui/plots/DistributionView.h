@@ -2,6 +2,8 @@
 
 #include "ui/plots/PlotView.h"
 
+#include <memory>
+
 namespace plots {
 
 // The cumulative curve of the covered percentage when plate 2 lands at any
@@ -18,6 +20,7 @@ public:
 
 protected:
     QString title() const override;
+    std::unique_ptr<PlotView> blank() const override { return std::make_unique<DistributionView>(); }
     QString describe(const model::RegistrationAnalysis& analysis) const override;
     void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                    const model::RegistrationAnalysis& analysis) const override;

@@ -2,6 +2,8 @@
 
 #include "ui/plots/PlotView.h"
 
+#include <memory>
+
 #include <QImage>
 #include <QLineF>
 #include <QVector>
@@ -22,6 +24,7 @@ public:
 
 protected:
     QString title() const override;
+    std::unique_ptr<PlotView> blank() const override { return std::make_unique<MapView>(); }
     QString describe(const model::RegistrationAnalysis& analysis) const override;
     void dataChanged() override;
     void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
