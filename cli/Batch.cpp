@@ -1,14 +1,19 @@
 #include "cli/Batch.h"
 
 #include "cli/CsvReader.h"
+#include "cli/InputText.h"
 #include "cli/OutputSink.h"
 #include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
+#include "model/RasterRegistration.h"
+#include "numbers/AppError.h"
 
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <system_error>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace cli {
@@ -117,45 +122,6 @@ private:
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
-// Drops a UTF-8 byte-order mark at the very start of the input, however the
-// input is cut; anywhere else the same bytes are text.
-class LeadingMarkFilter {
-public:
-    template <typename Out>
-    void feed(std::string_view piece, const Out& out)
-    {
-        if (!m_decided) {
-            while (m_matched < Mark.size() && !piece.empty() && piece.front() == Mark[m_matched]) {
-                ++m_matched;
-                piece.remove_prefix(1);
-            }
-            if (m_matched == Mark.size()) {
-                m_decided = true;
-            } else if (!piece.empty()) {
-                m_decided = true;
-                out(Mark.substr(0, m_matched)); // the start of a mark, then something else
-            } else {
-                return; // all of it so far could be the mark
-            }
-        }
-        if (!piece.empty())
-            out(piece);
-    }
-
-    template <typename Out>
-    void finish(const Out& out)
-    {
-        if (!m_decided && m_matched > 0)
-            out(Mark.substr(0, m_matched));
-        m_decided = true;
-    }
-
-private:
-    static constexpr std::string_view Mark{"\xEF\xBB\xBF"};
-    std::size_t m_matched = 0;
-    bool m_decided = false;
-};
-
 // A row of the right number of fields worked out; its shape field, where it
 // has one, the first thing checked.
 RowOutcome calculate(const QStringList& inputs, const RowSettings& settings)
@@ -201,13 +167,25 @@ private:
     const RowSettings& m_settings;
 };
 
+// A worker thread readied for the rows' analysis before any row is read;
+// a library that cannot be loaded is each row's error, as without threads.
+void prepareThread(const RowSettings& settings)
+{
+    try {
+        model::prepareRasterRegistration(settings.registration->gridSize);
+    } catch (const platform::AppError&) {
+    }
+}
+
 // Rows computed on worker threads, one a core, and written in input order.
 // At most a few rows a worker wait to be written, so memory stays flat
 // however long the batch.
 class RowsInParallel {
 public:
     RowsInParallel(const RowSettings& settings, int workers)
-        : m_pipeline(workers, [&settings](const QStringList& inputs) { return calculate(inputs, settings); })
+        : m_pipeline(
+            workers, [&settings](const QStringList& inputs) { return calculate(inputs, settings); },
+            [&settings] { prepareThread(settings); })
         , m_window(std::size_t(workers) * RowsPerWorker)
     {
     }
@@ -245,12 +223,12 @@ private:
 
 template <typename Rows>
 BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, OutputSink& sink,
-                     const RowSettings& settings, const ProgressCallback& progress)
+                     const RowSettings& settings, const ProgressCallback& progress, const InputReady& ready)
 {
     BatchSummary summary;
     // A header goes out now: a reader on the other end may wait for it, and a
     // stream that fails already fails before any input is read.
-    if (!sink.endRow()) {
+    if (!sink.endRow() || !sink.beforeWaiting()) {
         summary.writeError = sink.error();
         return summary;
     }
@@ -267,7 +245,7 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         if (row.outcome.failed())
             ++summary.failedRows;
         writer.write(row);
-        if (!sink.endRow()) {
+        if (!sink.endRow() || (!ready && !sink.beforeWaiting())) {
             summary.writeError = sink.error();
             reader.stop(); // nothing more can be answered
         }
@@ -298,14 +276,19 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         rows.add(output, !problem.isEmpty(), deliver);
     };
 
-    LeadingMarkFilter mark;
-    const auto toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
+    InputText text;
+    const InputText::Out toReader = [&](std::string_view piece) { reader.feed(piece, onRow); };
     char buffer[64 * 1024];
     while (!reader.stopped()) {
         // The next read may wait: whoever sent the rows so far gets their answers first.
         rows.flush(deliver);
         if (reader.stopped())
             break;
+        if ((!ready || !ready()) && !sink.beforeWaiting()) {
+            summary.writeError = sink.error();
+            reader.stop();
+            break;
+        }
         const std::ptrdiff_t count = read(buffer, sizeof buffer);
         if (count < 0) {
             summary.readError = errno != 0 ? errno : EIO;
@@ -313,10 +296,10 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         }
         if (count == 0)
             break;
-        mark.feed(std::string_view(buffer, std::size_t(count)), toReader);
+        text.feed(std::string_view(buffer, std::size_t(count)), toReader);
     }
     if (!reader.stopped()) {
-        mark.finish(toReader);
+        text.finish(toReader);
         reader.finish(onRow);
     }
     rows.flush(deliver);
@@ -332,6 +315,19 @@ int exitStatus(const BatchSummary& summary)
     return summary.failedRows > 0 ? 1 : 0;
 }
 
+InputReady readyDescriptor(int fd)
+{
+    return [fd] {
+        pollfd input{fd, POLLIN, 0};
+        int found;
+        do
+            found = ::poll(&input, 1, 0);
+        while (found < 0 && errno == EINTR);
+        // An error or a hang-up is for the read to report, at once.
+        return found != 0;
+    };
+}
+
 InputRead readDescriptor(int fd)
 {
     return [fd](char* buffer, std::size_t capacity) -> std::ptrdiff_t {
@@ -344,17 +340,23 @@ InputRead readDescriptor(int fd)
 }
 
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
-                      const ProgressCallback& progress)
+                      const ProgressCallback& progress, const InputReady& ready)
 {
     // A plain row costs less than handing it to another thread; the
     // registration analysis costs a thousand times more.
     const int workers = settings.workers > 0 ? settings.workers : RowPipeline::usefulWorkers();
     if (settings.registration && workers > 1) {
-        RowsInParallel rows(settings, workers);
-        return runRows(rows, read, writer, sink, settings, progress);
+        std::optional<RowsInParallel> rows;
+        try {
+            rows.emplace(settings, workers);
+        } catch (const std::system_error&) {
+            // Not one thread could be started: the rows are computed here.
+        }
+        if (rows)
+            return runRows(*rows, read, writer, sink, settings, progress, ready);
     }
     RowsInTurn rows(settings);
-    return runRows(rows, read, writer, sink, settings, progress);
+    return runRows(rows, read, writer, sink, settings, progress, ready);
 }
 
 } // namespace cli

@@ -42,6 +42,13 @@ using InputRead = std::function<std::ptrdiff_t(char* buffer, std::size_t capacit
 // arrived is answered without waiting for more.
 InputRead readDescriptor(int fd);
 
+// Whether more input is there to be read at once, so that reading does not
+// wait.
+using InputReady = std::function<bool()>;
+
+// Asks the system whether `fd` has input (or its end) ready.
+InputReady readyDescriptor(int fd);
+
 // Called after every row with the rows done so far.
 using ProgressCallback = std::function<void(const BatchSummary&)>;
 
@@ -49,7 +56,8 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // analysis an optional fifth field, the shape), or tint1,tint2[,shape] for
 // RowForm::Tints, as they arrive and hands
 // each row's outcome to `writer`, in input order, telling `sink` where each
-// row ends.  A byte-order mark at the very start of the input is skipped.  A
+// row ends.  The input is UTF-8, or UTF-16 with its byte-order mark (see
+// InputText); a UTF-8 byte-order mark at the very start is skipped.  A
 // first row in which every field begins with a letter (blanks before it
 // aside) is a header and is not a row; empty lines are not rows.  A row with
 // another number of fields, one that cannot be read as CSV, or one that names
@@ -59,8 +67,14 @@ using ProgressCallback = std::function<void(const BatchSummary&)>;
 // With the registration analysis the rows are computed on several threads;
 // they are still written in input order, each as soon as it and every row
 // before it are done, and every row read is answered before the batch waits
-// for more input.
+// for more input.  An exception while computing a row (std::bad_alloc when
+// memory ran out) leaves runBatch in that row's turn, on the calling thread,
+// once the rows before it went to the writer.  The sink is told before every
+// read that may wait, and,
+// without `ready` to tell which reads would not, after every row: someone who
+// sends a row and waits for its answer gets it, and a pipeline that keeps the
+// input coming gets large writes.
 BatchSummary runBatch(const InputRead& read, RowWriter& writer, OutputSink& sink, const RowSettings& settings,
-                      const ProgressCallback& progress = {});
+                      const ProgressCallback& progress = {}, const InputReady& ready = {});
 
 } // namespace cli

@@ -27,6 +27,12 @@ void CsvOutput::begin()
 
 void CsvOutput::field(QStringView text)
 {
+    if (text.contains(QChar::Null)) {
+        QString shown = text.toString();
+        shown.replace(QChar::Null, QLatin1String("<U+0000>"));
+        field(shown);
+        return;
+    }
     if (platform::csvFieldNeedsQuotes(text, m_separator))
         m_sink << platform::quotedCsvField(text);
     else

@@ -6,7 +6,8 @@
 namespace cli {
 
 // A header row, then one line per row; a field holding the separator, a quote
-// or a line break is quoted, its quotes doubled.
+// or a line break is quoted, its quotes doubled.  A NUL character, which a
+// text file cannot hold, is written as "<U+0000>", as messages quote it.
 class CsvOutput : public RowWriter {
 public:
     CsvOutput(OutputSink& sink, QChar separator, bool registration, RowForm form = RowForm::Plates);

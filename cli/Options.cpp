@@ -1,9 +1,8 @@
 #include "cli/Options.h"
 
 #include "model/DotShape.h"
+#include "model/PressUnits.h"
 #include "model/Registration.h"
-
-#include <cmath>
 
 namespace cli {
 
@@ -31,15 +30,16 @@ const std::vector<OptionEntry>& optionTable()
          "their registration analysis: no window calculation, no plate checks",
          nullptr},
         {Id::Shape, "--shape", nullptr, "NAME",
-         "dot shape for --registration and --tints: simple-dot (the default), round, ellipse, square, "
-         "diamond or line",
+         "dot shape for --registration and --tints, in any case: simple-dot (the default), round, ellipse, "
+         "square, diamond or line (see Dot shapes below)",
          nullptr},
-        {Id::Ruling, "--ruling", nullptr, "LPI",
-         "screen ruling in lines per inch (default %1), for --registration and --tints",
+        {Id::Ruling, "--ruling", nullptr, "RULING",
+         "screen ruling for --registration and --tints in lines per inch (default %1), or in lines per "
+         "centimetre with /cm after the number (60/cm); see Units below",
          &model::DefaultRulingLpi},
-        {Id::Sigma, "--sigma", nullptr, "UM",
-         "register error (standard deviation) in micrometres (default %1), for --registration and "
-         "--tints; 0 is a perfect register",
+        {Id::Sigma, "--sigma", nullptr, "SIGMA",
+         "register error (standard deviation) for --registration and --tints in micrometres (default %1), "
+         "or in millimetres with mm after the number (0.02mm); 0 is a perfect register",
          &model::DefaultSigmaMicrometres},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
@@ -100,15 +100,87 @@ const OptionEntry* findOption(const QString& name)
     return nullptr;
 }
 
-// An option value in C notation ("." decimal point): options are the
-// command's own syntax, not figures of the user's locale.
-std::optional<double> finiteNumber(const QString& text)
+// A unit after an option's number, and the unit it stands for.
+struct UnitSuffix {
+    const char* text;
+    int unit;
+};
+
+struct NumberWithUnit {
+    double number = 0;
+    int unit = 0;
+};
+
+// A value with an optional unit after the number, in any case and with
+// blanks between them allowed: the number and its unit (0 without one), or
+// nothing when the number is not one.
+std::optional<NumberWithUnit> numberWithUnit(const QString& text, std::initializer_list<UnitSuffix> suffixes)
 {
+    // An option value in C notation ("." decimal point): options are the
+    // command's own syntax, not figures of the user's locale.
+    QString number = text.trimmed();
+    int unit = 0;
+    for (const UnitSuffix& suffix : suffixes) {
+        const QString written = QString::fromUtf8(suffix.text);
+        if (number.endsWith(written, Qt::CaseInsensitive)) {
+            number.chop(written.size());
+            unit = suffix.unit;
+            break;
+        }
+    }
     bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const double value = number.trimmed().toDouble(&ok);
+    if (!ok)
         return std::nullopt;
-    return value;
+    return NumberWithUnit{value, unit};
+}
+
+// --ruling's value in lines per inch, or the message why it is not usable.
+std::optional<double> rulingValue(const QString& text, QString& error)
+{
+    using model::RulingUnit;
+    const std::optional<NumberWithUnit> read =
+        numberWithUnit(text, {{"l/cm", int(RulingUnit::LinesPerCentimetre)},
+                              {"/cm", int(RulingUnit::LinesPerCentimetre)},
+                              {"lpi", int(RulingUnit::LinesPerInch)}});
+    const model::PressValue checked =
+        read ? model::checkRuling(read->number, RulingUnit(read->unit)) : model::PressValue{};
+    if (!read || checked.problem == model::PressValueProblem::NotANumber)
+        error = QStringLiteral("--ruling needs a number of lines per inch, or of lines per centimetre "
+                               "followed by /cm, not '%1'")
+                    .arg(shownArgument(text));
+    else if (checked.problem)
+        error = QStringLiteral("--ruling '%1': the screen ruling must be from %2 (%3)")
+                    .arg(shownArgument(text), model::rulingRangeText(RulingUnit::LinesPerInch),
+                         model::rulingRangeText(RulingUnit::LinesPerCentimetre));
+    else
+        return checked.canonical;
+    return std::nullopt;
+}
+
+// --sigma's value in micrometres, or the message why it is not usable.
+std::optional<double> sigmaValue(const QString& text, QString& error)
+{
+    using model::SigmaUnit;
+    const std::optional<NumberWithUnit> read =
+        numberWithUnit(text, {{"mm", int(SigmaUnit::Millimetres)},
+                              {"um", int(SigmaUnit::Micrometres)},
+                              {"µm", int(SigmaUnit::Micrometres)},
+                              // the Greek letter, as some keyboards type it
+                              {"\u03BCm", int(SigmaUnit::Micrometres)}});
+    const model::PressValue checked =
+        read ? model::checkSigma(read->number, SigmaUnit(read->unit)) : model::PressValue{};
+    if (!read || checked.problem == model::PressValueProblem::NotANumber)
+        error = QStringLiteral("--sigma needs a number of micrometres, or of millimetres followed by mm, "
+                               "not '%1'")
+                    .arg(shownArgument(text));
+    else if (checked.problem)
+        error = QStringLiteral("--sigma '%1': the register error must be from %2 (%3)")
+                    .arg(shownArgument(text), model::sigmaRangeText(SigmaUnit::Micrometres),
+                         model::sigmaRangeText(SigmaUnit::Millimetres));
+    else
+        return checked.canonical;
+    return std::nullopt;
 }
 
 // The message when one value too few is left because --ruling or --sigma
@@ -217,24 +289,20 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
                     QStringLiteral("--format needs text, csv or json, not '%1'").arg(shownArgument(value)));
             break;
         case Id::Ruling: {
-            // The screen cell, 25400 um over the ruling, must stay a number too.
-            const std::optional<double> number = finiteNumber(value);
-            if (!number || !(*number > 0))
-                return fail(
-                    QStringLiteral("--ruling needs a positive number, not '%1'").arg(shownArgument(value)));
-            if (!std::isfinite(25400.0 / *number))
-                return fail(
-                    QStringLiteral("--ruling %1 is too fine a ruling to compute").arg(shownArgument(value)));
-            options.rulingLpi = *number;
+            QString error;
+            const std::optional<double> lpi = rulingValue(value, error);
+            if (!lpi)
+                return fail(error);
+            options.rulingLpi = *lpi;
             rulingGiven = true;
             break;
         }
         case Id::Sigma: {
-            const std::optional<double> number = finiteNumber(value);
-            if (!number || !(*number >= 0))
-                return fail(QStringLiteral("--sigma needs a number of 0 or more, not '%1'")
-                                .arg(shownArgument(value)));
-            options.sigmaMicrometres = *number == 0 ? 0.0 : *number; // no "-0" in the output
+            QString error;
+            const std::optional<double> micrometres = sigmaValue(value, error);
+            if (!micrometres)
+                return fail(error);
+            options.sigmaMicrometres = *micrometres;
             sigmaGiven = true;
             break;
         }
@@ -278,6 +346,7 @@ namespace {
 
 constexpr int LineWidth = 79;
 constexpr int HelpColumn = 22;
+constexpr QChar KeptTogether(0x00A0);
 
 // Fills `text` into lines of at most LineWidth columns, every line but the
 // first indented to `indent`, the first one starting after `first`.
@@ -307,8 +376,12 @@ QString wrapped(const QString& first, const QString& text, int indent)
         column += word.size();
         lineStart = false;
     }
-    return result + QLatin1Char('\n');
+    // A no-break space kept words on one line; the terminal gets a plain one.
+    return result.replace(KeptTogether, u' ') + QLatin1Char('\n');
 }
+
+// The text with its words kept on one line when it is filled.
+QString unbroken(QString text) { return text.replace(u' ', KeptTogether); }
 
 QString optionList()
 {
@@ -327,13 +400,30 @@ QString optionList()
     return list;
 }
 
+// The shapes from their one table: the name --shape takes, then the title
+// and how the dots grow.
+QString shapeList()
+{
+    QString list;
+    for (const model::DotShape shape : model::dotShapes()) {
+        QString text = model::dotShapeTitle(shape) + QLatin1String(": ") + model::dotShapeDescription(shape);
+        // A percentage stays on the line of its number.
+        text.replace(QLatin1String(" %"), unbroken(QStringLiteral(" %")));
+        list += wrapped(QLatin1String("  ") + model::dotShapeName(shape), text, HelpColumn);
+    }
+    return list;
+}
+
+// A paragraph filled into lines of at most LineWidth columns.
+QString paragraph(const QString& text) { return wrapped(QString(), text, 0).mid(1); }
+
 } // namespace
 
 QString usageText(const QString& programName)
 {
     return QStringLiteral("Usage: %1 [options] DENSITY1 DOTGAIN1 DENSITY2 DOTGAIN2\n"
                           "       %1 [options] --batch FILE\n"
-                          "       %1 [--shape NAME] [--ruling LPI] [--sigma UM]\n"
+                          "       %1 [--shape NAME] [--ruling RULING] [--sigma SIGMA]\n"
                           "              --tints TINT1 TINT2\n"
                           "\n"
                           "Coverage of two overprinted halftone plates of the same ruling, as the\n"
@@ -352,12 +442,22 @@ QString usageText(const QString& programName)
                             "values are expected (two with --tints): when --ruling or --sigma took the\n"
                             "next argument and one too few are left, as in --ruling 40 10 60 10, the\n"
                             "error names that option.\n"
-                            "\n"
-                            "Dot shapes: simple-dot is round and touches all four neighbours at once at\n"
-                            "78.5 %; round is square at 50 %; ellipse joins into chains at 37.5 % and\n"
-                            "62.5 %, diamond at 42.5 % and 57.5 %; square dots touch only at 100 %, and\n"
-                            "line is a horizontal rule whose neighbours meet only at 100 %. A batch\n"
-                            "row's unknown shape name or a tint outside 0 to 100 is an error of that row.\n"
+                            "\n")
+           + paragraph(QStringLiteral("Units: --ruling takes lines per inch (150 or 150lpi) or lines per "
+                                      "centimetre (60/cm or 60l/cm), %1 (%2); --sigma takes micrometres "
+                                      "(20, 20um or 20µm) or millimetres (0.02mm), %3 (%4). The output "
+                                      "states the ruling in lpi and sigma in µm.")
+                           .arg(unbroken(model::rulingRangeText(model::RulingUnit::LinesPerInch)),
+                                unbroken(model::rulingRangeText(model::RulingUnit::LinesPerCentimetre)),
+                                unbroken(model::sigmaRangeText(model::SigmaUnit::Micrometres)),
+                                unbroken(model::sigmaRangeText(model::SigmaUnit::Millimetres))))
+           + QStringLiteral("\n"
+                            "Dot shapes, by the name --shape and a batch row's shape field take (in any\n"
+                            "case) and the window's name for them:\n")
+           + shapeList()
+           + QStringLiteral("\n"
+                            "A batch row's unknown shape name or a tint outside 0 to 100 is an error of\n"
+                            "that row.\n"
                             "\n"
                             "A value the window's plate checks would cut (a dot gain above 35, a density\n"
                             "above 78.5 minus its dot gain) is computed as given, and the note column\n"

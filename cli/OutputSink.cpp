@@ -42,25 +42,47 @@ void OutputSink::write(const char* bytes, qint64 size)
         m_failAfter -= taken;
 }
 
+void OutputSink::writeText(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    // Both buffers keep their storage from one flush to the next: freeing
+    // and taking it again would have the allocator give memory back to the
+    // system and fault it in anew every time.
+    m_bytes.resize(m_encoder.requiredSpace(text.size()));
+    const char* end = m_encoder.appendToBuffer(m_bytes.data(), text);
+    write(m_bytes.constData(), end - m_bytes.constData());
+}
+
+void OutputSink::flushRows()
+{
+    if (failed()) {
+        m_buffer.truncate(0);
+        m_rowEnd = 0;
+        return;
+    }
+    writeText(QStringView(m_buffer).first(m_rowEnd));
+    // The unfinished row moves to the front; it is short next to the buffer.
+    m_buffer.remove(0, m_rowEnd);
+    m_rowEnd = 0;
+}
+
 bool OutputSink::flush()
 {
     if (failed()) {
         m_buffer.truncate(0); // nothing more goes out after a failed write
+        m_rowEnd = 0;
         return false;
     }
-    if (!m_buffer.isEmpty()) {
-        // Both buffers keep their storage from one flush to the next: freeing
-        // and taking it again would have the allocator give memory back to
-        // the system and fault it in anew every time.
-        m_bytes.resize(m_encoder.requiredSpace(m_buffer.size()));
-        const char* end = m_encoder.appendToBuffer(m_bytes.data(), m_buffer);
-        m_buffer.truncate(0);
-        write(m_bytes.constData(), end - m_bytes.constData());
-    }
+    writeText(m_buffer);
+    m_buffer.truncate(0);
+    m_rowEnd = 0;
     errno = 0;
     if (!failed() && std::fflush(m_stream) != 0)
         m_error = errno != 0 ? errno : EIO;
     return !failed();
 }
+
+void OutputSink::dropUnfinishedRow() { m_buffer.truncate(m_rowEnd); }
 
 } // namespace cli

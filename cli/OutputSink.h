@@ -7,16 +7,19 @@
 
 namespace cli {
 
-// Buffered UTF-8 output to a C stream.  The buffer is written out whenever it
-// grows past a fixed size, so memory does not grow with the output, and, for
-// a reader that waits for each answer (a pipe, a terminal), at the end of
-// every row.  The first failed write is kept: from then on nothing more is
-// written, and the caller is expected to stop.
+// Buffered UTF-8 output to a C stream.  The buffer's complete rows are written
+// out whenever it grows past a fixed size, so memory does not grow with the
+// output, and, for a reader that may wait for each answer (a pipe, a
+// terminal), whenever the program itself may wait.  A row is never written
+// in part before it ends, so a run that stops in the middle of one (memory
+// ran out) can leave the output with the rows before it, whole.  The first
+// failed write is kept: from then on nothing more is written, and the caller
+// is expected to stop.
 class OutputSink {
 public:
     enum class Flushing {
         Buffered, // large writes: regular files, devices
-        EachRow,  // every complete row at once: pipes, sockets, terminals
+        EachRow,  // complete rows before the program waits: pipes, sockets, terminals
     };
 
     explicit OutputSink(std::FILE* stream, Flushing flushing = Flushing::Buffered);
@@ -47,11 +50,20 @@ public:
         return flushIfFull();
     }
 
-    // A row of output is complete: writes it out when rows are flushed one by
-    // one.  False once any write has failed.
-    bool endRow() { return m_flushing == Flushing::EachRow ? flush() : !failed(); }
+    // A row of output is complete.  False once any write has failed.
+    bool endRow()
+    {
+        m_rowEnd = m_buffer.size();
+        return !failed();
+    }
+    // The program may now wait (for input): with EachRow the rows so far go
+    // out, to whoever waits for them.  False once any write has failed.
+    bool beforeWaiting() { return m_flushing == Flushing::EachRow ? flush() : !failed(); }
     // Writes out what is buffered; false once any write has failed.
     bool flush();
+    // Forgets what was written since the last row ended, so that a flush
+    // leaves whole rows only.
+    void dropUnfinishedRow();
 
     bool failed() const { return m_error != 0; }
     // The errno of the first failed write; 0 while none has failed.
@@ -60,17 +72,21 @@ public:
 private:
     OutputSink& flushIfFull()
     {
-        if (m_buffer.size() >= FlushSize)
-            flush();
+        if (m_buffer.size() >= FlushSize && m_rowEnd > 0)
+            flushRows();
         return *this;
     }
+    void flushRows();
+    void writeText(QStringView text);
     void write(const char* bytes, qint64 size);
 
-    static constexpr qsizetype FlushSize = 32 * 1024;
+    // A pipe's capacity: a reader on the other end takes each write at once.
+    static constexpr qsizetype FlushSize = 64 * 1024;
     std::FILE* m_stream;
     Flushing m_flushing;
     QString m_buffer;
-    QByteArray m_bytes; // m_buffer in UTF-8
+    qsizetype m_rowEnd = 0; // where the last complete row in m_buffer ends
+    QByteArray m_bytes;     // m_buffer in UTF-8
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_error = 0;
     qint64 m_failAfter = -1; // bytes the stream still takes; -1: as many as it can

@@ -3,15 +3,20 @@
 #include "cli/Options.h"
 #include "model/Calculation.h"
 #include "model/Coverage.h"
+#include "model/FigureNames.h"
 #include "model/PlateChecks.h"
 #include "model/PlateFields.h"
 #include "model/Registration.h"
 #include "numbers/AppError.h"
+#include "numbers/FloatErrors.h"
 #include "numbers/NumberText.h"
+#include "numbers/QuotedText.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -117,7 +122,9 @@ template <typename Text>
 RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis, const RegistrationRequest& request,
                               const Text& text)
 {
-    return RegistrationFigures{text(analysis.p5),
+    return RegistrationFigures{text(analysis.mapMinimum),
+                               text(analysis.mapMaximum),
+                               text(analysis.p5),
                                text(analysis.p25),
                                text(analysis.median),
                                text(analysis.p75),
@@ -170,19 +177,78 @@ RegistrationFigures analysePlates(const model::CoverageResult& result, const Reg
     return figuresOf(model::analyseRegistration(analysis), request, text);
 }
 
+// Why a field's text failed, in the words of a row's error.
+QString failureReason(std::optional<platform::FloatingPointError::Kind> floatingPointError)
+{
+    using Kind = platform::FloatingPointError::Kind;
+    if (!floatingPointError)
+        return QStringLiteral("not a valid floating point value");
+    switch (*floatingPointError) {
+    case Kind::InvalidOperation:
+        return QStringLiteral("invalid floating point operation");
+    case Kind::DivisionByZero:
+        return QStringLiteral("floating point division by zero");
+    case Kind::Overflow:
+        break;
+    }
+    return QStringLiteral("floating point overflow");
+}
+
+// A row's error that names the fields it failed at by their keys, each with
+// its text as given: "density1 '1e999': floating point overflow".
+QString fieldError(const std::vector<std::pair<model::Figure, QString>>& fields, const QString& reason)
+{
+    QStringList named;
+    for (const auto& [figure, text] : fields)
+        named << QStringLiteral("%1 '%2'").arg(QLatin1String(model::figureName(figure).key),
+                                               platform::quotableText(text));
+    return named.join(QLatin1String(", ")) + QLatin1String(": ") + reason;
+}
+
 // A tint as typed: a number from 0 to 100, or the message why not.
-std::optional<double> readTint(const QString& textOfTint, int plate, platform::Separators separators,
-                               QString& error)
+std::optional<double> readTint(const QString& textOfTint, model::Figure field,
+                               platform::Separators separators, QString& error)
 {
     try {
         const long double tint = platform::textToFloat(textOfTint, separators);
         if (tint >= 0 && tint <= 100)
             return double(tint);
-        error = QStringLiteral("tint %1 must be a number from 0 to 100, not '%2'").arg(plate).arg(textOfTint);
+        error = fieldError({{field, textOfTint}}, QStringLiteral("not a number from 0 to 100"));
+    } catch (const platform::FloatingPointError& failure) {
+        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
+    } catch (const platform::ConversionError&) {
+        error = fieldError({{field, textOfTint}}, failureReason(std::nullopt));
     } catch (const platform::AppError& failure) {
         error = failure.message();
     }
     return std::nullopt;
+}
+
+// The row's error for a calculation that failed at the given inputs.
+QString calculationError(const model::CalculationOutcome& calculated, const model::PlateTexts& texts)
+{
+    std::vector<std::pair<model::Figure, QString>> fields;
+    for (const model::Figure figure : calculated.failedInputs) {
+        switch (figure) {
+        case model::Figure::Density1:
+            fields.emplace_back(figure, texts.density1);
+            break;
+        case model::Figure::DotGain1:
+            fields.emplace_back(figure, texts.dotGain1);
+            break;
+        case model::Figure::Density2:
+            fields.emplace_back(figure, texts.density2);
+            break;
+        case model::Figure::DotGain2:
+            fields.emplace_back(figure, texts.dotGain2);
+            break;
+        default:
+            break;
+        }
+    }
+    if (fields.empty())
+        return calculated.error;
+    return fieldError(fields, failureReason(calculated.floatingPointError));
 }
 
 } // namespace
@@ -190,7 +256,8 @@ std::optional<double> readTint(const QString& textOfTint, int plate, platform::S
 std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
                                                 QString& error)
 {
-    if (field.isEmpty())
+    // A blank field, like an empty one, leaves the batch's shape.
+    if (field.trimmed().isEmpty())
         return request;
     const std::optional<model::DotShape> shape = model::dotShapeFromName(field);
     if (!shape) {
@@ -206,10 +273,10 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
                           const RegistrationRequest& request)
 {
     RowOutcome outcome;
-    const std::optional<double> first = readTint(tint1, 1, separators, outcome.error);
+    const std::optional<double> first = readTint(tint1, model::Figure::Tint1, separators, outcome.error);
     if (!first)
         return outcome;
-    const std::optional<double> second = readTint(tint2, 2, separators, outcome.error);
+    const std::optional<double> second = readTint(tint2, model::Figure::Tint2, separators, outcome.error);
     if (!second)
         return outcome;
     try {
@@ -234,7 +301,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     const model::PlateTexts texts{density1, dotGain1, density2, dotGain2};
     const model::CalculationOutcome calculated = model::Calculate(texts, separators);
     if (calculated.failed()) {
-        outcome.error = calculated.error;
+        outcome.error = calculationError(calculated, texts);
         return outcome;
     }
     const model::Calculation& calculation = *calculated.calculation;

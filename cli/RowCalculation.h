@@ -30,6 +30,9 @@ struct RegistrationRequest {
 
 // The registration analysis' figures, coverages in the window's result form.
 struct RegistrationFigures {
+    // The analysed shape's own extremes over all offsets, which differ from
+    // the main window's round-dot minimum and maximum for other shapes.
+    QString shapeMinimum, shapeMaximum;
     QString p5, p25, median, p75, p95;
     int midpointRank = 0; // the percentile at which the window's average lies
     QString gaussianMean, gaussianP5, gaussianP95;

@@ -18,9 +18,12 @@ constexpr Figure baseFigures[] = {
     Figure::GreyEffective1, Figure::GreyEffective2, Figure::GreyMinimum,  Figure::GreyAverage,
     Figure::GreyMaximum,
 };
+// The shape's own extremes are columns of every such row, whatever the shape,
+// so that a batch of mixed shapes has one set of columns.
 constexpr Figure registrationFigures[] = {
-    Figure::Shape, Figure::P5,           Figure::P25,          Figure::Median,     Figure::P75,
-    Figure::P95,   Figure::MidpointRank, Figure::GaussianMean, Figure::GaussianP5, Figure::GaussianP95,
+    Figure::Shape,        Figure::ShapeMinimum, Figure::ShapeMaximum, Figure::P5,
+    Figure::P25,          Figure::Median,       Figure::P75,          Figure::P95,
+    Figure::MidpointRank, Figure::GaussianMean, Figure::GaussianP5,   Figure::GaussianP95,
 };
 // Two tints have no window average whose percentile could be given, and no
 // plate checks that could leave a note.
@@ -131,6 +134,8 @@ void rowCells(const OutputRow& row, bool registration, std::vector<Cell>& cells,
 
     if (registration) {
         shape(4);
+        text(Figure::ShapeMinimum, f ? &f->shapeMinimum : nullptr, f != nullptr);
+        text(Figure::ShapeMaximum, f ? &f->shapeMaximum : nullptr, f != nullptr);
         percentiles();
         integer(Figure::MidpointRank, f ? std::optional<int>(f->midpointRank) : std::nullopt);
         gaussian();

@@ -1,16 +1,48 @@
 #include "cli/RowPipeline.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <sched.h>
 
 namespace cli {
 
-RowPipeline::RowPipeline(int workers, Compute compute)
+RowPipeline::RowPipeline(int workers, Compute compute, SetUp setUp)
     : m_compute(std::move(compute))
+    , m_setUp(std::move(setUp))
 {
-    for (int k = 0; k < std::max(1, workers); ++k)
-        m_threads.emplace_back([this] { work(); });
+    m_threads.reserve(std::size_t(std::max(1, workers)));
+    for (int k = 0; k < std::max(1, workers); ++k) {
+        try {
+            if (!startWorker())
+                break;
+        } catch (const std::system_error&) {
+            if (m_threads.empty())
+                throw;
+            break; // memory or the thread limit ran out: the threads started do the work
+        }
+    }
+    if (m_threads.empty())
+        std::rethrow_exception(m_setUpFailure);
+}
+
+// Starts one more thread and waits for its set-up; false when that failed.
+bool RowPipeline::startWorker()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_starting = Starting::Pending;
+    }
+    std::thread thread([this] { work(); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_jobDone.wait(lock, [this] { return m_starting != Starting::Pending; });
+    if (m_starting == Starting::Failed) {
+        lock.unlock();
+        thread.join();
+        return false;
+    }
+    m_threads.push_back(std::move(thread));
+    return true;
 }
 
 RowPipeline::~RowPipeline()
@@ -52,6 +84,8 @@ OutputRow RowPipeline::takeFront()
     m_pending.pop_front();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_jobDone.wait(lock, [&] { return job->done; });
+    if (job->failure)
+        std::rethrow_exception(job->failure);
     return std::move(job->row);
 }
 
@@ -76,7 +110,21 @@ int RowPipeline::usefulWorkers()
 
 void RowPipeline::work()
 {
+    std::exception_ptr failure;
+    if (m_setUp) {
+        try {
+            m_setUp();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_starting = failure ? Starting::Failed : Starting::Ready;
+    if (failure)
+        m_setUpFailure = failure;
+    m_jobDone.notify_all();
+    if (failure)
+        return;
     for (;;) {
         m_jobQueued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping)
@@ -86,9 +134,18 @@ void RowPipeline::work()
         lock.unlock();
         // The row's own copy: the inputs' strings are shared with nothing
         // the caller changes meanwhile.
-        RowOutcome outcome = m_compute(job->row.inputs);
+        // An exception must not leave the thread (that would end the program
+        // at once): it goes back with the row, to the thread that takes it.
+        RowOutcome outcome;
+        std::exception_ptr failure;
+        try {
+            outcome = m_compute(job->row.inputs);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         lock.lock();
         job->row.outcome = std::move(outcome);
+        job->failure = failure;
         job->done = true;
         m_jobDone.notify_all();
     }

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,9 +22,16 @@ class RowPipeline {
 public:
     using Compute = std::function<RowOutcome(const QStringList& inputs)>;
 
-    // `workers` threads (at least 1) run `compute`, which must be safe to
-    // call from several threads at once.
-    RowPipeline(int workers, Compute compute);
+    using SetUp = std::function<void()>;
+
+    // Up to `workers` threads (at least 1) run `compute`, which must be safe
+    // to call from several threads at once.  Each thread first runs `setUp`,
+    // one thread after the other while nothing else runs, and the
+    // constructor returns once they have.  Threads are an aid to speed: when
+    // the system refuses some, or their set-up throws, the pipeline runs on
+    // those it has; only when it has none does it throw, the std::system_error
+    // or the set-up's exception.
+    RowPipeline(int workers, Compute compute, SetUp setUp = {});
     ~RowPipeline();
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -36,7 +44,9 @@ public:
     std::size_t pending() const { return m_pending.size(); }
     // Whether the oldest row is done.  Not empty() is a precondition.
     bool frontDone() const;
-    // The oldest row, once it is done (waiting for it if need be).
+    // The oldest row, once it is done (waiting for it if need be).  An
+    // exception `compute` threw for that row (std::bad_alloc when memory ran
+    // out) is thrown here, on the caller's thread, in the row's turn.
     OutputRow takeFront();
     // Drops every row not yet taken; those being computed finish unseen.
     void discard();
@@ -49,13 +59,18 @@ private:
     struct Job {
         OutputRow row;
         bool done = false;
+        std::exception_ptr failure;
     };
     void work();
+    bool startWorker();
 
     Compute m_compute;
     mutable std::mutex m_mutex;
     std::condition_variable m_jobQueued;
     std::condition_variable m_jobDone;
+    SetUp m_setUp;
+    enum class Starting { Pending, Ready, Failed } m_starting = Starting::Ready; // the thread being started
+    std::exception_ptr m_setUpFailure;
     std::deque<std::shared_ptr<Job>> m_queue;   // waiting for a worker
     std::deque<std::shared_ptr<Job>> m_pending; // in input order, until taken; the caller's alone
     bool m_stopping = false;

@@ -4,6 +4,8 @@
 #include "model/FigureNames.h"
 #include "numbers/QuotedText.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -14,7 +16,11 @@ using model::Figure;
 constexpr int CaptionWidth = 40;
 constexpr int FigureWidth = 8;
 
-QString label(Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
+// The main window's round-dot figures name their dots beside another shape.
+QString label(Figure figure, model::DotShape analysed = model::DotShape::SimpleDot)
+{
+    return QString::fromUtf8(model::figureLabel(figure, analysed));
+}
 
 QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure).unit); }
 
@@ -29,8 +35,12 @@ TextOutput::TextOutput(OutputSink& sink, bool batch, RowForm form)
 
 void TextOutput::line(const QString& caption, Figure figure, const QString& value, std::optional<int> grey)
 {
+    // A caption longer than its column takes room from the figure's, so that
+    // the line still ends with the others wherever the figure allows.
+    const QString figureText = platform::quotableText(value);
+    const qsizetype over = std::max<qsizetype>(0, caption.size() - CaptionWidth);
     m_sink << caption.leftJustified(CaptionWidth)
-           << platform::quotableText(value).rightJustified(FigureWidth);
+           << figureText.rightJustified(std::max(FigureWidth - over, figureText.size() + (over > 0)));
     if (const QString figureUnit = unit(figure); !figureUnit.isEmpty())
         m_sink << QLatin1Char(' ') << figureUnit;
     if (grey)
@@ -50,8 +60,12 @@ void TextOutput::write(const OutputRow& row)
     }
     m_firstRow = false;
 
-    auto figureLine = [this](Figure figure, const QString& value, std::optional<int> grey = std::nullopt) {
-        line(label(figure), figure, value, grey);
+    // Two tints' minimum and maximum are the analysed shape's own.
+    const model::DotShape analysed = m_form == RowForm::Plates && outcome.registration
+                                         ? outcome.registration->request.shape
+                                         : model::DotShape::SimpleDot;
+    auto figureLine = [&](Figure figure, const QString& value, std::optional<int> grey = std::nullopt) {
+        line(label(figure, analysed), figure, value, grey);
     };
     if (m_form == RowForm::Tints && !outcome.minimum.isEmpty()) {
         figureLine(Figure::Tint1, row.inputs.value(0));
@@ -72,7 +86,7 @@ void TextOutput::write(const OutputRow& row)
             figureLine(Figure::RandomMean, outcome.randomMean);
     }
     if (outcome.registration)
-        registrationLines(*outcome.registration);
+        registrationLines(*outcome.registration, outcome);
     if (!outcome.note.isEmpty())
         m_sink << QLatin1String("Note: ") << platform::quotableText(outcome.note) << QLatin1Char('\n');
     if (outcome.failed())
@@ -80,13 +94,23 @@ void TextOutput::write(const OutputRow& row)
 }
 
 // The registration figures sit under headings that say what they assume.
-void TextOutput::registrationLines(const RegistrationFigures& r)
+void TextOutput::registrationLines(const RegistrationFigures& r, const RowOutcome& outcome)
 {
-    auto subLine = [this](Figure figure, const QString& value) {
-        line(QLatin1String("  ") + label(figure), figure, value);
+    const model::DotShape analysed = r.request.shape;
+    auto subLine = [&](Figure figure, const QString& value) {
+        line(QLatin1String("  ") + label(figure, analysed), figure, value);
     };
     m_sink << QStringLiteral("Over all register offsets, each equally likely (dot shape %1):\n")
                   .arg(platform::quotableText(r.shape));
+    // Two tints state the shape's extremes above.  Plates state the main
+    // window's round-dot ones, which for round dots are the analysis' own
+    // as printed: another shape's come first here.
+    const bool ownExtremes = analysed != model::DotShape::SimpleDot || r.shapeMinimum != outcome.minimum
+                             || r.shapeMaximum != outcome.maximum;
+    if (m_form == RowForm::Plates && ownExtremes) {
+        subLine(Figure::ShapeMinimum, r.shapeMinimum);
+        subLine(Figure::ShapeMaximum, r.shapeMaximum);
+    }
     subLine(Figure::P5, r.p5);
     subLine(Figure::P25, r.p25);
     subLine(Figure::Median, r.median);

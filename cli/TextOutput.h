@@ -18,7 +18,7 @@ public:
 private:
     void line(const QString& caption, model::Figure figure, const QString& value,
               std::optional<int> grey = std::nullopt);
-    void registrationLines(const RegistrationFigures& figures);
+    void registrationLines(const RegistrationFigures& figures, const RowOutcome& outcome);
 
     OutputSink& m_sink;
     bool m_batch;

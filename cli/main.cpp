@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -61,6 +64,25 @@ int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::Ro
     return row.outcome.failed() ? ExitRowFailed : 0;
 }
 
+// Ends a run that cannot go on: the rows finished so far go out whole, the
+// one being written is dropped, and the message names the cause.  Nothing
+// here may need memory of its own.
+int stopRun(std::optional<cli::OutputSink>& sink, const char* message, const char* detail = nullptr)
+{
+    if (sink) {
+        try {
+            sink->dropUnfinishedRow();
+            sink->flush();
+        } catch (const std::bad_alloc&) {
+            // The rows that did not go out are lost; the message still says why.
+        }
+    }
+    std::fprintf(stderr, "%s: %s%s%s\n", ProgramName, message, detail ? ": " : "", detail ? detail : "");
+    return ExitUsage;
+}
+
+int run(int argc, char* argv[], std::optional<cli::OutputSink>& sink);
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,6 +92,27 @@ int main(int argc, char* argv[])
     // system and faulted in afresh for every row, they cost a third less.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // The output lives out here so that a run stopped by an exception still
+    // writes the rows it finished.
+    std::optional<cli::OutputSink> sink;
+    try {
+        return run(argc, argv, sink);
+    } catch (const std::bad_alloc&) {
+        return stopRun(sink, "memory ran out; the output ends after the last complete row");
+    } catch (const std::system_error& error) {
+        return stopRun(sink, "the system refused a resource the program needs", error.what());
+    } catch (const std::exception& error) {
+        return stopRun(sink, "internal error", error.what());
+    }
+}
+
+namespace {
+
+int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
+{
+    // The output sink gathers whole rows into large blocks itself: each goes
+    // out in one write, not cut into the C library's smaller ones.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << cli::argumentText(argv[i]);
@@ -121,9 +164,9 @@ int main(int argc, char* argv[])
         }
     }
 
-    // Someone reading from a pipe or a terminal gets each row as it is
-    // computed; a file gets large writes.
-    cli::OutputSink sink(stdout, cli::OutputSink::flushingFor(stdout));
+    // Someone reading from a pipe or a terminal gets the rows computed so far
+    // whenever the program would wait for input; a file gets large writes.
+    cli::OutputSink& sink = output.emplace(stdout, cli::OutputSink::flushingFor(stdout));
     cli::WriterSettings writerSettings;
     writerSettings.format = options.format;
     writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
@@ -140,7 +183,8 @@ int main(int argc, char* argv[])
             progress.emplace(stderr, QString::fromLatin1(ProgramName));
         const cli::BatchSummary summary = cli::runBatch(
             cli::readDescriptor(input), *writer, sink, settings,
-            progress ? [&](const cli::BatchSummary& s) { progress->update(s); } : cli::ProgressCallback());
+            progress ? [&](const cli::BatchSummary& s) { progress->update(s); } : cli::ProgressCallback(),
+            cli::readyDescriptor(input));
         if (progress)
             progress->finish(summary);
         if (input != STDIN_FILENO)
@@ -163,3 +207,5 @@ int main(int argc, char* argv[])
         return failedOutput(sink);
     return status;
 }
+
+} // namespace

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "model/Coverage.h"
+#include "model/FigureNames.h"
 #include "model/PlateFields.h"
+#include "numbers/FloatErrors.h"
 #include "numbers/Separators.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The main window's Calculate as one sequence, shared by the window and
 // tessellon-calc: the four field texts in, the coverage figures or the first
@@ -34,6 +37,13 @@ struct Calculation {
 struct CalculationOutcome {
     std::optional<Calculation> calculation; // nothing when a step failed
     QString error;                          // then the message of the first failure
+    // The inputs the failing step took, in the order of Figure: the one
+    // field whose text did not read, both fields of plate 1 when its
+    // coverage failed, all four when the pair's did.
+    std::vector<Figure> failedInputs;
+    // The floating-point error the step met; nothing for a text that is not
+    // a number.
+    std::optional<platform::FloatingPointError::Kind> floatingPointError;
 
     bool failed() const { return !calculation; }
 };

@@ -7,19 +7,31 @@ namespace model {
 
 namespace {
 
+// The one place a shape's names are written: the window, its help, the
+// pictures and reports, --help and the manual page all name a shape by its
+// title and its command-line name.
 struct ShapeEntry {
     DotShape shape;
     const char* name;
-    const char* caption;
+    const char* title;
+    const char* description;
 };
 
 constexpr ShapeEntry Shapes[DotShapeCount] = {
-    {DotShape::SimpleDot, "simple-dot", "Round dot (touching at 78.5 %)"},
-    {DotShape::Round, "round", "Round, square at 50 %"},
-    {DotShape::Ellipse, "ellipse", "Elliptical (chain)"},
-    {DotShape::Square, "square", "Square"},
-    {DotShape::Diamond, "diamond", "Diamond"},
-    {DotShape::Line, "line", "Line"},
+    {DotShape::SimpleDot, "simple-dot", "Simple dot",
+     "Round dots that touch all four neighbours at once at 78.5 %; above that the white shrinks to "
+     "star-shaped holes at the cell corners."},
+    {DotShape::Round, "round", "Round-square",
+     "Round dots that grow into squares turned 45° whose corners meet at exactly 50 % (a checkerboard); "
+     "above 50 % round white holes."},
+    {DotShape::Ellipse, "ellipse", "Elliptical chain",
+     "Elliptical dots that join their left and right neighbours into chains at 37.5 % and those above "
+     "and below at 62.5 %."},
+    {DotShape::Square, "square", "Square", "Square dots that grow without touching until 100 %."},
+    {DotShape::Diamond, "diamond", "Diamond",
+     "Diamond-shaped dots that join into chains at 42.5 % and at 57.5 %."},
+    {DotShape::Line, "line", "Line",
+     "Horizontal rules, joined along their length at every tint, whose neighbours meet only at 100 %."},
 };
 
 // The table is in the enumeration's order, so a shape is its own index.
@@ -84,12 +96,20 @@ std::array<DotShape, DotShapeCount> dotShapes()
 
 QString dotShapeName(DotShape shape) { return QString::fromLatin1(entryOf(shape).name); }
 
-QString dotShapeCaption(DotShape shape) { return QString::fromUtf8(entryOf(shape).caption); }
+QString dotShapeTitle(DotShape shape) { return QString::fromUtf8(entryOf(shape).title); }
+
+QString dotShapeCaption(DotShape shape)
+{
+    return QStringLiteral("%1 (%2)").arg(dotShapeTitle(shape), dotShapeName(shape));
+}
+
+QString dotShapeDescription(DotShape shape) { return QString::fromUtf8(entryOf(shape).description); }
 
 std::optional<DotShape> dotShapeFromName(QStringView name)
 {
+    const QStringView trimmed = name.trimmed();
     for (const ShapeEntry& entry : Shapes) {
-        if (name == QLatin1String(entry.name))
+        if (trimmed.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
             return entry.shape;
     }
     return std::nullopt;

@@ -33,11 +33,21 @@ std::array<DotShape, DotShapeCount> dotShapes();
 // ("simple-dot", "round", ...).
 QString dotShapeName(DotShape shape);
 
-// The shape as the window shows it ("Round dot (touching at 78.5 %)", ...).
+// The shape's name for people ("Simple dot", "Round-square", ...), the same
+// in the window, its help, the reports, --help and the manual page.
+QString dotShapeTitle(DotShape shape);
+
+// The title with the command-line name, as the window lists the shape and the
+// pictures and reports name it ("Simple dot (simple-dot)"): what a window's
+// result was computed with can be asked of tessellon-calc again.
 QString dotShapeCaption(DotShape shape);
 
-// The shape of that command-line name (exact, lower case), or nothing; the
-// valid names for a message come from dotShapeNames().
+// A sentence on how the dots grow and where they touch (a tooltip).
+QString dotShapeDescription(DotShape shape);
+
+// The shape of that command-line name, in any case and with blanks around it
+// ("Square ", "SIMPLE-DOT"), or nothing; the valid names for a message come
+// from dotShapeNames().
 std::optional<DotShape> dotShapeFromName(QStringView name);
 QStringList dotShapeNames();
 

@@ -4,7 +4,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace model {
@@ -12,7 +14,8 @@ namespace model {
 const FftwLibrary& FftwLibrary::instance()
 {
     // A failed load is remembered, so that every analysis reports it the same
-    // way instead of trying the loader again.
+    // way instead of trying the loader again; memory running out
+    // (std::bad_alloc) is not, and the next analysis tries again.
     static const auto loaded = []() -> std::pair<std::unique_ptr<FftwLibrary>, QString> {
         try {
             return {std::make_unique<FftwLibrary>(QString::fromLatin1(FftwSoname)), QString()};
@@ -31,6 +34,10 @@ FftwLibrary::FftwLibrary(const QString& fileName)
     m_handle = dlopen(fileName.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* reason = dlerror();
+        // The loader cannot map the library when memory is short; that is
+        // no reason to give up on it for good.  (A few megabytes: more than
+        // the library maps.)
+        checkMemoryFor(16 << 20);
         throw platform::AppError(
             QStringLiteral("The registration analysis needs the FFTW library %1, which cannot be loaded: %2")
                 .arg(fileName, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
@@ -39,6 +46,15 @@ FftwLibrary::FftwLibrary(const QString& fileName)
     resolve(planC2r, "fftw_plan_dft_c2r_2d");
     resolve(executeR2c, "fftw_execute_dft_r2c");
     resolve(executeC2r, "fftw_execute_dft_c2r");
+}
+
+void checkMemoryFor(std::size_t bytes)
+{
+    // Through a volatile pointer, so that the compiler keeps the pair.
+    void* volatile block = std::malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    std::free(block);
 }
 
 template <typename Function>

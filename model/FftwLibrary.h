@@ -4,6 +4,8 @@
 
 #include <fftw3.h>
 
+#include <cstddef>
+
 // FFTW3 (double precision), opened with dlopen the first time an analysis
 // needs a transform.  The programs do not link it: the main window starts
 // without it, and only an analysis that takes the raster path pays for
@@ -18,7 +20,8 @@ public:
 
     // Opens `fileName` (a soname or a path); throws platform::AppError naming
     // the file and the loader's reason when it or one of its functions is
-    // missing.  Never closed: plans made with it live as long as the program.
+    // missing, std::bad_alloc when it could not be mapped for want of memory.  Never closed: plans made with
+    // it live as long as the program.
     explicit FftwLibrary(const QString& fileName);
 
     FftwLibrary(const FftwLibrary&) = delete;
@@ -38,6 +41,11 @@ private:
     void* m_handle = nullptr;
     QString m_fileName;
 };
+
+// Takes a block of `bytes` and gives it back at once; throws std::bad_alloc
+// when the system cannot give that much.  FFTW ends the program when an
+// allocation of its own fails, so its callers check for room first.
+void checkMemoryFor(std::size_t bytes);
 
 // The soname of FFTW3's double-precision library on Debian.
 inline constexpr const char* FftwSoname = "libfftw3.so.3";

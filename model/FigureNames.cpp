@@ -19,9 +19,9 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::DotGain2, {"dotgain2", "Dot Gain 2", "%"}},
     {Figure::Effective1, {"effective1", "Density 1 plus Dot Gain 1", "%"}},
     {Figure::Effective2, {"effective2", "Density 2 plus Dot Gain 2", "%"}},
-    {Figure::Minimum, {"minimum", "Minimum Coverage", "%"}},
-    {Figure::Average, {"average", "Average Coverage", "%"}},
-    {Figure::Maximum, {"maximum", "Maximum Coverage", "%"}},
+    {Figure::Minimum, {"minimum", "Minimum Coverage", "%", "Minimum Coverage (round dots)"}},
+    {Figure::Average, {"average", "Average Coverage", "%", "Average Coverage (round dots)"}},
+    {Figure::Maximum, {"maximum", "Maximum Coverage", "%", "Maximum Coverage (round dots)"}},
     {Figure::RandomMean, {"random_mean", "Expected coverage (mean)", "%"}},
     {Figure::GreyDensity1, {"grey_density1", "Grey level of density 1", ""}},
     {Figure::GreyDensity2, {"grey_density2", "Grey level of density 2", ""}},
@@ -30,12 +30,16 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::GreyMinimum, {"grey_minimum", "Grey level of the minimum coverage", ""}},
     {Figure::GreyAverage, {"grey_average", "Grey level of the average coverage", ""}},
     {Figure::GreyMaximum, {"grey_maximum", "Grey level of the maximum coverage", ""}},
+    {Figure::ShapeMinimum, {"shape_minimum", "Minimum with this dot shape", "%"}},
+    {Figure::ShapeMaximum, {"shape_maximum", "Maximum with this dot shape", "%"}},
     {Figure::P5, {"p5", "5th percentile", "%"}},
     {Figure::P25, {"p25", "25th percentile", "%"}},
     {Figure::Median, {"median", "Median", "%"}},
     {Figure::P75, {"p75", "75th percentile", "%"}},
     {Figure::P95, {"p95", "95th percentile", "%"}},
-    {Figure::MidpointRank, {"midpoint_rank", "Main window's \"Average\" at percentile", ""}},
+    {Figure::MidpointRank,
+     {"midpoint_rank", "Main window's \"Average\" at percentile", "",
+      "Main window's round-dot \"Average\" at percentile"}},
     {Figure::ExtremesMidpointRank, {"extremes_midpoint_rank", "Midpoint of the extremes at percentile", ""}},
     {Figure::ExtremesMidpoint, {"extremes_midpoint", "Midpoint of the extremes", "%"}},
     {Figure::GaussianMean, {"gaussian_mean", "Mean with register error σ", "%"}},
@@ -62,5 +66,11 @@ static_assert(inFigureOrder(), "one name per figure, in the order of Figure");
 } // namespace
 
 const FigureName& figureName(Figure figure) { return names[std::size_t(figure)].name; }
+
+const char* figureLabel(Figure figure, DotShape analysed)
+{
+    const FigureName& name = figureName(figure);
+    return analysed != DotShape::SimpleDot && name.roundDotLabel ? name.roundDotLabel : name.label;
+}
 
 } // namespace model

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DotShape.h"
+
 // The name of every figure Tessellon reports, in one place: a label for
 // people (the text output, the registration window's captions, what it copies
 // and prints) and a key for machines (CSV columns, JSON keys, the figure
@@ -29,6 +31,8 @@ enum class Figure {
     GreyAverage,
     GreyMaximum,
     // The registration analysis over all register offsets.
+    ShapeMinimum, // the least coverage of the analysed dot shape, at dot-on-dot
+    ShapeMaximum, // the most coverage of the analysed dot shape over all offsets
     P5,
     P25,
     Median,
@@ -61,8 +65,18 @@ struct FigureName {
     const char* key;   // lower case ASCII with underscores: "random_mean"
     const char* label; // UTF-8, capitalised, no unit: "Expected coverage (mean)"
     const char* unit;  // UTF-8: "%", "lpi", "µm", or "" for a plain number
+    // The main window computes its minimum, "Average" and maximum for round
+    // dots; beside the analysis of another dot shape these figures are no
+    // longer that shape's, and this label says whose they are.  Null for the
+    // figures that are the same for every shape or belong to the analysis.
+    const char* roundDotLabel = nullptr;
 };
 
 const FigureName& figureName(Figure figure);
+
+// The figure's label where it stands beside an analysis of `analysed` dots:
+// the round-dot label for a figure of the main window's round dots beside any
+// other shape, else the label.
+const char* figureLabel(Figure figure, DotShape analysed);
 
 } // namespace model

@@ -28,6 +28,21 @@ double* alignedDoubles(std::size_t count)
 
 fftw_complex* asComplex(double* array) { return reinterpret_cast<fftw_complex*>(array); }
 
+// FFTW takes the memory its planner (and, for sizes other than powers of two,
+// its transforms) work in from the system itself, and ends the program when
+// it gets none.  So before each such call a block larger than what FFTW was
+// measured to take at once (about a megabyte at 256 points, 2 MB at 2048) is
+// taken and given back: when even that fails, the analysis ends with
+// std::bad_alloc instead.
+void checkFftwHeadroom(int n)
+{
+    checkMemoryFor(std::max<std::size_t>(8 << 20, 16 * std::size_t(n) * std::size_t(n)));
+}
+
+// FFTW's transforms of a power of two run in the arrays they are given; other
+// sizes may take buffers on every call.
+bool transformsAllocate(int n) { return (n & (n - 1)) != 0; }
+
 struct Plans {
     fftw_plan forward = nullptr;  // n x n real to n x (n/2 + 1) complex
     fftw_plan backward = nullptr; // and back, scaled by n * n
@@ -48,6 +63,7 @@ Plans plansFor(const FftwLibrary& fftw, int n)
         const std::size_t complexCount = std::size_t(n) * std::size_t(n / 2 + 1);
         const std::unique_ptr<double, void (*)(void*)> real(alignedDoubles(realCount), std::free);
         const std::unique_ptr<double, void (*)(void*)> spectrum(alignedDoubles(2 * complexCount), std::free);
+        checkFftwHeadroom(n);
         // FFTW_ESTIMATE leaves the arrays alone and plans at once, so the
         // first analysis of a size costs no measuring.
         found.forward = fftw.planR2c(n, n, real.get(), asComplex(spectrum.get()), FFTW_ESTIMATE);
@@ -80,6 +96,8 @@ void RasterOverlap::compute(const std::vector<double>& first, const std::vector<
         m_n = n;
     }
 
+    if (transformsAllocate(n))
+        checkFftwHeadroom(n);
     std::copy(first.begin(), first.begin() + std::ptrdiff_t(realCount), m_real.get());
     fftw.executeR2c(plans.forward, m_real.get(), asComplex(m_firstSpectrum.get()));
     std::copy(second.begin(), second.begin() + std::ptrdiff_t(realCount), m_real.get());

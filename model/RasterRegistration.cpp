@@ -1,6 +1,7 @@
 #include "model/RasterRegistration.h"
 
 #include "model/DotRaster.h"
+#include "model/FftwLibrary.h"
 #include "model/RasterOverlap.h"
 #include "model/RegistrationFigures.h"
 
@@ -226,6 +227,20 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
                               figures::errorInCells(request), request.mainWindowAverage,
                               request.mapAndProfiles);
     return result;
+}
+
+void prepareRasterRegistration(int gridSize)
+{
+    const int n = figures::mapGridSize(gridSize, MaximumRasterGrid);
+    // Room for the arrays an analysis of this size takes, a few of n x n.
+    checkMemoryFor(std::max<std::size_t>(8 << 20, 64 * std::size_t(n) * std::size_t(n)));
+    RegistrationRequest request;
+    request.shape = DotShape::Square;
+    request.tint1 = 40;
+    request.tint2 = 60;
+    request.gridSize = gridSize;
+    request.mapAndProfiles = false;
+    analyseRegistrationByRaster(request);
 }
 
 } // namespace model

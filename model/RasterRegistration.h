@@ -11,4 +11,14 @@ namespace model {
 // rounded as there.
 RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& request);
 
+// Readies the calling thread for raster analyses of the map of `gridSize`
+// (rounded as analyseRegistration rounds it) with one analysis of that size:
+// FFTW loaded and planned, the thread's working arrays taken.  FFTW's own
+// allocations, and the C library's for a thread's first use of its working
+// memory, end the program when they fail; done before other threads take
+// memory, after a check that there is room, they cannot.  Throws
+// platform::AppError when FFTW cannot be loaded or planned, std::bad_alloc
+// when memory is short.
+void prepareRasterRegistration(int gridSize);
+
 } // namespace model

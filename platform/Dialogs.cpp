@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -30,9 +32,19 @@ void ShowMessage(const QString& message) { presenter().showMessage(message); }
 
 void showAddressNotOpened(const QString& address) { presenter().showAddressNotOpened(address); }
 
+bool askToReplace(const QString& path) { return presenter().askToReplace(path); }
+
 QString DialogPresenter::addressNotOpenedText(const QString& address)
 {
     return QStringLiteral("This address could not be opened:\n\n") + address;
+}
+
+QString DialogPresenter::replaceQuestionText(const QString& path)
+{
+    // The save dialog's own words, but with the whole path: the name may have
+    // gained its extension after the dialog closed.
+    return QCoreApplication::translate("platform", "%1 already exists.\nDo you want to replace it?")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace platform

@@ -20,8 +20,12 @@ public:
     // Says that an address could not be opened and shows it so that the user
     // can copy it.  Without a box of its own, a plain message box says it.
     virtual void showAddressNotOpened(const QString& address) { showMessage(addressNotOpenedText(address)); }
+    // Asks whether the existing file at `path` may be replaced: true for
+    // "Yes"; "No", the default, keeps the file.
+    virtual bool askToReplace(const QString& path) = 0;
 
     static QString addressNotOpenedText(const QString& address);
+    static QString replaceQuestionText(const QString& path);
 };
 
 // The application title, set once at start-up and read wherever it is shown.
@@ -33,6 +37,8 @@ void showErrorBox(const QString& message);
 void ShowMessage(const QString& message);
 // Reports a mail or web address that nothing on this desktop could open.
 void showAddressNotOpened(const QString& address);
+// Asks whether the existing file at `path` may be replaced.
+bool askToReplace(const QString& path);
 
 // The error box adds a full stop to a non-empty message whose last character
 // sorts after "." (so not after ".", a blank, "!", ")", "," or "-").

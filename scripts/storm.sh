@@ -21,4 +21,14 @@ export TESSELLON_STORM_EVENTS=${1:-100000}
 if [ -n "${2:-}" ]; then
     export TESSELLON_STORM_SEED=$2
 fi
+# The whole storm is one test function, which Qt Test aborts after five
+# minutes as if it had crashed.  Allow 50 ms an event in the sanitizer build
+# (several times what an event takes there), never less than Qt's own five
+# minutes, nor less than a limit already set.
+storm_timeout=$((TESSELLON_STORM_EVENTS * 50))
+storm_timeout=$((storm_timeout > 300000 ? storm_timeout : 300000))
+if [ "${QTEST_FUNCTION_TIMEOUT:-0}" -gt "$storm_timeout" ] 2>/dev/null; then
+    storm_timeout=$QTEST_FUNCTION_TIMEOUT
+fi
+export QTEST_FUNCTION_TIMEOUT=$storm_timeout
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/tst_storm"

@@ -2,17 +2,21 @@
 #include "cli/Batch.h"
 #include "cli/BatchProgress.h"
 #include "cli/CsvReader.h"
+#include "cli/InputText.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowCalculation.h"
 #include "cli/RowColumns.h"
+#include "cli/RowPipeline.h"
 #include "cli/RowWriter.h"
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "model/Registration.h"
 #include "numbers/NumberText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,11 +29,16 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -246,6 +255,8 @@ private slots:
     void csvRecords();
     void csvRecordsDoNotDependOnHowTheInputIsCut();
     void csvRecordLongerThanTheLimitIsDropped();
+    void inputTextIsUtf8_data();
+    void inputTextIsUtf8();
     void batchRows_data();
     void batchRows();
     void batchWithCommaDecimalUsesSemicolons();
@@ -266,9 +277,12 @@ private slots:
     void programVersionIsTheFileVersion();
     void programRowFromStandardInputAndFile();
     void programRegistrationIsTheModels();
+    void statedExtremesHoldThePercentiles_data();
+    void statedExtremesHoldThePercentiles();
     void programShapesAreTheModels_data();
     void programShapesAreTheModels();
     void helpAndManualNameEveryShape();
+    void helpAndManualStateTheRanges();
     void programOutputThatCannotBeWrittenExitsWith2();
 
     void batchFirstRowAndMarks_data();
@@ -277,6 +291,8 @@ private slots:
     void batchStopsAtTheFailedWrite();
     void parallelRowsKeepTheirOrder_data();
     void parallelRowsKeepTheirOrder();
+    void pipelineHandsAWorkersExceptionToTheReader();
+    void sinkWritesWholeRowsOnly();
     void outputFlushingFollowsTheStream();
     void textOutputKeepsEachLineOneLine();
     void argumentBytes_data();
@@ -286,6 +302,12 @@ private slots:
     void programStopsWhenItsOutputFails();
     void programAnswersEachRowAsItArrives_data();
     void programAnswersEachRowAsItArrives();
+    void programOutputIsTheSameIntoAPipeAndAFile_data();
+    void programOutputIsTheSameIntoAPipeAndAFile();
+    void programUnderAMemoryLimit_data();
+    void programUnderAMemoryLimit();
+    void programIntoAClosedPipe_data();
+    void programIntoAClosedPipe();
     void programFileNamesAsTheSystemGivesThem_data();
     void programFileNamesAsTheSystemGivesThem();
     void programShowsProgressOnATerminal_data();
@@ -368,6 +390,84 @@ void TestCli::csvRecordLongerThanTheLimitIsDropped()
     QCOMPARE(lineBreaks, QStringList({"1: !too-long"}));
 }
 
+// The input's encoding, from its byte-order mark, however the input is cut.
+void TestCli::inputTextIsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("text"); // UTF-8
+
+    QTest::newRow("no mark") << QByteArray("40,10\n") << QByteArray("40,10\n");
+    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                      "40\n")
+                                        << QByteArray("40\n");
+    QTest::newRow("UTF-8 mark later is text") << QByteArray("4\xEF\xBB\xBF"
+                                                            "0")
+                                              << QByteArray("4\xEF\xBB\xBF"
+                                                            "0");
+    QTest::newRow("the start of a mark, then text") << QByteArray("\xEF\xBB"
+                                                                  "40")
+                                                    << QByteArray("\xEF\xBB"
+                                                                  "40");
+    QTest::newRow("the start of a mark, then the end") << QByteArray("\xFE") << QByteArray("\xFE");
+    QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << QByteArray();
+    QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE"
+                                                        "4\0"
+                                                        "0\0"
+                                                        ",\0"
+                                                        "\xE9\0"
+                                                        "\n\0",
+                                                        12)
+                                          << QByteArray("40,\xC3\xA9\n");
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF"
+                                                     "\0"
+                                                     "4"
+                                                     "\x20\xAC"
+                                                     "\0\n",
+                                                     8)
+                                       << QByteArray("4\xE2\x82\xAC\n");
+    QTest::newRow("UTF-16 surrogate pair") << QByteArray("\xFF\xFE"
+                                                         "\x35\xD8\x00\xDC",
+                                                         6)
+                                           << QByteArray("\xF0\x9D\x90\x80");
+    QTest::newRow("UTF-16 unpaired surrogates") << QByteArray("\xFF\xFE"
+                                                              "\x35\xD8"
+                                                              "4\0"
+                                                              "\x00\xDC"
+                                                              "\x35\xD8",
+                                                              10)
+                                                << QByteArray("\xEF\xBF\xBD"
+                                                              "4"
+                                                              "\xEF\xBF\xBD"
+                                                              "\xEF\xBF\xBD");
+    QTest::newRow("UTF-16 odd last byte") << QByteArray("\xFF\xFE"
+                                                        "4\0"
+                                                        "0",
+                                                        5)
+                                          << QByteArray("4\xEF\xBF\xBD");
+    QTest::newRow("UTF-16 NUL stays a character") << QByteArray("\xFF\xFE"
+                                                                "\0\0",
+                                                                4)
+                                                  << QByteArray("\0", 1);
+}
+
+void TestCli::inputTextIsUtf8()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, text);
+    for (qsizetype pieceSize = 1; pieceSize <= qMax<qsizetype>(1, input.size()); ++pieceSize) {
+        cli::InputText decoder;
+        QByteArray out;
+        const cli::InputText::Out collect = [&](std::string_view piece) {
+            out.append(piece.data(), qsizetype(piece.size()));
+        };
+        for (qsizetype at = 0; at < input.size(); at += pieceSize)
+            decoder.feed(std::string_view(input.constData() + at, size_t(qMin(pieceSize, input.size() - at))),
+                         collect);
+        decoder.finish(collect);
+        QCOMPARE(out, text);
+    }
+}
+
 void TestCli::batchRows_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -402,32 +502,38 @@ void TestCli::batchRows_data()
     QTest::newRow("not a number, the rows around it still computed")
         << QByteArray("50,0,50,0\n40,abc,60,10\n0,0,0,0\n")
         << "50,0,50,0,50,50,50.00,70.47,90.95,75.00,128,128,128,128,128,75,23,,\n"
-           "40,abc,60,10,,,,,,,,,,,,,,,'abc' is not a valid floating point value\n"
+           "40,abc,60,10,,,,,,,,,,,,,,,dotgain1 'abc': not a valid floating point value\n"
            "0,0,0,0,0,0,0.00,0.00,0.00,0.00,255,255,255,255,255,255,255,,\n"
         << 1;
     QTest::newRow("the window's order: dot gain 1 first")
         << QByteArray("a,b,c,d\n1,x,2,y\n")
-        << "1,x,2,y,,,,,,,,,,,,,,,'x' is not a valid floating point value\n"
+        << "1,x,2,y,,,,,,,,,,,,,,,dotgain1 'x': not a valid floating point value\n"
         << 1;
     QTest::newRow("the window's order: dot gain 2 before density 1")
-        << QByteArray("x,1,2,y\n") << "x,1,2,y,,,,,,,,,,,,,,,'y' is not a valid floating point value\n"
+        << QByteArray("x,1,2,y\n") << "x,1,2,y,,,,,,,,,,,,,,,dotgain2 'y': not a valid floating point value\n"
         << 1;
     QTest::newRow("empty and untrimmed texts")
         << QByteArray("40,,60,10\n40,10,60,\t10\n")
-        << "40,,60,10,,,,,,,,,,,,,,,'' is not a valid floating point value\n"
-           "40,10,60,\t10,,,,,,,,,,,,,,,'\t10' is not a valid floating point value\n"
+        << "40,,60,10,,,,,,,,,,,,,,,dotgain1 '': not a valid floating point value\n"
+           "40,10,60,\t10,,,,,,,,,,,,,,,dotgain2 '\t10': not a valid floating point value\n"
         << 2;
     // Plate 1's coverage overflows before density 2 is read.
     QTest::newRow("overflow before a later conversion error")
         << QByteArray("-1E308,-1E308,abc,10\n")
-        << "-1E308,-1E308,abc,10,,,,,,,,,,,,,,,Floating point overflow\n"
+        << "-1E308,-1E308,abc,10,,,,,,,,,,,,,,,\"density1 '-1E308', dotgain1 '-1E308': floating point "
+           "overflow\"\n"
         << 1;
     QTest::newRow("dot gain beyond the double range")
-        << QByteArray("40,-1E400,60,10\n") << "40,-1E400,60,10,,,,,,,,,,,,,,,Floating point overflow\n"
+        << QByteArray("40,-1E400,60,10\n")
+        << "40,-1E400,60,10,,,,,,,,,,,,,,,dotgain1 '-1E400': floating point overflow\n"
+        << 1;
+    QTest::newRow("density beyond the double range, named with its text")
+        << QByteArray("1e999,10,60,10\n")
+        << "1e999,10,60,10,,,,,,,,,,,,,,,density1 '1e999': floating point overflow\n"
         << 1;
     QTest::newRow("beyond the extended range is not a number")
         << QByteArray("1E5000,0,60,10\n")
-        << "1E5000,0,60,10,,,,,,,,,,,,,,,'1E5000' is not a valid floating point value\n"
+        << "1E5000,0,60,10,,,,,,,,,,,,,,,density1 '1E5000': not a valid floating point value\n"
         << 1;
     // The window's level of 1E300 is beyond any integer: an error there, held
     // at 0 here.
@@ -496,9 +602,10 @@ void TestCli::batchWithCommaDecimalUsesSemicolons()
         runBatch("d1;g1;d2;g2\n40,5;10;60;10\n40.5;10;60;10\n", commaDecimal, cli::OutputFormat::Csv);
     QString header = csvHeader;
     header.replace(QLatin1Char(','), QLatin1Char(';'));
-    QCOMPARE(run.output, header
-                             + "40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;\n"
-                               "40.5;10;60;10;;;;;;;;;;;;;;;'40.5' is not a valid floating point value\n");
+    QCOMPARE(run.output,
+             header
+                 + "40,5;10;60;10;50,5;70;70,00;83,74;97,49;85,15;152;102;126;76;76;41;6;;\n"
+                   "40.5;10;60;10;;;;;;;;;;;;;;;density1 '40.5': not a valid floating point value\n");
     QCOMPARE(run.summary.failedRows, 1);
 }
 
@@ -585,8 +692,8 @@ void TestCli::jsonBatch()
             "\"1\", \"effective1\": null, \"effective2\": null, \"minimum\": null, \"average\": null, "
             "\"maximum\": null, \"random_mean\": null, \"grey_density1\": null, \"grey_density2\": null, "
             "\"grey_effective1\": null, \"grey_effective2\": null, \"grey_minimum\": null, \"grey_average\": "
-            "null, \"grey_maximum\": null, \"note\": null, \"error\": \"'a\\\"b' is not a valid floating "
-            "point value\"}\n]\n"));
+            "null, \"grey_maximum\": null, \"note\": null, \"error\": \"density1 'a\\\"b': not a valid "
+            "floating point value\"}\n]\n"));
     QCOMPARE(runBatch("", pointDecimal, cli::OutputFormat::Json).output, QStringLiteral("[]\n"));
 }
 
@@ -614,18 +721,22 @@ void TestCli::batchTints_data()
         << 0;
     QTest::newRow("tints outside 0..100")
         << QByteArray("100.01,40\n40,-0.5\n-0,40\n")
-        << QStringList{empty + "\"tint 1 must be a number from 0 to 100, not '100.01'\"",
-                       empty + "\"tint 2 must be a number from 0 to 100, not '-0.5'\"", "=-0,40,square"}
+        << QStringList{empty + "tint1 '100.01': not a number from 0 to 100",
+                       empty + "tint2 '-0.5': not a number from 0 to 100", "=-0,40,square"}
         << 2;
     QTest::newRow("not a number, beyond the range")
         << QByteArray("x,40\n40,1E5000\n")
-        << QStringList{empty + "'x' is not a valid floating point value",
-                       empty + "'1E5000' is not a valid floating point value"}
+        << QStringList{empty + "tint1 'x': not a valid floating point value",
+                       empty + "tint2 '1E5000': not a valid floating point value"}
         << 2;
-    // Names are exact: no other case, no blanks.
-    QTest::newRow("unknown shapes") << QByteArray("40,50,Round\n40,50, round\n40,x,oval\n")
-                                    << QStringList{empty + unknownShape.arg("Round"),
-                                                   empty + unknownShape.arg(" round"),
+    // Names in any case, blanks around them ignored (and a blank field is
+    // the batch's shape); the output names the shape as --shape does.
+    QTest::newRow("names in any case, with blanks")
+        << QByteArray("40,50,Round\n40,50, round\n50,50, Square \n50,50,  \n")
+        << QStringList{"=40,50,round", "=40,50,round", "=50,50,square", "=50,50,square"} << 0;
+    QTest::newRow("unknown shapes") << QByteArray("40,50,Round-square\n40,50,simple dot\n40,x,oval\n")
+                                    << QStringList{empty + unknownShape.arg("Round-square"),
+                                                   empty + unknownShape.arg("simple dot"),
                                                    empty + unknownShape.arg("oval")}
                                     << 3;
     QTest::newRow("too few and too many fields")
@@ -703,8 +814,12 @@ void TestCli::batchShapeColumn()
     const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
     QCOMPARE(row.value("shape").toString(), shape);
     QCOMPARE(row.value("error").toString(), error);
-    if (!error.isEmpty())
+    // Every row has the shape's extremes, a row that failed as null.
+    QVERIFY(row.contains("shape_minimum") && row.contains("shape_maximum"));
+    if (!error.isEmpty()) {
+        QVERIFY(row.value("shape_maximum").isNull());
         return;
+    }
 
     const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
     model::RegistrationRequest request;
@@ -715,7 +830,8 @@ void TestCli::batchShapeColumn()
     request.mainWindowAverage = coverage.average;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     for (const auto& [key, figure] :
-         {std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
+         {std::pair{"shape_minimum", analysis.mapMinimum}, std::pair{"shape_maximum", analysis.mapMaximum},
+          std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
           std::pair{"gaussian_mean", analysis.gaussianMean}})
         QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
     QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
@@ -726,6 +842,11 @@ void TestCli::arguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // mode, values and settings, or the error
+    const QString rulingRange = "the screen ruling must be from 10 to 1000 lpi (3.94 to 393.7 l/cm)";
+    const QString sigmaRange = "the register error must be from 0 to 1000 µm (0 to 1 mm)";
+    const QString notARuling =
+        "--ruling needs a number of lines per inch, or of lines per centimetre followed by /cm, not ";
+    const QString notASigma = "--sigma needs a number of micrometres, or of millimetres followed by mm, not ";
 
     QTest::newRow("four values") << QStringList{"40", "10", "60", "10"} << "single 40|10|60|10 text";
     QTest::newRow("negative values are values")
@@ -756,7 +877,7 @@ void TestCli::arguments_data()
         << QStringList{"--ruling", "150", "1", "2", "3", "4"}
         << "error: --ruling and --sigma belong to --registration or --tints";
     QTest::newRow("ruling not positive") << QStringList{"--registration", "--ruling", "0", "1", "2", "3", "4"}
-                                         << "error: --ruling needs a positive number, not '0'";
+                                         << "error: --ruling '0': " + rulingRange;
     QTest::newRow("flag with a value")
         << QStringList{"--locale=yes", "1", "2", "3", "4"} << "error: option --locale takes no value";
     QTest::newRow("control characters shown escaped")
@@ -771,15 +892,52 @@ void TestCli::arguments_data()
     QTest::newRow("sigma -0 is 0") << QStringList{"--registration", "--sigma=-0", "1", "2", "3", "4"}
                                    << "single 1|2|3|4 text registration 150 0";
     QTest::newRow("sigma negative") << QStringList{"--registration", "--sigma", "-1", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not '-1'";
+                                    << "error: --sigma '-1': " + sigmaRange;
     QTest::newRow("sigma infinite") << QStringList{"--registration", "--sigma=inf", "1", "2", "3", "4"}
-                                    << "error: --sigma needs a number of 0 or more, not 'inf'";
+                                    << "error: " + notASigma + "'inf'";
     QTest::newRow("ruling negative is its value, not an option")
         << QStringList{"--registration", "--ruling", "-5", "1", "2", "3", "4"}
-        << "error: --ruling needs a positive number, not '-5'";
+        << "error: --ruling '-5': " + rulingRange;
     QTest::newRow("ruling so fine the cell overflows")
         << QStringList{"--registration", "--ruling=1e-310", "1", "2", "3", "4"}
-        << "error: --ruling 1e-310 is too fine a ruling to compute";
+        << "error: --ruling '1e-310': " + rulingRange;
+
+    // The units after the number, in any case, a blank between allowed; the
+    // range holds in either unit and the options keep lpi and µm.
+    const QStringList tints{"--tints", "50", "50"};
+    const std::pair<const char*, const char*> units[] = {
+        {"--ruling=150lpi", "150 20"},      {"--ruling=60/cm", "152.4 20"},
+        {"--ruling=60 l/cm", "152.4 20"},   {"--ruling=60L/CM", "152.4 20"},
+        {"--ruling=10", "10 20"},           {"--ruling=1000", "1000 20"},
+        {"--ruling=3.94/cm", "10.0076 20"}, {"--ruling=393.7/cm", "999.998 20"},
+        {"--sigma=20um", "150 20"},         {"--sigma=20µm", "150 20"},
+        {"--sigma=20\u03BCm", "150 20"},    {"--sigma=0.02mm", "150 20"},
+        {"--sigma=0.02 MM", "150 20"},      {"--sigma=1mm", "150 1000"},
+        {"--sigma=1000", "150 1000"},       {"--sigma=-0mm", "150 0"},
+    };
+    for (const auto& [option, settings] : units)
+        QTest::newRow(option) << QStringList{option} + tints
+                              << QStringLiteral("single 50|50 text registration %1 tints").arg(settings);
+    const std::pair<const char*, QString> refused[] = {
+        {"--ruling=1e9", "--ruling '1e9': " + rulingRange},
+        {"--ruling=9.99", "--ruling '9.99': " + rulingRange},
+        {"--ruling=1000.01", "--ruling '1000.01': " + rulingRange},
+        {"--ruling=400/cm", "--ruling '400/cm': " + rulingRange},
+        {"--ruling=3.9/cm", "--ruling '3.9/cm': " + rulingRange},
+        {"--ruling=60cm", notARuling + "'60cm'"},
+        {"--ruling=/cm", notARuling + "'/cm'"},
+        {"--ruling=60/cm/cm", notARuling + "'60/cm/cm'"},
+        {"--ruling=nan", notARuling + "'nan'"},
+        {"--ruling=60,5", notARuling + "'60,5'"},
+        {"--sigma=1.5mm", "--sigma '1.5mm': " + sigmaRange},
+        {"--sigma=1001", "--sigma '1001': " + sigmaRange},
+        {"--sigma=1e308", "--sigma '1e308': " + sigmaRange},
+        {"--sigma=20 um mm", notASigma + "'20 um mm'"},
+        {"--sigma=20nm", notASigma + "'20nm'"},
+        {"--sigma=mm", notASigma + "'mm'"},
+    };
+    for (const auto& [option, error] : refused)
+        QTest::newRow(option) << QStringList{option} + tints << "error: " + error;
 
     // A separate value is the next argument unless that is an option.
     QTest::newRow("an option is not a value")
@@ -818,10 +976,13 @@ void TestCli::arguments_data()
     QTest::newRow("shape without registration or tints")
         << QStringList{"--shape", "round", "1", "2", "3", "4"}
         << "error: --shape belongs to --registration or --tints";
+    QTest::newRow("shape in any case, blanks around")
+        << QStringList{"--tints", "--shape", " Round ", "1", "2"}
+        << "single 1|2 text registration 150 20 round tints";
     QTest::newRow("unknown shape")
-        << QStringList{"--tints", "--shape", "Round", "1", "2"}
-        << "error: --shape: unknown dot shape 'Round' (the shapes are simple-dot, round, ellipse, square, "
-           "diamond and line)";
+        << QStringList{"--tints", "--shape", "Round-square", "1", "2"}
+        << "error: --shape: unknown dot shape 'Round-square' (the shapes are simple-dot, round, ellipse, "
+           "square, diamond and line)";
     QTest::newRow("shape needs a value")
         << QStringList{"--tints", "1", "2", "--shape"} << "error: option --shape needs a value";
     QTest::newRow("tints takes no value")
@@ -923,6 +1084,10 @@ void TestCli::figureNamesAreDistinct()
         QVERIFY2(!labels.contains(name.label), name.label);
         keys.insert(name.key);
         labels.insert(name.label);
+        if (name.roundDotLabel) {
+            QVERIFY2(!labels.contains(name.roundDotLabel), name.roundDotLabel);
+            labels.insert(name.roundDotLabel);
+        }
     }
     QVERIFY(!keys.contains(cli::LineKey));
 }
@@ -1045,6 +1210,104 @@ void TestCli::programRegistrationIsTheModels()
     QVERIFY(runCalc({"--registration", "40", "10", "60", "10"}).out.contains("20 µm at 150 lpi"));
 }
 
+void TestCli::statedExtremesHoldThePercentiles_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("plates");
+    const std::pair<const char*, QStringList> plates[] = {
+        {"50 and 70", {"40", "10", "60", "10"}},       {"small dots", {"5", "0", "5", "0"}},
+        {"25 and 50", {"20", "5", "45", "5"}},         {"both at the cap", {"70", "8.5", "70", "8.5"}},
+        {"cut by the window", {"90", "0", "30", "0"}}, {"plate 1 without dots", {"0", "0", "50", "0"}},
+    };
+    for (const model::DotShape shape : model::dotShapes()) {
+        for (const auto& [name, values] : plates)
+            QTest::addRow("%s, %s", qPrintable(model::dotShapeName(shape)), name) << int(shape) << values;
+    }
+}
+
+// In every form the extremes a plate row states for its analysis are the
+// analysed shape's own, and every percentile lies between them; the main
+// window's round-dot figures say so beside another shape.
+void TestCli::statedExtremesHoldThePercentiles()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, plates);
+    const auto dotShape = model::DotShape(shape);
+    auto run = [&](const QStringList& format) {
+        return runCalc(QStringList{"--registration", "--shape", model::dotShapeName(dotShape)} + format
+                       + QStringList{"--"} + plates);
+    };
+
+    const model::CoverageResult main = model::CalculateCoverage(plates[0].toDouble(), plates[1].toDouble(),
+                                                                plates[2].toDouble(), plates[3].toDouble());
+    model::RegistrationRequest request;
+    request.gridSize = cli::CalcRegistrationGrid;
+    request.shape = dotShape;
+    request.tint1 = main.effective1;
+    request.tint2 = main.effective2;
+    request.mainWindowAverage = main.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return platform::formatResult(value, pointDecimal); };
+    const double low = printed(a.mapMinimum).toDouble();
+    const double high = printed(a.mapMaximum).toDouble();
+
+    // Each stated extreme within the analysis' range, each percentile within each stated extreme.
+    auto holds = [&](const QString& form, const QList<double>& minima, const QList<double>& maxima,
+                     const QList<double>& percentiles) {
+        QVERIFY2(!minima.isEmpty() && !maxima.isEmpty(), qPrintable(form));
+        for (double minimum : minima) {
+            QVERIFY2(minimum >= low && minimum <= high,
+                     qPrintable(form + " minimum " + QString::number(minimum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile >= minimum, qPrintable(form + " " + QString::number(percentile)));
+        }
+        for (double maximum : maxima) {
+            QVERIFY2(maximum >= low && maximum <= high,
+                     qPrintable(form + " maximum " + QString::number(maximum)));
+            for (double percentile : percentiles)
+                QVERIFY2(percentile <= maximum, qPrintable(form + " " + QString::number(percentile)));
+        }
+    };
+
+    const Process json = run({"--format", "json"});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    auto value = [&](const char* key) { return object.value(QLatin1String(key)).toString().toDouble(); };
+    QList<double> percentiles;
+    for (const char* key :
+         {"p5", "p25", "median", "p75", "p95", "gaussian_mean", "gaussian_p5", "gaussian_p95"})
+        percentiles << value(key);
+    holds("JSON", {value("shape_minimum")}, {value("shape_maximum")}, percentiles);
+    QCOMPARE(object.value("shape_minimum").toString(), printed(a.mapMinimum));
+    QCOMPARE(object.value("shape_maximum").toString(), printed(a.mapMaximum));
+    // minimum, average and maximum stay the main window's round-dot figures.
+    QCOMPARE(object.value("maximum").toString(), printed(main.maximum));
+
+    const Process text = run({});
+    QCOMPARE(text.exitCode, 0);
+    QList<double> minima, maxima;
+    percentiles.clear();
+    const QRegularExpression line(QStringLiteral("^(.*\\S)\\s+(\\d+\\.\\d\\d) %"));
+    for (const QString& each : text.out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(each);
+        if (!match.hasMatch())
+            continue;
+        const QString caption = match.captured(1).trimmed();
+        const double figure = match.captured(2).toDouble();
+        if (caption == "Minimum Coverage" || caption == "Minimum with this dot shape")
+            minima << figure;
+        else if (caption == "Maximum Coverage" || caption == "Maximum with this dot shape")
+            maxima << figure;
+        else if (caption.contains("percentile") || caption == "Median" || caption.startsWith("Mean with"))
+            percentiles << figure;
+    }
+    QCOMPARE(percentiles.size(), 8);
+    holds("text", minima, maxima, percentiles);
+    const bool roundDots = dotShape == model::DotShape::SimpleDot;
+    QCOMPARE(text.out.contains("Maximum Coverage (round dots)"), !roundDots);
+    QCOMPARE(text.out.contains("Main window's round-dot \"Average\" at percentile"), !roundDots);
+}
+
 // The program's JSON for --tints and for --registration with a shape: every
 // column's key, the figures of the model's analysis.
 void TestCli::programShapesAreTheModels_data()
@@ -1127,16 +1390,34 @@ void TestCli::programShapesAreTheModels()
     }
 }
 
-// Both name every shape there is, so a new shape cannot go undocumented.
+// Both name every shape there is, so a new shape cannot go undocumented,
+// and give it the window's name beside the one --shape takes.
 void TestCli::helpAndManualNameEveryShape()
 {
     const QString help = cli::usageText("tessellon-calc");
     const QString manual = manualPage();
-    for (const QString& name : model::dotShapeNames()) {
-        QVERIFY2(help.contains(QRegularExpression("\\b" + name + "\\b")), qPrintable(name));
-        QVERIFY2(
-            manual.contains(QRegularExpression("^\\.B " + name + "$", QRegularExpression::MultilineOption)),
-            qPrintable(name));
+    for (const model::DotShape shape : model::dotShapes()) {
+        const QString name = model::dotShapeName(shape);
+        const QString title = model::dotShapeTitle(shape);
+        QVERIFY2(help.contains(QRegularExpression("\\n  " + name + " +" + title + ": ")), qPrintable(name));
+        QVERIFY2(manual.contains(QRegularExpression("^\\.B " + name + "\n\\(" + title + "[,)]",
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(name));
+    }
+}
+
+// The ranges the manual page writes out are the ones the options check.
+void TestCli::helpAndManualStateTheRanges()
+{
+    const QString help = cli::usageText("tessellon-calc");
+    const QString manual = manualPage().replace("\\(*m", "µ").replace("\n", " ");
+    const QString rulingLpi = model::rulingRangeText(model::RulingUnit::LinesPerInch);
+    const QString rulingCm = model::rulingRangeText(model::RulingUnit::LinesPerCentimetre);
+    const QString sigmaUm = model::sigmaRangeText(model::SigmaUnit::Micrometres);
+    const QString sigmaMm = model::sigmaRangeText(model::SigmaUnit::Millimetres);
+    for (const QString& range : {rulingLpi, rulingCm, sigmaUm, sigmaMm}) {
+        QVERIFY2(help.contains(range), qPrintable(range));
+        QVERIFY2(manual.contains(range), qPrintable(range));
     }
 }
 
@@ -1162,21 +1443,23 @@ void TestCli::batchFirstRowAndMarks_data()
     QTest::addColumn<int>("failedRows");
 
     const QString good = "40,10,60,10,50,70,70.00,83.71,97.43,85.00,153,102,128,76,76,42,7,,\n";
-    const QString notANumber = ",,,,,,,,,,,,,,,'%1' is not a valid floating point value\n";
+    const QString notANumber = ",,,,,,,,,,,,,,,%1: not a valid floating point value\n";
 
     QTest::newRow("mistyped numbers are a row, not a header")
-        << QByteArray("4O,1O,6O,1O\n") << false << "4O,1O,6O,1O" + notANumber.arg("1O") << 1;
+        << QByteArray("4O,1O,6O,1O\n") << false << "4O,1O,6O,1O" + notANumber.arg("dotgain1 '1O'") << 1;
     QTest::newRow("header with blanks after the commas")
         << QByteArray("density1, dotgain1, density2, dotgain2\n40,10,60,10\n") << false << good << 0;
     QTest::newRow("header of letters beyond Latin") << QByteArray("Dichte1,Zuwachs1,\xCE\xB4\xCE\xB5"
                                                                   "2,\xF0\x9D\x90\x80\n40,10,60,10\n")
                                                     << false << good << 0;
-    QTest::newRow("one field not a letter: data") << QByteArray("d1,g1,d2,5\n40,10,60,10\n") << false
-                                                  << "d1,g1,d2,5" + notANumber.arg("g1") + good << 1;
+    QTest::newRow("one field not a letter: data")
+        << QByteArray("d1,g1,d2,5\n40,10,60,10\n") << false
+        << "d1,g1,d2,5" + notANumber.arg("dotgain1 'g1'") + good << 1;
     QTest::newRow("an empty field: data")
-        << QByteArray("d1,,d2,g2\n") << false << "d1,,d2,g2" + notANumber.arg("") << 1;
-    QTest::newRow("only a later row may not be a header") << QByteArray("40,10,60,10\nd1,g1,d2,g2\n") << false
-                                                          << good + "d1,g1,d2,g2" + notANumber.arg("g1") << 1;
+        << QByteArray("d1,,d2,g2\n") << false << "d1,,d2,g2" + notANumber.arg("dotgain1 ''") << 1;
+    QTest::newRow("only a later row may not be a header")
+        << QByteArray("40,10,60,10\nd1,g1,d2,g2\n") << false
+        << good + "d1,g1,d2,g2" + notANumber.arg("dotgain1 'g1'") << 1;
 
     const QString semicolonHint =
         "\"expected 4 fields (density1,dotgain1,density2,dotgain2), found 1 field; the fields seem to be "
@@ -1204,19 +1487,20 @@ void TestCli::batchFirstRowAndMarks_data()
     QTest::newRow("mark inside a field")
         << QByteArray("10,\xEF\xBB\xBF"
                       "5,20,5\n")
-        << false << "10," + byteOrderMark + "5,20,5" + notANumber.arg("<U+FEFF>5") << 1;
+        << false << "10," + byteOrderMark + "5,20,5" + notANumber.arg("dotgain1 '<U+FEFF>5'") << 1;
     QTest::newRow("mark at the start of a later line")
         << QByteArray("40,10,60,10\n\xEF\xBB\xBF"
                       "40,10,60,10\n")
-        << false << good + byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+        << false << good + byteOrderMark + "40,10,60,10" + notANumber.arg("density1 '<U+FEFF>40'") << 1;
     QTest::newRow("only the first of two marks is skipped")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                       "40,10,60,10\n")
-        << false << byteOrderMark + "40,10,60,10" + notANumber.arg("<U+FEFF>40") << 1;
+        << false << byteOrderMark + "40,10,60,10" + notANumber.arg("density1 '<U+FEFF>40'") << 1;
     QTest::newRow("the start of a mark is text")
         << QByteArray("\xEF\xBB"
                       "40,10,60,10\n")
-        << false << QString::fromUtf8("\uFFFD\uFFFD40,10,60,10") + notANumber.arg("\uFFFD\uFFFD40") << 1;
+        << false << QString::fromUtf8("\uFFFD\uFFFD40,10,60,10") + notANumber.arg("density1 '\uFFFD\uFFFD40'")
+        << 1;
 }
 
 void TestCli::batchFirstRowAndMarks()
@@ -1372,6 +1656,60 @@ void TestCli::parallelRowsKeepTheirOrder()
     QCOMPARE(cli::exitStatus(stopped.summary), 2);
 }
 
+// A row whose computation throws on a worker thread (memory ran out) must
+// not end the program there: the rows before it come out, and the exception
+// reaches the reading thread in the row's turn.
+void TestCli::pipelineHandsAWorkersExceptionToTheReader()
+{
+    std::optional<cli::RowPipeline> pipeline(std::in_place, 3, [](const QStringList& inputs) {
+        if (inputs.value(0) == QLatin1String("fail"))
+            throw std::bad_alloc();
+        cli::RowOutcome outcome;
+        outcome.note = inputs.value(0);
+        return outcome;
+    });
+    for (const char* first : {"1", "2", "fail", "4", "5"}) {
+        cli::OutputRow row;
+        row.inputs = QStringList{QLatin1String(first)};
+        pipeline->submit(std::move(row));
+    }
+    QCOMPARE(pipeline->takeFront().outcome.note, QStringLiteral("1"));
+    QCOMPARE(pipeline->takeFront().outcome.note, QStringLiteral("2"));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, pipeline->takeFront());
+    pipeline.reset(); // the threads end, rows 4 and 5 unseen
+}
+
+// What reaches the stream before the end is whole rows, however large the
+// rows written so far, so that a run stopped in the middle of a row leaves
+// complete lines.
+void TestCli::sinkWritesWholeRowsOnly()
+{
+    char* bytes = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&bytes, &size);
+    const auto cleanUp = qScopeGuard([&] {
+        std::fclose(out);
+        std::free(bytes);
+    });
+    cli::OutputSink sink(out);
+    const QString row = QStringLiteral("40,10,60,10,50,70,70.00,83.71,97.43\n");
+    QString rows;
+    for (int k = 0; k < 5000; ++k) { // several times what the sink holds
+        sink << row.left(10) << QStringView(row).mid(10);
+        QVERIFY(sink.endRow());
+        rows += row;
+        std::fflush(out);
+        QVERIFY(size == 0 || bytes[size - 1] == '\n');
+    }
+    QVERIFY(size > 0);
+    sink << QStringLiteral("50,0,50"); // and the program stops here
+    std::fflush(out);
+    QCOMPARE(bytes[size - 1], '\n');
+    sink.dropUnfinishedRow();
+    QVERIFY(sink.flush());
+    QCOMPARE(QByteArray(bytes, qsizetype(size)), rows.toUtf8());
+}
+
 void TestCli::outputFlushingFollowsTheStream()
 {
     using Flushing = cli::OutputSink::Flushing;
@@ -1409,7 +1747,7 @@ void TestCli::textOutputKeepsEachLineOneLine()
     setup.format = cli::OutputFormat::Text;
     const BatchRun run = runBatch("\"4\n0\",10,\"6\r0\",1\x1b\n", setup);
     QCOMPARE(run.output, QStringLiteral("Line 1: 4<U+000A>0, 10, 6<U+000D>0, 1<U+001B>\n"
-                                        "Error: '1<U+001B>' is not a valid floating point value\n"));
+                                        "Error: dotgain2 '1<U+001B>': not a valid floating point value\n"));
 }
 
 void TestCli::argumentBytes_data()
@@ -1559,6 +1897,162 @@ void TestCli::programAnswersEachRowAsItArrives()
     QCOMPARE(process.exitCode(), 0);
 }
 
+// A pipe gets its rows in blocks when more input is waiting; the bytes are
+// those a file gets.
+void TestCli::programOutputIsTheSameIntoAPipeAndAFile_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("rows");
+    // Enough rows for several blocks of output.
+    QTest::newRow("csv") << QStringList{"--format", "csv"} << 3000;
+    QTest::newRow("text") << QStringList{"--format", "text"} << 1000;
+    QTest::newRow("json") << QStringList{"--format", "json"} << 2000;
+    QTest::newRow("registration, threads") << QStringList{"--registration", "--shape", "square"} << 30;
+}
+
+void TestCli::programOutputIsTheSameIntoAPipeAndAFile()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, rows);
+    QByteArray input;
+    for (int k = 0; k < rows; ++k)
+        input += QByteArray::number(k % 90) + ',' + QByteArray::number(k % 17) + ",60,"
+                 + QByteArray::number(k % 11) + (k % 97 == 5 ? ",x\n" : "\n");
+    QTemporaryDir dir;
+    const QString inputPath = dir.filePath("rows.csv");
+    QFile inputFile(inputPath);
+    QVERIFY(inputFile.open(QIODevice::WriteOnly) && inputFile.write(input) == input.size());
+    inputFile.close();
+    const QStringList arguments = QStringList{"--batch", inputPath} + options;
+
+    QProcess piped;
+    piped.start(calcProgram, arguments);
+    QVERIFY(piped.waitForFinished(60000));
+    const QByteArray throughPipe = piped.readAllStandardOutput();
+
+    QProcess toFile;
+    const QString outputPath = dir.filePath("out");
+    toFile.setStandardOutputFile(outputPath);
+    toFile.start(calcProgram, arguments);
+    QVERIFY(toFile.waitForFinished(60000));
+    QFile outputFile(outputPath);
+    QVERIFY(outputFile.open(QIODevice::ReadOnly));
+    QCOMPARE(throughPipe.size(), outputFile.size());
+    QCOMPARE(throughPipe, outputFile.readAll());
+    QCOMPARE(piped.exitCode(), toFile.exitCode());
+}
+
+// Under a small address-space limit the program stops with a message and
+// status 2 when memory runs out, after writing the rows it finished, whole;
+// it never ends by a signal.  Below some limit the system cannot even load
+// the program's libraries (status 127 from the loader): nothing to check.
+void TestCli::programUnderAMemoryLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("megabytes");
+    QByteArray batch("density1,dotgain1,density2,dotgain2,shape\n");
+    const char* const shapes[] = {"round", "square", "ellipse", "diamond", "line", "simple-dot"};
+    for (int k = 0; k < 24; ++k)
+        batch += QByteArray::number(5 + 3 * k) + ",8," + QByteArray::number(80 - 3 * k) + ",5,"
+                 + shapes[k % 6] + '\n';
+    for (int megabytes = 50; megabytes <= 130; megabytes += 8) {
+        const QByteArray limit = QByteArray::number(megabytes) + " MB";
+        QTest::newRow("batch, " + limit)
+            << QStringList{"--batch", "-", "--registration"} << batch << megabytes;
+        QTest::newRow("one row, " + limit)
+            << QStringList{"40", "10", "60", "10", "--registration", "--shape", "square"} << QByteArray()
+            << megabytes;
+    }
+}
+
+void TestCli::programUnderAMemoryLimit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than any of these limits");
+#endif
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, megabytes);
+    const auto run = [&](int limitMegabytes) {
+        QProcess process;
+        if (limitMegabytes > 0)
+            process.setChildProcessModifier([limitMegabytes] {
+                const rlim_t bytes = rlim_t(limitMegabytes) * 1024 * 1024;
+                const rlimit limit{bytes, bytes};
+                setrlimit(RLIMIT_AS, &limit);
+            });
+        process.start(calcProgram, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return std::make_tuple(process.exitStatus(), process.exitCode(), process.readAllStandardOutput(),
+                               QString::fromUtf8(process.readAllStandardError()));
+    };
+    // The output without a limit, once for each set of arguments.
+    static QHash<QStringList, QByteArray> unlimited;
+    if (!unlimited.contains(arguments)) {
+        const auto [fullStatus, fullCode, fullOut, fullErrors] = run(0);
+        QCOMPARE(fullCode, 0);
+        unlimited.insert(arguments, fullOut);
+    }
+    const QByteArray full = unlimited.value(arguments);
+
+    const auto [status, code, out, errors] = run(megabytes);
+    QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
+    if (code == 127 && errors.contains("error while loading shared libraries"))
+        return;
+    QVERIFY2(code == 0 || code == 1 || code == 2, qPrintable(QString::number(code) + ": " + errors));
+    QVERIFY2(out.isEmpty() || out.endsWith('\n'), out.right(200).constData());
+    if (code == 0)
+        QCOMPARE(out, full);
+    if (code == 2) {
+        QVERIFY2(errors.startsWith("tessellon-calc: memory ran out"), qPrintable(errors));
+        QVERIFY2(full.startsWith(out), out.constData());
+    }
+}
+
+// A reader that goes away ends the program as it ends other filters; a
+// program that ignores SIGPIPE gets the failed write, its message and 2.
+void TestCli::programIntoAClosedPipe_data()
+{
+    QTest::addColumn<QString>("trap");
+    QTest::addColumn<int>("status"); // as the shell shows it
+    QTest::addColumn<QString>("message");
+    QTest::newRow("SIGPIPE") << QString() << 128 + SIGPIPE << QString();
+    QTest::newRow("SIGPIPE ignored") << "trap '' PIPE; " << 2
+                                     << "tessellon-calc: cannot write the output: Broken pipe\n";
+}
+
+void TestCli::programIntoAClosedPipe()
+{
+    QFETCH(QString, trap);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QFile input(dir.filePath("rows.csv"));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    const QByteArray row("40,10,60,10\n");
+    for (int k = 0; k < 100000; ++k) // far more output than a pipe holds
+        input.write(row);
+    input.close();
+    QProcess shell;
+    shell.start("sh",
+                {"-c", trap + "{ \"$0\" --batch \"$1\" 2>\"$2\"; echo $? >\"$3\"; } | head -n 1 >/dev/null",
+                 calcProgram, input.fileName(), dir.filePath("errors"), dir.filePath("status")});
+    QVERIFY(shell.waitForFinished(60000));
+    QFile shown(dir.filePath("status"));
+    QVERIFY(shown.open(QIODevice::ReadOnly));
+    QCOMPARE(shown.readAll().trimmed().toInt(), status);
+    QFile errors(dir.filePath("errors"));
+    QVERIFY(errors.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(errors.readAll()), message);
+}
+
 void TestCli::programFileNamesAsTheSystemGivesThem_data()
 {
     QTest::addColumn<QByteArray>("fileName"); // the file that is there
@@ -1653,19 +2147,39 @@ void TestCli::programFirstRowAndMarks_data()
     const QStringList batch{"--batch", "-"};
     QTest::newRow("U+FEFF inside a value")
         << QStringList{"--", "10", byteOrderMark + "5", "20", "5"} << QByteArray() << 1
-        << "Error: '<U+FEFF>5' is not a valid floating point value";
+        << "Error: dotgain1 '<U+FEFF>5': not a valid floating point value";
     QTest::newRow("U+FEFF inside a field") << batch
                                            << QByteArray("10,\xEF\xBB\xBF"
                                                          "5,20,5\n")
-                                           << 1 << "'<U+FEFF>5' is not a valid floating point value";
+                                           << 1 << "dotgain1 '<U+FEFF>5': not a valid floating point value";
     QTest::newRow("mark at the start of the input") << batch
                                                     << QByteArray("\xEF\xBB\xBF"
                                                                   "40,10,60,10\n")
                                                     << 0 << "40,10,60,10,50,70";
     QTest::newRow("mistyped first row")
-        << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,'1O' is not";
+        << batch << QByteArray("4O,1O,6O,1O\n") << 1 << "4O,1O,6O,1O,,,,,,,,,,,,,,,dotgain1 '1O': not";
     QTest::newRow("the only row, with semicolons")
         << batch << QByteArray("40;10;60;10\n") << 1 << "the fields seem to be separated by ';'";
+    QByteArray littleEndian("\xFF\xFE");
+    for (const char c : QByteArray("d1,g1,d2,g2\n40,10,60,10\n"))
+        littleEndian += c + QByteArray(1, '\0');
+    QTest::newRow("UTF-16 with its mark, little-endian")
+        << batch << littleEndian << 0 << "\n40,10,60,10,50,70";
+    QByteArray bigEndian("\xFE\xFF");
+    for (const char c : QByteArray("40,10,60,10\n"))
+        bigEndian += QByteArray(1, '\0') + c;
+    QTest::newRow("UTF-16 with its mark, big-endian") << batch << bigEndian << 0 << "\n40,10,60,10,50,70";
+    // Never a NUL or an undecodable byte in the output.
+    QTest::newRow("NUL in a field")
+        << batch
+        << QByteArray("4\x00"
+                      "0,10,60,10\n",
+                      12)
+        << 1
+        << "\n4<U+0000>0,10,60,10,,,,,,,,,,,,,,,density1 '4<U+0000>0': not a valid floating point value\n";
+    QTest::newRow("undecodable byte in a field")
+        << batch << QByteArray("40,1\xFF,60,10\n") << 1
+        << "\n40,1\uFFFD,60,10,,,,,,,,,,,,,,,dotgain1 '1\uFFFD': not a valid floating point value\n";
 }
 
 void TestCli::programFirstRowAndMarks()
@@ -1676,6 +2190,7 @@ void TestCli::programFirstRowAndMarks()
     QFETCH(QString, shown);
     const Process run = runCalc(arguments, input);
     QVERIFY2(run.out.contains(shown), qPrintable(run.out));
+    QVERIFY(!run.out.contains(QChar::Null));
     QCOMPARE(run.exitCode, exitCode);
 }
 

@@ -81,16 +81,38 @@ private slots:
 
 void TestDotShapes::namesLeadToShapes()
 {
+    // Scripts use the command-line names: they stay as they are.
     const QStringList names{"simple-dot", "round", "ellipse", "square", "diamond", "line"};
     QCOMPARE(model::dotShapeNames(), names);
+    QStringList titles;
     for (const model::DotShape shape : model::dotShapes()) {
         QCOMPARE(model::dotShapeFromName(model::dotShapeName(shape)), std::optional<model::DotShape>(shape));
-        QVERIFY(!model::dotShapeCaption(shape).isEmpty());
+        titles << model::dotShapeTitle(shape);
+        // Everything that shows a shape to people names both, so a result can be asked for again.
+        QCOMPARE(model::dotShapeCaption(shape),
+                 model::dotShapeTitle(shape) + " (" + model::dotShapeName(shape) + ")");
+        QVERIFY(!model::dotShapeDescription(shape).isEmpty());
     }
-    QCOMPARE(model::dotShapeCaption(model::DotShape::SimpleDot),
-             QStringLiteral("Round dot (touching at 78.5 %)"));
-    for (const char* unknown : {"", "Round", "round ", "chain", "simple_dot"})
-        QVERIFY2(!model::dotShapeFromName(QString::fromLatin1(unknown)), unknown);
+    QCOMPARE(titles,
+             QStringList({"Simple dot", "Round-square", "Elliptical chain", "Square", "Diamond", "Line"}));
+    QCOMPARE(model::dotShapeCaption(model::DotShape::SimpleDot), QStringLiteral("Simple dot (simple-dot)"));
+
+    // Read in any case, blanks around ignored; a title or another spelling is no name.
+    const std::pair<const char*, std::optional<model::DotShape>> read[] = {
+        {"Square", model::DotShape::Square},
+        {" round ", model::DotShape::Round},
+        {"SIMPLE-DOT", model::DotShape::SimpleDot},
+        {"\tLine\n", model::DotShape::Line},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"chain", std::nullopt},
+        {"simple_dot", std::nullopt},
+        {"simple dot", std::nullopt},
+        {"Round-square", std::nullopt},
+        {"rou nd", std::nullopt},
+    };
+    for (const auto& [text, shape] : read)
+        QVERIFY2(model::dotShapeFromName(QString::fromLatin1(text)) == shape, text);
 }
 
 void TestDotShapes::spotFunctionsAsWritten_data()

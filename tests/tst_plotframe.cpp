@@ -1,12 +1,15 @@
 #include "ui/plots/FreeSpace.h"
 #include "ui/plots/MarkerCaptions.h"
+#include "ui/plots/PlotColours.h"
 #include "ui/plots/PlotFrame.h"
+#include "ui/plots/WrappedText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,13 @@ std::pair<int, int> paintedColumns(const QImage& image)
     return {first, last};
 }
 
+// The rows in which anything but white was painted.
+std::pair<int, int> paintedRows(const QImage& image)
+{
+    const auto [first, last] = paintedColumns(image.transformed(QTransform().rotate(90)));
+    return {image.height() - 1 - last, image.height() - 1 - first};
+}
+
 } // namespace
 
 // The frame around a plot: tick steps and margins measured in the font, tick
@@ -39,8 +49,12 @@ class TestPlotFrame : public QObject {
     Q_OBJECT
 
 private slots:
-    void textStaysInsideItsBox_data();
-    void textStaysInsideItsBox();
+    void wrapsAtSpacesAndInsideLongWordsOnly_data();
+    void wrapsAtSpacesAndInsideLongWordsOnly();
+    void textStaysWholeInsideItsBox_data();
+    void textStaysWholeInsideItsBox();
+    void axisTitlesWrapAndTakeTheirRoom_data();
+    void axisTitlesWrapAndTakeTheirRoom();
     void tickLabelsKeepApartInsideTheView_data();
     void tickLabelsKeepApartInsideTheView();
     void marginsFollowTheFont();
@@ -284,20 +298,26 @@ void TestPlotFrame::captionsAreCrossedByNoLine_data()
     QTest::addColumn<QVector<double>>("xs");
     QTest::addColumn<QVector<double>>("widths");
     QTest::addColumn<int>("rowsAbove");
+    QTest::addColumn<QVector<int>>("lines"); // each caption's; one each when empty
 
     // Minimum, Maximum, Average (45th), Mean as in the distribution view;
     // positions as fractions of the area's width.
     const QVector<double> widths{58, 62, 92, 34};
     QTest::newRow("spread out, room inside")
-        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.47, 0.55} << widths << 0;
+        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.47, 0.55} << widths << 0 << QVector<int>{};
     QTest::newRow("average and mean close")
-        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.50, 0.52} << widths << 0;
+        << QSizeF(300, 300) << QVector<double>{0.04, 0.96, 0.50, 0.52} << widths << 0 << QVector<int>{};
     // Every line in a few pixels of a narrow plot: some go above it.
     QTest::newRow("crowded narrow plot")
-        << QSizeF(120, 120) << QVector<double>{0.02, 0.98, 0.5, 0.55} << widths << -1;
+        << QSizeF(120, 120) << QVector<double>{0.02, 0.98, 0.5, 0.55} << widths << -1 << QVector<int>{};
     // Four lines as one, captions stacked beside it where the curve is not.
     QTest::newRow("all on one coverage")
-        << QSizeF(200, 200) << QVector<double>{0.5, 0.5, 0.5, 0.5} << widths << 0;
+        << QSizeF(200, 200) << QVector<double>{0.5, 0.5, 0.5, 0.5} << widths << 0 << QVector<int>{};
+    // A large font in the narrowest view: captions wrapped to two lines
+    // stack above the plot without overlapping, and their rows count lines.
+    QTest::newRow("wrapped captions above a crowded plot")
+        << QSizeF(100, 60) << QVector<double>{0.02, 0.98, 0.5, 0.55} << QVector<double>{80, 90, 100, 60} << 6
+        << QVector<int>{1, 2, 2, 1};
 }
 
 void TestPlotFrame::captionsAreCrossedByNoLine()
@@ -306,10 +326,16 @@ void TestPlotFrame::captionsAreCrossedByNoLine()
     QFETCH(QVector<double>, xs);
     QFETCH(QVector<double>, widths);
     QFETCH(int, rowsAbove);
+    QFETCH(QVector<int>, lines);
 
     const double line = 15;
-    const QRectF bounds(0, 0, areaSize.width() + 60, areaSize.height() + 4 * line + 40);
-    const QRectF area(QPointF(50, 4 * line + 10), areaSize);
+    QVector<QSizeF> sizes;
+    for (qsizetype k = 0; k < widths.size(); ++k)
+        sizes.append(QSizeF(widths[k], line * (lines.isEmpty() ? 1 : lines[k])));
+    // Room above the area for the rows the captions take there, as the view makes it.
+    const double room = std::max(4, rowsAbove) * line;
+    const QRectF bounds(0, 0, areaSize.width() + 60, areaSize.height() + room + 40);
+    const QRectF area(QPointF(50, room + 10), areaSize);
     for (double& x : xs)
         x = area.left() + x * area.width();
     // A cumulative curve: flat, then steep in the middle, then flat.
@@ -319,63 +345,125 @@ void TestPlotFrame::captionsAreCrossedByNoLine()
         curve.append(QPointF(area.left() + area.width() * (0.05 + 0.9 * t),
                              area.bottom() - area.height() * t * t * (3 - 2 * t)));
     }
-    const plots::CaptionPlaces places = plots::placeCaptions(area, bounds, curve, xs, widths, line, 4);
+    const plots::CaptionPlaces places = plots::placeCaptions(area, bounds, curve, xs, sizes, line, 4);
     QCOMPARE(places.boxes.size(), xs.size());
     if (rowsAbove >= 0)
         QCOMPARE(places.rowsAbove, rowsAbove);
     else
         QVERIFY(places.rowsAbove > 0);
 
-    plots::FreeSpace lines(bounds, 0);
-    lines.addPolyline(curve);
+    plots::FreeSpace drawn(bounds, 0);
+    drawn.addPolyline(curve);
     for (double x : xs)
-        lines.addLine(QLineF(x, area.top(), x, area.bottom()));
+        drawn.addLine(QLineF(x, area.top(), x, area.bottom()));
     for (qsizetype k = 0; k < places.boxes.size(); ++k) {
         const QRectF& box = places.boxes[k];
-        QVERIFY2(lines.isFree(box), qPrintable(QStringLiteral("caption %1 is crossed by a line").arg(k)));
+        QVERIFY2(drawn.isFree(box), qPrintable(QStringLiteral("caption %1 is crossed by a line").arg(k)));
         QVERIFY2(area.contains(box) || box.bottom() <= area.top(), "a caption half in, half out");
-        QCOMPARE(box.height(), line);
+        QCOMPARE(box.size(), sizes[k]);
+        if (!area.contains(box))
+            QVERIFY2(box.bottom() <= bounds.top() + places.rowsAbove * line + 1e-9,
+                     "a caption below the rows counted above the area");
         for (qsizetype j = 0; j < k; ++j)
             QVERIFY2(!box.intersects(places.boxes[j]),
                      qPrintable(QStringLiteral("captions %1 and %2 overlap").arg(j).arg(k)));
     }
 }
 
-void TestPlotFrame::textStaysInsideItsBox_data()
+void TestPlotFrame::wrapsAtSpacesAndInsideLongWordsOnly_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fitting"); // the width is this text's, and a little
+    QTest::addColumn<QStringList>("lines");
+
+    const QString title = QStringLiteral("Coverage over one cell of misregistration");
+    QTest::newRow("room for all") << title << title << QStringList{title};
+    QTest::newRow("broken at the last space that fits")
+        << title << "Coverage over one cell" << QStringList{"Coverage over one cell", "of misregistration"};
+    QTest::newRow("a line a phrase") << "dashed circle: σ = 20.00 µm"
+                                     << "dashed circle:" << QStringList{"dashed circle:", "σ = 20.00 µm"};
+    QTest::newRow("a word wider than the width") << "misregistration (µm)"
+                                                 << "misreg" << QStringList{"misreg", "istrati", "on (µm)"};
+    QTest::newRow("runs of spaces") << "  shaded:   5th  "
+                                    << "shaded: 5th" << QStringList{"shaded: 5th"};
+    QTest::newRow("a line break kept") << "Tints typed\nminimum 70.00 %"
+                                       << "minimum 70.00 %" << QStringList{"Tints typed", "minimum 70.00 %"};
+    QTest::newRow("no width: a character a line") << "σ µm"
+                                                  << "" << QStringList{"σ", "µ", "m"};
+    QTest::newRow("nothing") << ""
+                             << "anything" << QStringList{};
+}
+
+void TestPlotFrame::wrapsAtSpacesAndInsideLongWordsOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fitting);
+    QFETCH(QStringList, lines);
+    const QFontMetricsF metrics(plotFont(9));
+    const double width = fitting.isEmpty() ? 0 : metrics.horizontalAdvance(fitting) + 0.5;
+    const QStringList wrapped = plots::wrapText(text, width, metrics);
+    // Widths between the fonts' glyphs differ: the lines are compared where
+    // the expectation holds, every line is checked against its width.
+    if (QTest::currentDataTag() != QLatin1String("a word wider than the width"))
+        QCOMPARE(wrapped, lines);
+    else
+        QCOMPARE(wrapped.join(QString()).remove(QLatin1Char(' ')), text.remove(QLatin1Char(' ')));
+    for (const QString& line : wrapped) {
+        QVERIFY(!line.isEmpty());
+        QVERIFY2(line.size() == 1 || metrics.horizontalAdvance(line) <= width, qPrintable(wrapped.join('|')));
+    }
+}
+
+void TestPlotFrame::textStaysWholeInsideItsBox_data()
+{
+    QTest::addColumn<int>("pointSize");
     QTest::addColumn<int>("boxWidth");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("title");
 
-    // A 9 pt font: the title is wider than a narrow view's box.
-    QTest::newRow("title in a narrow view") << 120 << int(Qt::AlignHCenter) << true;
-    QTest::newRow("title in a very narrow view") << 30 << int(Qt::AlignHCenter) << true;
-    QTest::newRow("right-aligned note, narrow") << 100 << int(Qt::AlignRight) << false;
-    QTest::newRow("centred axis title, narrow") << 80 << int(Qt::AlignHCenter) << false;
-    QTest::newRow("title with room") << 480 << int(Qt::AlignHCenter) << true;
+    // The title is wider than a narrow view's box.
+    QTest::newRow("title in a narrow view") << 9 << 120 << int(Qt::AlignHCenter) << true;
+    QTest::newRow("title in a very narrow view") << 9 << 30 << int(Qt::AlignHCenter) << true;
+    QTest::newRow("right-aligned note, narrow") << 9 << 100 << int(Qt::AlignRight) << false;
+    QTest::newRow("centred axis title, narrow") << 9 << 80 << int(Qt::AlignHCenter) << false;
+    QTest::newRow("title with room") << 9 << 480 << int(Qt::AlignHCenter) << true;
+    QTest::newRow("title in a large font") << 24 << 340 << int(Qt::AlignHCenter) << true;
 }
 
-void TestPlotFrame::textStaysInsideItsBox()
+// Text wider than its box takes more lines: every letter inside the box,
+// every word there.
+void TestPlotFrame::textStaysWholeInsideItsBox()
 {
+    QFETCH(int, pointSize);
     QFETCH(int, boxWidth);
     QFETCH(int, alignment);
     QFETCH(bool, title);
 
     const QString text = QStringLiteral("Coverage over one cell of misregistration");
-    QImage image(600, 40, QImage::Format_RGB32);
+    QImage image(600, 600, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const QRectF box(300 - boxWidth / 2, 0, boxWidth, 40);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(9);
+    const QRectF box(300 - boxWidth / 2, 0, boxWidth, 600);
+    QFont font = plotFont(pointSize);
+    if (title)
+        font.setBold(true);
+    const QFontMetricsF metrics(font, &image);
+    const QStringList lines = plots::wrapText(text, title ? boxWidth - 4 : boxWidth, metrics);
+    double height = 0;
     {
         QPainter painter(&image);
-        painter.setFont(font);
+        painter.setFont(plotFont(pointSize));
         painter.setPen(Qt::black);
         if (title)
-            plots::drawTitle(painter, box, text);
+            height = plots::drawTitle(painter, box, text, Qt::black) - 4;
         else
-            plots::drawFittedText(painter, box, Qt::Alignment(alignment) | Qt::AlignTop, text);
+            height = plots::drawWrappedText(painter, box, Qt::Alignment(alignment) | Qt::AlignTop, text);
     }
+    // Broken at spaces where the longest word fits, inside words only where not.
+    if (metrics.horizontalAdvance(QStringLiteral("misregistration")) <= boxWidth - 4)
+        QCOMPARE(lines.join(QLatin1Char(' ')), text);
+    else
+        QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    QCOMPARE(height, metrics.height() * lines.size());
     const auto [first, last] = paintedColumns(image);
     QVERIFY2(last >= first, "nothing was written");
     QVERIFY2(first >= box.left() && last < box.right(),
@@ -384,12 +472,74 @@ void TestPlotFrame::textStaysInsideItsBox()
                             .arg(last)
                             .arg(box.left())
                             .arg(box.right())));
-    if (QFontMetricsF(font).horizontalAdvance(text) * 1.2 < boxWidth) {
-        // With room the whole title is there: as wide as the font makes it.
-        QFont bold = font;
-        bold.setBold(true);
-        QVERIFY(last - first + 1 >= QFontMetricsF(bold).horizontalAdvance(text) - 4);
+    // Every line is written: ink in the last line's row.
+    const QImage lastRow =
+        image.copy(0, int((lines.size() - 1) * metrics.height()), 600, int(metrics.height()));
+    QVERIFY(paintedColumns(lastRow).second >= 0);
+    // With room the whole title is one line, as wide as the font makes it.
+    if (metrics.horizontalAdvance(text) * 1.2 < boxWidth) {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(last - first + 1 >= metrics.horizontalAdvance(text) - 4);
     }
+}
+
+void TestPlotFrame::axisTitlesWrapAndTakeTheirRoom_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("default view") << 9 << QSize(340, 260);
+    QTest::newRow("narrowest view") << 9 << QSize(150, 160);
+    QTest::newRow("narrow view, larger font") << 12 << QSize(240, 220);
+    QTest::newRow("large font") << 16 << QSize(340, 300);
+}
+
+// Long axis titles keep all their words in more lines, and the area makes
+// room for those lines instead of running into them.
+void TestPlotFrame::axisTitlesWrapAndTakeTheirRoom()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QSize, view);
+    const QFontMetricsF metrics(plotFont(pointSize));
+    const QRectF bounds(QPointF(0, 0), QSizeF(view));
+    const plots::PlotFrame::Titles titles{QStringLiteral("misregistration across the sheet (µm)"),
+                                          QStringLiteral("registrations at most this coverage (%)")};
+    const plots::PlotFrame plain(bounds, {0, 120}, {0, 100}, metrics);
+    const plots::PlotFrame titled(bounds, {0, 120}, {0, 100}, metrics, {}, plots::PlotFrame::Shape::Free,
+                                  titles);
+    // Every word there; in a narrow view a long word may be broken too.
+    QCOMPARE(titled.xTitleLines().join(QString()).remove(QLatin1Char(' ')), QString(titles.x).remove(' '));
+    QCOMPARE(titled.yTitleLines().join(QString()).remove(QLatin1Char(' ')), QString(titles.y).remove(' '));
+    for (const QString& line : titled.xTitleLines())
+        QVERIFY2(line.size() == 1 || metrics.horizontalAdvance(line) <= bounds.width() - 4, qPrintable(line));
+    // Beside the area: the y title's lines and the widest tick label; below
+    // it a row of tick labels and the x title's lines.
+    const double line = metrics.height();
+    double widestLabel = 0;
+    for (const QRectF& box : titled.yLabelBoxes())
+        widestLabel = std::max(widestLabel, box.width());
+    QVERIFY2(titled.area().left() - bounds.left() >= titled.yTitleLines().size() * line + widestLabel,
+             "the area does not give the y title's lines their room");
+    QVERIFY2(titled.area().height() < plain.area().height() || titled.xTitleLines().size() == 1,
+             "the area does not give the x title's lines their room");
+    // The notes below keep their place, under the title's last line.
+    QCOMPARE(titled.lineBelow().top(), plain.lineBelow().top());
+    QVERIFY(titled.lineBelow().top() - titled.area().bottom() >= (1 + titled.xTitleLines().size()) * line);
+
+    // Drawn, the titles' letters stay inside the view.
+    QImage image(view + QSize(40, 40), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(plotFont(pointSize));
+        painter.translate(20, 20);
+        titled.drawAxes(painter, plots::PlotColours::print());
+    }
+    const auto [first, last] = paintedColumns(image);
+    QVERIFY2(first >= 20 && last < 20 + view.width(),
+             qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+    const auto [top, bottom] = paintedRows(image);
+    QVERIFY2(top >= 20 && bottom < 20 + view.height(),
+             qPrintable(QStringLiteral("%1..%2").arg(top).arg(bottom)));
 }
 
 QTEST_MAIN(TestPlotFrame)

@@ -1,17 +1,29 @@
 #include "model/Coverage.h"
+#include "model/DotShape.h"
+#include "platform/gui/PaintThreads.h"
+#include "support/TextRecorder.h"
 #include "ui/Contrast.h"
 #include "ui/plots/DistributionView.h"
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/MapView.h"
 #include "ui/plots/PlotColours.h"
 #include "ui/plots/ProfileView.h"
+#include "ui/plots/SmoothScale.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,8 +88,16 @@ private slots:
     void flatMapsSayEveryOffsetGivesTheSameCoverage();
     void mapFillsItsView_data();
     void mapFillsItsView();
+    void captionsAreWholeInsideTheView_data();
+    void captionsAreWholeInsideTheView();
+    void picturesFollowTheApplicationFont_data();
+    void picturesFollowTheApplicationFont();
     void ordinals_data();
     void ordinals();
+    void scaledLikeQtsSmoothTransformation_data();
+    void scaledLikeQtsSmoothTransformation();
+    void mapPaintsWithoutWaitingOnThreads_data();
+    void mapPaintsWithoutWaitingOnThreads();
 };
 
 void TestPlots::viewsNameThemselvesAndStateTheirFigures_data()
@@ -229,9 +249,11 @@ void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage()
 void TestPlots::mapFillsItsView_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("tall, as in a narrow window") << QSize(250, 430);
-    QTest::newRow("wide") << QSize(600, 280);
-    QTest::newRow("default") << QSize(340, 300);
+    QTest::addColumn<double>("least"); // of the view's width or height the map spans
+    QTest::newRow("tall, as in a narrow window") << QSize(250, 430) << 0.7;
+    QTest::newRow("wide") << QSize(600, 280) << 0.7;
+    // The note on the dots and the circle takes two lines here.
+    QTest::newRow("default") << QSize(340, 300) << 0.65;
 }
 
 void TestPlots::mapFillsItsView()
@@ -239,6 +261,7 @@ void TestPlots::mapFillsItsView()
     // The map is square; its legend goes where it leaves the map the most
     // room, so neither direction keeps a large empty band.
     QFETCH(QSize, size);
+    QFETCH(double, least);
     plots::MapView view;
     view.setData(analysed({40, 10, 60, 10}));
     QImage image(size, QImage::Format_RGB32);
@@ -255,12 +278,135 @@ void TestPlots::mapFillsItsView()
     const bool tall = size.height() > size.width();
     const double filled =
         tall ? double(coloured.width()) / size.width() : double(coloured.height()) / size.height();
-    QVERIFY2(filled >= 0.7, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
+    QVERIFY2(filled >= least, qPrintable(QStringLiteral("the map spans %1 of the view").arg(filled)));
     // And the room left over is shared on both sides, not one large strip.
     const int before = tall ? coloured.top() : coloured.left();
     const int after = tall ? size.height() - 1 - coloured.bottom() : size.width() - 1 - coloured.right();
     QVERIFY2(std::abs(before - after) < (tall ? size.height() : size.width()) / 4,
              qPrintable(QStringLiteral("%1 px before, %2 px after").arg(before).arg(after)));
+}
+
+void TestPlots::captionsAreWholeInsideTheView_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<Plates>("plates");
+    QTest::addColumn<QStringList>("captions");
+
+    const Plates plates{40, 10, 60, 10};
+    const QString dots = model::dotShapeCaption(model::DotShape::SimpleDot);
+    const QStringList map{"Coverage over one cell of misregistration", "offset across (µm)",
+                          "offset down (µm)", dots + "; dashed circle: σ = 20.00 µm"};
+    const QStringList distribution{"Share of registrations up to a coverage",
+                                   "coverage (%)",
+                                   "registrations (%)",
+                                   "Minimum",
+                                   "Maximum",
+                                   "Average (45th)",
+                                   "Mean",
+                                   "shaded: 5th to 95th percentile"};
+    const QStringList profile{"Coverage against misregistration",
+                              "misregistration (µm)",
+                              "coverage (%)",
+                              "along a screen axis",
+                              "along the diagonal",
+                              "mean over all offsets"};
+    const std::pair<const char*, QStringList> views[]{
+        {"map", map}, {"distribution", distribution}, {"profile", profile}};
+    for (const auto& [kind, captions] : views) {
+        // A third of a window 1080 px wide, the narrowest side by side (also
+        // in a larger font), stacked in a narrow window, a saved picture's
+        // in a large font.
+        QTest::addRow("%s, in a window 1080 wide", kind)
+            << kind << QSize(340, 300) << 9 << plates << captions;
+        QTest::addRow("%s, narrow", kind) << kind << QSize(240, 220) << 9 << plates << captions;
+        QTest::addRow("%s, narrow, larger font", kind) << kind << QSize(240, 220) << 12 << plates << captions;
+        QTest::addRow("%s, stacked", kind) << kind << QSize(600, 300) << 9 << plates << captions;
+        QTest::addRow("%s, large font", kind) << kind << QSize(480, 400) << 18 << plates << captions;
+    }
+    // A flat map has a second note.
+    QTest::newRow("map, flat, narrow")
+        << "map" << QSize(240, 220) << 9 << Plates{0, 0, 100, 0}
+        << QStringList{dots + "; dashed circle: σ = 20.00 µm", "Every offset gives 78.50 %."};
+}
+
+// What a view writes, read back as text and places: every caption whole,
+// in as many lines as it needs, and all of it inside the view.
+void TestPlots::captionsAreWholeInsideTheView()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(int, pointSize);
+    QFETCH(Plates, plates);
+    QFETCH(QStringList, captions);
+
+    const auto view = makeView(kind);
+    view->setSeparators(platform::PointSeparators);
+    view->setData(analysed(plates));
+    TextRecorder device(size + QSize(20, 20));
+    {
+        QPainter painter(&device);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(pointSize);
+        painter.setFont(font);
+        view->paintTo(painter, QRectF(QPointF(10, 10), QSizeF(size)), plots::PlotColours::print());
+    }
+    const QRectF bounds = QRectF(QPointF(10, 10), QSizeF(size)).adjusted(-0.5, -0.5, 0.5, 0.5);
+    QString written;
+    for (const TextRecorder::Run& run : device.runs()) {
+        QVERIFY2(!run.text.contains(QChar(0x2026)), qPrintable(run.text + QStringLiteral(" is cut short")));
+        QVERIFY2(bounds.contains(run.box),
+                 qPrintable(QStringLiteral("\"%1\" at %2,%3 %4x%5 reaches out of the view")
+                                .arg(run.text)
+                                .arg(run.box.x())
+                                .arg(run.box.y())
+                                .arg(run.box.width())
+                                .arg(run.box.height())));
+        written += run.text;
+    }
+    // Lines follow each other as they are written; where they break does not matter.
+    written.remove(QLatin1Char(' '));
+    for (QString caption : captions)
+        QVERIFY2(written.contains(caption.remove(QLatin1Char(' '))),
+                 qPrintable(caption + QStringLiteral(" not in: ") + written));
+}
+
+void TestPlots::picturesFollowTheApplicationFont_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("map") << "map";
+    QTest::newRow("distribution") << "distribution";
+    QTest::newRow("profile") << "profile";
+}
+
+// A picture of a view is laid out afresh in the application font (the
+// desktop theme's, or one the user set), whatever font the view on screen
+// was given, and keeps every caption whole inside its box.
+void TestPlots::picturesFollowTheApplicationFont()
+{
+    QFETCH(QString, kind);
+    const QFont before = QApplication::font();
+    QFont theme(QStringLiteral("DejaVu Serif"));
+    theme.setPointSize(13);
+    QApplication::setFont(theme);
+    const auto view = makeView(kind);
+    view->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
+    view->setData(analysed({40, 10, 60, 10}));
+    const QRectF box(12, 12, 480, 400);
+    TextRecorder device(QSize(504, 424));
+    {
+        QPainter painter(&device);
+        view->paintAfresh(painter, box);
+    }
+    QApplication::setFont(before);
+    QVERIFY(!device.runs().isEmpty());
+    for (const TextRecorder::Run& run : device.runs()) {
+        QCOMPARE(run.font.family(), theme.family());
+        QCOMPARE(run.font.pointSize(), theme.pointSize());
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(run.box), qPrintable(run.text));
+        QVERIFY(!run.text.contains(QChar(0x2026)));
+    }
 }
 
 void TestPlots::ordinals_data()
@@ -286,5 +432,163 @@ void TestPlots::ordinals()
     QCOMPARE(plots::ordinal(number), text);
 }
 
-QTEST_MAIN(TestPlots)
+namespace {
+
+// A smooth picture such as a coverage map, with a bump in the middle.
+QImage smoothPicture(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double u = double(x) / size;
+            const double v = double(y) / size;
+            const double bump = std::exp(-((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)) * 12);
+            image.setPixel(x, y, qRgb(int(255 * u), int(255 * v), int(255 * bump)));
+        }
+    return image;
+}
+
+} // namespace
+
+void TestPlots::scaledLikeQtsSmoothTransformation_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QRectF>("target");
+    QTest::newRow("the map in a default view") << 512 << QRectF(52.4, 31.6, 231.3, 231.3);
+    QTest::newRow("much smaller") << 512 << QRectF(10.3, 10.7, 100, 100);
+    QTest::newRow("larger, at scale 2") << 256 << QRectF(20, 12, 700, 700);
+    QTest::newRow("stretched across") << 128 << QRectF(0.5, 0.5, 300, 90);
+}
+
+// Against the raster engine's own smooth drawing, which the map used before:
+// the same look, within two levels of 255 inside the target.
+void TestPlots::scaledLikeQtsSmoothTransformation()
+{
+    QFETCH(int, source);
+    QFETCH(QRectF, target);
+    const QImage picture = smoothPicture(source);
+    QImage reference(target.toAlignedRect().bottomRight().x() + 1,
+                     target.toAlignedRect().bottomRight().y() + 1, QImage::Format_RGB32);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, picture);
+    }
+    const QRect pixels = target.toAlignedRect();
+    const QImage scaled = plots::scaledSmoothly(picture, target, pixels);
+    QCOMPARE(scaled.size(), pixels.size());
+    int worst = 0;
+    QPoint where;
+    for (int y = pixels.top() + 1; y < pixels.bottom(); ++y)
+        for (int x = pixels.left() + 1; x < pixels.right(); ++x) {
+            const QRgb a = reference.pixel(x, y);
+            const QRgb b = scaled.pixel(x - pixels.left(), y - pixels.top());
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    QVERIFY2(
+        worst <= 2,
+        qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(where.x()).arg(where.y())));
+}
+
+void TestPlots::mapPaintsWithoutWaitingOnThreads_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("screen") << "1";
+    QTest::newRow("screen at scale 2") << "2";
+}
+
+// Painting must not wait for a helper thread that cannot be started (too
+// little address space left, as under "ulimit -v"): it would wait forever.
+// Qt hands the scaling of the map's image, and the spans of large antialiased
+// strokes such as the sigma circle, to its thread pool.  A fresh copy of this
+// program keeps its paint threads as the registration window does, then uses
+// up all but a few megabytes of its address space, too little for a thread's
+// stack, and paints the map.
+void TestPlots::mapPaintsWithoutWaitingOnThreads()
+{
+    QFETCH(QString, scale);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSELLON_TEST_PAINT_SCALE"), scale);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL("painting the map waited for a thread that could not be started");
+    }
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+}
+
+namespace {
+
+// The address space this process has mapped, in bytes.
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
+    qFatal("no VmSize in /proc/self/status");
+}
+
+// The child's part: the map as the registration window shows it, painted
+// after the window has kept its paint threads and the address space is used
+// up but for a few megabytes.
+int paintMapWithoutRoom(double scale)
+{
+    platform::keepPaintThreads();
+    const QSize size(340, 300);
+    plots::MapView view;
+    view.resize(size);
+    const model::CoverageResult result = model::CalculateCoverage(40, 10, 60, 10);
+    view.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
+                      result.effective1, result.effective2, result.average, model::DefaultRulingLpi,
+                      model::DefaultSigmaMicrometres, model::DefaultRegistrationGrid)),
+                  result.minimum, result.average, result.maximum});
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    const rlim_t limit = mappedBytes() + 64 * 1024 * 1024;
+    const rlimit room{limit, limit};
+    if (setrlimit(RLIMIT_AS, &room) != 0)
+        return 2;
+    std::vector<void*> held;
+    while (void* block = std::malloc(1 << 20))
+        held.push_back(block);
+    for (int k = 0; k < 6 && !held.empty(); ++k) {
+        std::free(held.back());
+        held.pop_back();
+    }
+    {
+        QPainter painter(&image);
+        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+    }
+    for (void* block : held)
+        std::free(block);
+    return image.pixelColor(image.width() / 2, image.height() / 2).hsvSaturation() > 100 ? 0 : 3;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    bool isChild = false;
+    const double scale = qEnvironmentVariable("TESSELLON_TEST_PAINT_SCALE").toDouble(&isChild);
+    if (isChild)
+        return paintMapWithoutRoom(scale);
+    TestPlots test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_plots.moc"

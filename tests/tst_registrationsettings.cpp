@@ -23,6 +23,8 @@ private slots:
     void parsesFields();
     void storedValues_data();
     void storedValues();
+    void otherUnits();
+    void storedUnits();
     void lastFolder();
 
 private:
@@ -50,20 +52,22 @@ void TestRegistrationSettings::parsesFields_data()
     QTest::newRow("fraction") << "133.5" << point << std::optional(133.5) << std::optional(133.5);
     QTest::newRow("comma locale") << "133,5" << comma << std::optional(133.5) << std::optional(133.5);
     QTest::newRow("point in a comma locale") << "133.5" << comma << none << none;
-    QTest::newRow("exponent") << "1E6" << point << std::optional(1e6) << std::optional(1e6);
-    QTest::newRow("zero") << "0" << point << none << none;
-    QTest::newRow("negative zero") << "-0" << point << none << none;
+    QTest::newRow("exponent") << "1E3" << point << std::optional(1e3) << std::optional(1e3);
+    // Each within its range, which the model's checks set.
+    QTest::newRow("zero: a perfect register") << "0" << point << none << std::optional(0.0);
+    QTest::newRow("negative zero") << "-0" << point << none << std::optional(0.0);
+    QTest::newRow("lowest ruling") << "10" << point << std::optional(10.0) << std::optional(10.0);
+    QTest::newRow("below the lowest ruling") << "9.99" << point << none << std::optional(9.99);
+    QTest::newRow("above both") << "1000.01" << point << none << none;
+    QTest::newRow("far beyond both") << "1E308" << point << none << none;
     QTest::newRow("negative") << "-150" << point << none << none;
     QTest::newRow("empty") << "" << point << none << none;
     QTest::newRow("blank") << " " << point << none << none;
     QTest::newRow("letters") << "abc" << point << none << none;
+    QTest::newRow("a unit typed") << "150lpi" << point << none << none;
     QTest::newRow("two separators") << "2.0.1" << point << none << none;
     QTest::newRow("beyond a double") << "1E5000" << point << none << none;
-    // The cell, 25400 / ruling, would overflow; a register error that small is fine.
     QTest::newRow("tiny") << "1E-320" << point << none << std::optional(1e-320);
-    QTest::newRow("largest double") << "1.7976931348623157E308" << point
-                                    << std::optional(std::numeric_limits<double>::max())
-                                    << std::optional(std::numeric_limits<double>::max());
     QTest::newRow("not a number") << "NaN" << point << none << none;
     QTest::newRow("infinity") << "INF" << point << none << none;
 }
@@ -80,6 +84,40 @@ void TestRegistrationSettings::parsesFields()
     QCOMPARE(ui::parseSigma(text, separators), sigma);
 }
 
+// The other units: read into lpi and µm through the same checks, and shown
+// at the decimals their fields take.
+void TestRegistrationSettings::otherUnits()
+{
+    const platform::Separators point{QLatin1Char('.'), QLatin1Char(',')};
+    const platform::Separators comma{QLatin1Char(','), QLatin1Char('.')};
+    const auto cm = model::RulingUnit::LinesPerCentimetre;
+    const auto mm = model::SigmaUnit::Millimetres;
+    QCOMPARE(ui::parseRuling(QStringLiteral("60"), point, cm), std::optional(152.4));
+    QCOMPARE(ui::parseRuling(QStringLiteral("3,9"), comma, cm), std::nullopt); // 9.9 lpi
+    QCOMPARE(ui::parseRuling(QStringLiteral("400"), point, cm), std::nullopt); // 1016 lpi
+    QCOMPARE(ui::parseSigma(QStringLiteral("0,02"), comma, mm), std::optional(20.0));
+    QCOMPARE(ui::parseSigma(QStringLiteral("1.001"), point, mm), std::nullopt);
+
+    ui::RegistrationSettings settings;
+    QCOMPARE(ui::rulingText(settings, point), QStringLiteral("150"));
+    QCOMPARE(ui::sigmaText(settings, point), QStringLiteral("20"));
+    settings.rulingUnit = cm;
+    settings.sigmaUnit = mm;
+    QCOMPARE(ui::rulingText(settings, comma), QStringLiteral("59,06"));
+    QCOMPARE(ui::sigmaText(settings, comma), QStringLiteral("0,02"));
+    settings.rulingLpi = 152.4;
+    settings.sigmaMicrometres = 12.34;
+    QCOMPARE(ui::rulingText(settings, point), QStringLiteral("60"));
+    QCOMPARE(ui::sigmaText(settings, point), QStringLiteral("0.0123"));
+
+    // A field left as it was shown keeps the value kept, not the rounded one.
+    settings.rulingLpi = 150;
+    QCOMPARE(ui::rulingFromField(QStringLiteral("59.06"), settings, point), std::optional(150.0));
+    QCOMPARE(ui::rulingFromField(QStringLiteral("59.060"), settings, point), std::optional(59.06 * 2.54));
+    QCOMPARE(ui::sigmaFromField(QStringLiteral("0.0123"), settings, point), std::optional(12.34));
+    QCOMPARE(ui::sigmaFromField(QStringLiteral("0,0123"), settings, point), std::nullopt);
+}
+
 void TestRegistrationSettings::storedValues_data()
 {
     QTest::addColumn<QVariant>("ruling");
@@ -92,7 +130,10 @@ void TestRegistrationSettings::storedValues_data()
     QTest::newRow("stored") << QVariant(120.5) << QVariant(7) << 120.5 << 7.0;
     QTest::newRow("text") << QVariant("wide") << QVariant("") << r << s;
     QTest::newRow("zero and negative") << QVariant(0) << QVariant(-3) << r << s;
+    QTest::newRow("a perfect register") << QVariant(10) << QVariant(0) << 10.0 << 0.0;
     QTest::newRow("not finite") << QVariant(std::nan("")) << QVariant(HUGE_VAL) << r << s;
+    QTest::newRow("out of range") << QVariant(1e9) << QVariant(1e308) << r << s;
+    QTest::newRow("just beyond the range") << QVariant(1000.001) << QVariant(1000.001) << r << s;
     QTest::newRow("cell beyond a double") << QVariant(1e-320) << QVariant(1e-320) << r << 1e-320;
 }
 
@@ -117,6 +158,27 @@ void TestRegistrationSettings::storedValues()
     ui::storeRegistrationSettings({133.5, 0.25});
     QCOMPARE(ui::loadRegistrationSettings().rulingLpi, 133.5);
     QCOMPARE(ui::loadRegistrationSettings().sigmaMicrometres, 0.25);
+}
+
+void TestRegistrationSettings::storedUnits()
+{
+    // Lines per inch and micrometres until another unit is kept.
+    QCOMPARE(ui::loadRegistrationSettings().rulingUnit, model::RulingUnit::LinesPerInch);
+    QCOMPARE(ui::loadRegistrationSettings().sigmaUnit, model::SigmaUnit::Micrometres);
+    ui::RegistrationSettings settings;
+    settings.rulingUnit = model::RulingUnit::LinesPerCentimetre;
+    settings.sigmaUnit = model::SigmaUnit::Millimetres;
+    ui::storeRegistrationSettings(settings);
+    const ui::RegistrationSettings loaded = ui::loadRegistrationSettings();
+    QCOMPARE(loaded.rulingUnit, model::RulingUnit::LinesPerCentimetre);
+    QCOMPARE(loaded.sigmaUnit, model::SigmaUnit::Millimetres);
+    // The values themselves are kept in lpi and µm, whatever the unit shown.
+    QCOMPARE(QSettings().value(QStringLiteral("registration/ruling")).toDouble(), model::DefaultRulingLpi);
+    // A unit this program does not know gives the default one.
+    QSettings().setValue(QStringLiteral("registration/rulingUnit"), QStringLiteral("lpmm"));
+    QSettings().setValue(QStringLiteral("registration/sigmaUnit"), 3);
+    QCOMPARE(ui::loadRegistrationSettings().rulingUnit, model::RulingUnit::LinesPerInch);
+    QCOMPARE(ui::loadRegistrationSettings().sigmaUnit, model::SigmaUnit::Micrometres);
 }
 
 void TestRegistrationSettings::lastFolder()

@@ -1,7 +1,9 @@
 #include "cli/CsvReader.h"
 #include "controls/NumEdit.h"
+#include "model/Coverage.h"
 #include "model/DotShape.h"
 #include "model/FigureNames.h"
+#include "model/PressUnits.h"
 #include "numbers/Separators.h"
 #include "support/AnsweringFileDialogs.h"
 #include "support/FailingFileWriter.h"
@@ -35,11 +37,42 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Two paintings of one picture: the same size and, pixel for pixel, the
+// same colours but for a few levels at a few antialiased edges (around the
+// map's outlined "max"), which the first paint rounds differently from the
+// next.
+bool samePicture(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return false;
+    const QImage a = one.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.convertToFormat(QImage::Format_RGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))});
+            if (most > 12)
+                return false;
+            differing += most > 0;
+        }
+    }
+    return differing * 1000 < qsizetype(a.width()) * a.height();
+}
+
+} // namespace
 
 // The registration window as the user reaches it: from the main window's
 // Analysis menu, by keys and clicks.
@@ -65,7 +98,9 @@ private slots:
     void goodInputAfterBadClearsTheMessage();
     void decimalCommaLocale();
     void savesCsv();
+    void savesImage_data();
     void savesImage();
+    void pictureKeepsItsSizeInALargeFont();
     void saveThatCannotWriteNamesTheFile_data();
     void saveThatCannotWriteNamesTheFile();
     void cancelledSaveWritesNothing();
@@ -76,9 +111,18 @@ private slots:
     void failedWriteKeepsThePreviousFile();
     void saveDialogProposesAndCompletes_data();
     void saveDialogProposesAndCompletes();
+    void askedBeforeReplacing_data();
+    void askedBeforeReplacing();
     void savesReport_data();
     void savesReport();
+    void reportsReadWithoutErrors_data();
+    void reportsReadWithoutErrors();
     void copiesFigures();
+    void copiedTextStartsWithTheInputs_data();
+    void copiedTextStartsWithTheInputs();
+    void copiesThePictureItSaves();
+    void plotMenuCopiesAndSavesItsImage_data();
+    void plotMenuCopiesAndSavesItsImage();
     void mnemonicsReachTheirControls_data();
     void mnemonicsReachTheirControls();
     void contextMenuCopiesFigures();
@@ -87,6 +131,9 @@ private slots:
     void sigmaFieldStaysPutWhenRulingComplains();
     void figuresSayWhatTheyWereComputedFor();
     void settingsAreRemembered();
+    void unitsShowTheSameValue();
+    void tabOrderFollowsTheFields();
+    void helpNamesTheShapesAsListed();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
     void shapeChosenByKeys_data();
@@ -97,6 +144,8 @@ private slots:
     void badTintKeepsTheFigures();
     void calculateResetsTheTints();
     void filesSayShapeAndTints();
+    void statedExtremesHoldEveryFigure_data();
+    void statedExtremesHoldEveryFigure();
 
 private:
     QLabel* mainLabel(const char* name) const { return m_window->findChild<QLabel*>(name); }
@@ -315,6 +364,12 @@ void TestRegistrationWindow::rulingInput_data()
     QTest::newRow("empty, Tab") << "" << int(Qt::Key_Tab) << false << "169.33";
     QTest::newRow("beyond a double") << "1E5000" << int(Qt::Key_Return) << false << "169.33";
     QTest::newRow("cell beyond a double") << "1E-320" << int(Qt::Key_Return) << false << "169.33";
+    // Within the rulings print uses, as tessellon-calc takes them.
+    QTest::newRow("lowest") << "10" << int(Qt::Key_Return) << true << "2,540.00";
+    QTest::newRow("highest") << "1000" << int(Qt::Key_Return) << true << "25.40";
+    QTest::newRow("below the lowest") << "9.99" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("a billion") << "1E9" << int(Qt::Key_Return) << false << "169.33";
+    QTest::newRow("largest double") << "1E308" << int(Qt::Key_Return) << false << "169.33";
 }
 
 void TestRegistrationWindow::rulingInput()
@@ -344,8 +399,11 @@ void TestRegistrationWindow::sigmaInput_data()
     const QStringList defaults{"74.43", "70.00", "81.78"};
     QTest::newRow("tight press") << "5" << true << QStringList{"70.02", "70.00", "70.00"};
     QTest::newRow("same value") << "20.0" << true << defaults;
-    QTest::newRow("loose press") << "1E6" << true << QStringList{"85.00", "72.86", "96.27"};
-    QTest::newRow("zero") << "0" << false << defaults;
+    QTest::newRow("loose press") << "1000" << true << QStringList{"85.00", "72.86", "96.27"};
+    QTest::newRow("zero: a perfect register") << "0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("negative zero") << "-0" << true << QStringList{"70.00", "70.00", "70.00"};
+    QTest::newRow("beyond a millimetre") << "1000.5" << false << defaults;
+    QTest::newRow("a million") << "1E6" << false << defaults;
     QTest::newRow("negative") << "-3" << false << defaults;
     QTest::newRow("two separators") << "2.0.1" << false << defaults;
     QTest::newRow("blank") << " " << false << defaults;
@@ -369,9 +427,9 @@ void TestRegistrationWindow::goodInputAfterBadClearsTheMessage()
 {
     QVERIFY(openWithCtrlR());
     replaceText(input("RulingEdit"), QStringLiteral("x"));
-    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the sigma field
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab); // on to the ruling's unit
     QVERIFY(!figure("RulingMessageLbl").isEmpty());
-    QCOMPARE(QApplication::focusWidget(), input("SigmaEdit"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RulingUnitCombo"));
     // A calculation in the main window meanwhile uses the last good ruling.
     QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
     QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
@@ -430,8 +488,12 @@ void TestRegistrationWindow::savesCsv()
         QVERIFY2(keys.count(records[row][0]), records[row][0].c_str());
         figures[records[row][0]] = records[row][1];
     }
-    QCOMPARE(figures.size(), std::size_t(19));
+    QCOMPARE(figures.size(), std::size_t(21));
     QCOMPARE(figures["shape"], "simple-dot");
+    QCOMPARE(figures["shape_minimum"], "70.000000");
+    // Round dots' own maximum is the main window's.
+    QVERIFY2(std::abs(std::stod(figures["shape_maximum"]) - std::stod(figures["maximum"])) < 1e-6,
+             figures["shape_maximum"].c_str());
     QCOMPARE(figures["random_mean"], "85.000000");
     QVERIFY(QString::fromStdString(figures["average"]).startsWith(QStringLiteral("83.71")));
     QCOMPARE(figures["midpoint_rank"], "45.000000");
@@ -449,27 +511,85 @@ void TestRegistrationWindow::savesCsv()
     QCOMPARE(records[header + 1 + 256][0], "84.667");
 }
 
+void TestRegistrationWindow::savesImage_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1080 x 700") << QSize(1080, 700);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    QTest::newRow("narrow, views stacked") << QSize(560, 700);
+}
+
+// The picture has a size of its own: the same pixels whatever the size of
+// the window it was saved from.
 void TestRegistrationWindow::savesImage()
 {
+    QFETCH(QSize, windowSize);
     QTemporaryDir dir;
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QString first = dir.filePath(QStringLiteral("as opened.png"));
+    QCOMPARE(clickSave("SaveImageBtn", first), QString());
+    window->resize(windowSize);
+    QTRY_COMPARE(window->size(), windowSize);
     const QString path = dir.filePath(QStringLiteral("views.png"));
-    m_files->answers << path;
-    QVERIFY(openWithCtrlR());
-    QTest::mouseClick(button("SaveImageBtn"), Qt::LeftButton);
+    QCOMPARE(clickSave("SaveImageBtn", path), QString());
+
     QImage image;
     QVERIFY(image.load(path, "PNG"));
-    const QWidget* views = registration()->findChild<QWidget*>("ViewsPanel");
-    const qreal ratio = views->devicePixelRatio();
-    // The views as they sit, then the caption's lines under them on white.
-    QCOMPARE(image.width(), qRound(views->width() * ratio));
-    const int captionTop = qRound(views->height() * ratio);
-    QVERIFY(image.height() > captionTop + 4 * QFontMetrics(views->font()).height() * ratio);
+    QImage reference;
+    QVERIFY(reference.load(first, "PNG"));
+    QCOMPARE(image.size(), reference.size());
+    QVERIFY2(samePicture(image, reference), "the picture changed with the window's size");
+    // Three views side by side, each larger than the window's at 800 x 600,
+    // then the caption's lines under them on white.
+    QVERIFY2(image.width() >= 3 * 400 && image.height() >= 400,
+             qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    const int lineHeight = QFontMetrics(QApplication::font()).height();
+    const int captionTop = image.height() - 5 * lineHeight - 16;
     int dark = 0;
     for (int y = captionTop; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     QVERIFY2(dark > 200, "no caption under the views");
     QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
+}
+
+// A large application font makes the views' text larger, not the picture:
+// its width stays, its caption wraps within it, its margins stay white.
+void TestRegistrationWindow::pictureKeepsItsSizeInALargeFont()
+{
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    const QString usual = dir.filePath(QStringLiteral("usual.png"));
+    QCOMPARE(clickSave("SaveImageBtn", usual), QString());
+    registration()->close();
+
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(22);
+    QApplication::setFont(large);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWithCtrlR());
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    const QString shown = clickSave("SaveImageBtn", path);
+    QApplication::setFont(before);
+    QCOMPARE(shown, QString());
+
+    QImage image;
+    QVERIFY(image.load(path, "PNG"));
+    QImage reference;
+    QVERIFY(reference.load(usual, "PNG"));
+    QCOMPARE(image.width(), reference.width());
+    QVERIFY(image != reference);
+    // Nothing written into the margin at the right or at the bottom.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 8; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    for (int x = 0; x < image.width(); ++x)
+        QCOMPARE(image.pixel(x, image.height() - 4), qRgb(255, 255, 255));
 }
 
 void TestRegistrationWindow::saveThatCannotWriteNamesTheFile_data()
@@ -657,6 +777,57 @@ void TestRegistrationWindow::saveDialogProposesAndCompletes()
     QCOMPARE(m_files->suggested.takeLast(), dir.filePath(QStringLiteral("registration-50-70.") + extension));
 }
 
+void TestRegistrationWindow::askedBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("typed");    // what the dialog answers
+    QTest::addColumn<QString>("existing"); // the file already there
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answer");
+    const std::pair<const char*, const char*> saves[] = {
+        {"SaveCsvBtn", "csv"}, {"SaveImageBtn", "png"}, {"SaveReportBtn", "pdf"}};
+    for (const auto& [name, extension] : saves) {
+        const QString existing = QStringLiteral("report.") + QLatin1String(extension);
+        QTest::addRow("%s, bare name, No keeps it", name) << name << "report" << existing << true << false;
+        QTest::addRow("%s, bare name, Yes replaces it", name) << name << "report" << existing << true << true;
+    }
+    // A number after the point is no extension: the dialog asked about another name.
+    QTest::newRow("CSV, a number after the point, No keeps it") << "SaveCsvBtn"
+                                                                << "plates-52.5"
+                                                                << "plates-52.5.csv" << true << false;
+    // The dialog asked about the very name it returned: not again.
+    QTest::newRow("CSV, the dialog's own name") << "SaveCsvBtn"
+                                                << "report.csv"
+                                                << "report.csv" << false << true;
+}
+
+// A name that gains its extension after the dialog names another file than
+// the one the dialog asked about: that one is asked about before it goes.
+void TestRegistrationWindow::askedBeforeReplacing()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(bool, asked);
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(existing);
+    const QByteArray previous("the previous contents\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(previous), qint64(previous.size()));
+    }
+    QVERIFY(openWithCtrlR());
+    m_dialogs->replaceAnswers << answer;
+    const QString shown = clickSave(qPrintable(buttonName), dir.filePath(typed));
+    QCOMPARE(shown, asked ? QStringLiteral("replace: ") + QDir::toNativeSeparators(path) : QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == previous, !answer);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
+}
+
 void TestRegistrationWindow::savesReport_data()
 {
     QTest::addColumn<QString>("locale");
@@ -718,6 +889,66 @@ void TestRegistrationWindow::savesReport()
     }
 }
 
+void TestRegistrationWindow::reportsReadWithoutErrors_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys from the first shape
+    QTest::addColumn<QString>("tint1");
+    QTest::addColumn<QString>("tint2");
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k)
+        QTest::addRow("%s", qPrintable(model::dotShapeName(shapes[k]))) << k << QString() << QString();
+    // Flat maps: no dots, or a full plate, give one coverage everywhere.
+    QTest::newRow("round, no dots") << 1 << "0"
+                                    << "0";
+    QTest::newRow("round, full plate") << 1 << "100"
+                                       << "30";
+    QTest::newRow("square, both full") << 3 << "100"
+                                       << "100";
+    QTest::newRow("line, nearly none") << 5 << "0.5"
+                                       << "99.5";
+}
+
+// Every report reads in a PDF reader without a complaint: paths with a
+// current point, text that extracts.
+void TestRegistrationWindow::reportsReadWithoutErrors()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, tint1);
+    QFETCH(QString, tint2);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftoppm.isEmpty() && !pdftotext.isEmpty(),
+             "pdftoppm and pdftotext (poppler-utils) are needed");
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (const auto& [field, tint] : {std::pair("Tint1Edit", tint1), std::pair("Tint2Edit", tint2)}) {
+        if (tint.isEmpty())
+            continue;
+        replaceText(input(field), tint);
+        QTest::keyClick(input(field), Qt::Key_Return);
+        QCOMPARE(figure(field == QLatin1String("Tint1Edit") ? "Tint1MessageLbl" : "Tint2MessageLbl"),
+                 QString());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", path), QString());
+
+    const QList<QStringList> readers{
+        {pdftoppm, QStringLiteral("-r"), QStringLiteral("20"), path, dir.filePath(QStringLiteral("page"))},
+        {pdftotext, path, dir.filePath(QStringLiteral("page.txt"))}};
+    for (QStringList reader : readers) {
+        QProcess process;
+        process.start(reader.takeFirst(), reader);
+        QVERIFY(process.waitForFinished());
+        const QString complaints = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+        QCOMPARE(process.exitCode(), 0);
+    }
+}
+
 void TestRegistrationWindow::mnemonicsReachTheirControls_data()
 {
     QTest::addColumn<int>("key");
@@ -771,8 +1002,9 @@ void TestRegistrationWindow::copiesFigures()
     QApplication::clipboard()->clear();
     QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 11);
-    QCOMPARE(lines.first(), QStringLiteral("Expected coverage (mean)\t85.00"));
+    // The five inputs, then the window's figures.
+    QCOMPARE(lines.size(), 5 + 13);
+    QCOMPARE(lines[5], QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
     // Every name is the figure's label as tessellon-calc's text form prints
@@ -782,8 +1014,8 @@ void TestRegistrationWindow::copiesFigures()
         labels.insert(QString::fromUtf8(model::figureName(model::Figure(i)).label));
     for (const QString& line : lines) {
         QCOMPARE(line.count(QLatin1Char('\t')), 1);
-        const QString name =
-            line.section(QLatin1Char('\t'), 0, 0).remove(QRegularExpression(QStringLiteral(" \\(µm\\)$")));
+        const QString name = line.section(QLatin1Char('\t'), 0, 0)
+                                 .remove(QRegularExpression(QStringLiteral(" \\((µm|lpi)\\)$")));
         QVERIFY2(labels.contains(name), qPrintable(name));
     }
 
@@ -792,6 +1024,125 @@ void TestRegistrationWindow::copiesFigures()
     QTest::keyClick(input("RulingEdit"), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(input("RulingEdit"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("133"));
+}
+
+void TestRegistrationWindow::copiedTextStartsWithTheInputs_data()
+{
+    QTest::addColumn<QString>("tint");   // typed into plate 1's field, if any
+    QTest::addColumn<int>("downs");      // Down keys in the shape choice
+    QTest::addColumn<QString>("ruling"); // typed, if any
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("the main window's plates")
+        << "" << 0 << ""
+        << QStringList{"Density 1 plus Dot Gain 1\t50.00", "Density 2 plus Dot Gain 2\t70.00",
+                       "Dot shape\tsimple-dot", "Screen ruling (lpi)\t150", "Register error σ (µm)\t20"};
+    QTest::newRow("typed tint, round dots, another ruling")
+        << "85" << 1 << "133.5"
+        << QStringList{"Tint of plate 1\t85.00", "Tint of plate 2\t70.00", "Dot shape\tround",
+                       "Screen ruling (lpi)\t133.5", "Register error σ (µm)\t20"};
+}
+
+// Ctrl+C leads with what the figures were computed for, as they were
+// analysed: what a pasted table needs to be read later.
+void TestRegistrationWindow::copiedTextStartsWithTheInputs()
+{
+    QFETCH(QString, tint);
+    QFETCH(int, downs);
+    QFETCH(QString, ruling);
+    QFETCH(QStringList, inputs);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    if (!tint.isEmpty()) {
+        replaceText(input("Tint1Edit"), tint);
+        QTest::keyClick(input("Tint1Edit"), Qt::Key_Return);
+    }
+    QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    if (!ruling.isEmpty()) {
+        replaceText(input("RulingEdit"), ruling);
+        QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, inputs.size()), inputs);
+    QCOMPARE(lines.value(inputs.size()),
+             QStringLiteral("Expected coverage (mean)\t") + figure("ExpectedLbl"));
+}
+
+// Ctrl+Shift+C puts on the clipboard the picture the PNG save writes.
+void TestRegistrationWindow::copiesThePictureItSaves()
+{
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
+    const QString path = dir.filePath(QStringLiteral("views.png"));
+    QCOMPARE(clickSave("SaveImageBtn", path), QString());
+    QImage saved;
+    QVERIFY(saved.load(path, "PNG"));
+    QCOMPARE(copied.size(), saved.size());
+    QVERIFY(samePicture(copied, saved));
+}
+
+void TestRegistrationWindow::plotMenuCopiesAndSavesItsImage_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("name"); // the file name the save proposes
+    QTest::newRow("map") << "MapView"
+                         << "registration-50-70-map.png";
+    QTest::newRow("distribution") << "DistributionView"
+                                  << "registration-50-70-distribution.png";
+    QTest::newRow("profile") << "ProfileView"
+                             << "registration-50-70-profile.png";
+}
+
+// A plot's context menu: "Copy image" puts that one view's picture on the
+// clipboard, "Save image…" writes it as a PNG through the window's save.
+void TestRegistrationWindow::plotMenuCopiesAndSavesItsImage()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(openWithCtrlR());
+    QWidget* plot = registration()->findChild<QWidget*>(view);
+    QVERIFY(plot);
+    QApplication::clipboard()->clear();
+    // Opens the plot's menu as the platform does, and answers it by a key.
+    const auto choose = [&](Qt::Key key) {
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (const QAction* action : menu->actions())
+                offered << action->text();
+            QTest::keyClick(menu, key);
+        });
+        const QPoint at = plot->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, plot->mapToGlobal(at));
+        QApplication::sendEvent(plot, &event);
+        (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+        return offered;
+    };
+    QCOMPARE(choose(Qt::Key_C), (QStringList{"&Copy image", "&Save image…"}));
+    const QImage copied = QApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    // One view, narrower than the three together, as tall.
+    QVERIFY2(copied.width() < copied.height() * 2, qPrintable(QString::number(copied.width())));
+
+    const QString path = dir.filePath(QStringLiteral("one view"));
+    m_files->answers << path;
+    choose(Qt::Key_S);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QFileInfo(m_files->suggested.takeLast()).fileName(), name);
+    QImage saved;
+    QVERIFY(saved.load(path + QStringLiteral(".png"), "PNG"));
+    QCOMPARE(copied.size(), saved.size());
+    QVERIFY(samePicture(copied, saved));
 }
 
 void TestRegistrationWindow::contextMenuCopiesFigures()
@@ -813,9 +1164,9 @@ void TestRegistrationWindow::contextMenuCopiesFigures()
     QTest::mouseClick(registration()->windowHandle(), Qt::RightButton, {},
                       caption->mapTo(registration(), QPoint(2, caption->height() / 2)));
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(offered, QStringList{"&Copy figures"});
+    QCOMPARE(offered, (QStringList{"&Copy figures", "Copy views as &image"}));
     QVERIFY(
-        QApplication::clipboard()->text().startsWith(QStringLiteral("Expected coverage (mean)\t85.00\n")));
+        QApplication::clipboard()->text().contains(QStringLiteral("\nExpected coverage (mean)\t85.00\n")));
 }
 
 void TestRegistrationWindow::messagesReadOnLightAndDark_data()
@@ -886,7 +1237,7 @@ void TestRegistrationWindow::figuresSayWhatTheyWereComputedFor()
     QVERIFY(!computedFor->isVisible());
     replaceText(input("RulingEdit"), QStringLiteral("120"));
     QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
-    replaceText(input("SigmaEdit"), QStringLiteral("0"));
+    replaceText(input("SigmaEdit"), QStringLiteral("-1"));
     QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
     QVERIFY(computedFor->isVisible());
     QCOMPARE(computedFor->text(), QStringLiteral("Computed for 120 lpi and σ 20 µm."));
@@ -936,14 +1287,124 @@ void TestRegistrationWindow::settingsAreRemembered()
     QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("20"));
 }
 
+// Another unit shows the ruling or register error analysed in it, so the
+// figures stay; what is typed then is read in that unit, and the units come
+// back with the next window.
+void TestRegistrationWindow::unitsShowTheSameValue()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    auto* rulingUnit = window->findChild<QComboBox*>("RulingUnitCombo");
+    auto* sigmaUnit = window->findChild<QComboBox*>("SigmaUnitCombo");
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("lpi"));
+    QCOMPARE(sigmaUnit->currentText(), QStringLiteral("µm"));
+
+    // A bad text gives way to the value analysed, shown in the new unit.
+    replaceText(input("RulingEdit"), QStringLiteral("x"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Tab);
+    QVERIFY(!figure("RulingMessageLbl").isEmpty());
+    QCOMPARE(QApplication::focusWidget(), rulingUnit);
+    QTest::keyClick(rulingUnit, Qt::Key_Down);
+    QCOMPARE(rulingUnit->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("59.06"));
+    QCOMPARE(figure("RulingMessageLbl"), QString());
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    // Left as shown, the ruling stays 150 lpi rather than 59.06 l/cm.
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("169.33"));
+    QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
+
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));   // 152.4 lpi
+    replaceText(input("RulingEdit"), QStringLiteral("400")); // 1016 lpi
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+    QCOMPARE(figure("RulingMessageLbl"),
+             QStringLiteral("Enter the ruling as a number from 3.94 to 393.7 l/cm."));
+    QCOMPARE(window->findChild<QLabel*>("ComputedForLbl")->text(),
+             QStringLiteral("Computed for 60 l/cm and σ 20 µm."));
+    QCOMPARE(figure("CellLbl"), QStringLiteral("166.67"));
+    replaceText(input("RulingEdit"), QStringLiteral("60"));
+    QTest::keyClick(input("RulingEdit"), Qt::Key_Return);
+
+    const QString sigmaMean = figure("SigmaMeanLbl");
+    sigmaUnit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.02"));
+    QCOMPARE(figure("SigmaMeanLbl"), sigmaMean);
+    replaceText(input("SigmaEdit"), QStringLiteral("1.5"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(figure("SigmaMessageLbl"),
+             QStringLiteral("Enter the register error as a number from 0 to 1 mm; 0 is a perfect register."));
+    replaceText(input("SigmaEdit"), QStringLiteral("0.005"));
+    QTest::keyClick(input("SigmaEdit"), Qt::Key_Return);
+    QCOMPARE(QStringList({figure("SigmaMeanLbl"), figure("SigmaP5Lbl"), figure("SigmaP95Lbl")}),
+             QStringList({"70.02", "70.00", "70.00"})); // as 5 µm
+    const QStringList shown{figure("CellLbl"), figure("SigmaMeanLbl")};
+
+    // Back to the first units: the same values in them.
+    QTest::keyClick(sigmaUnit, Qt::Key_Up);
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("5"));
+
+    // The next window opens in the units last chosen, on the same values.
+    QTest::keyClick(sigmaUnit, Qt::Key_Down);
+    window->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    window = openWithCtrlR();
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QComboBox*>("RulingUnitCombo")->currentText(), QStringLiteral("l/cm"));
+    QCOMPARE(window->findChild<QComboBox*>("SigmaUnitCombo")->currentText(), QStringLiteral("mm"));
+    QCOMPARE(input("RulingEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(input("SigmaEdit")->text(), QStringLiteral("0.005"));
+    QCOMPARE(QStringList({figure("CellLbl"), figure("SigmaMeanLbl")}), shown);
+}
+
+// Tab goes through the window in the order it reads, each unit right after its field.
+void TestRegistrationWindow::tabOrderFollowsTheFields()
+{
+    QVERIFY(openWithCtrlR());
+    input("RulingEdit")->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int k = 0; k < 9; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
+                          "Tint1Edit", "Tint2Edit", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
+}
+
+// The explanation names the shapes as the choice lists them, so the one
+// table's names and the stored text cannot drift apart.
+void TestRegistrationWindow::helpNamesTheShapesAsListed()
+{
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    const QString help = window->findChild<QTextBrowser*>("RegistrationHelp")->toPlainText();
+    const auto* combo = window->findChild<QComboBox*>("ShapeCombo");
+    for (int k = 0; k < combo->count(); ++k) {
+        QVERIFY2(help.contains(combo->itemText(k)), qPrintable(combo->itemText(k)));
+        const auto shape = model::DotShape(combo->itemData(k).toInt());
+        QCOMPARE(combo->itemData(k, Qt::ToolTipRole).toString(), model::dotShapeDescription(shape));
+    }
+    // And the ranges the fields take, as the model sets them.
+    QVERIFY(help.contains(
+        QStringLiteral("from %1 to %2 lpi").arg(model::MinimumRulingLpi).arg(model::MaximumRulingLpi)));
+    QVERIFY(help.contains(QStringLiteral("to %1 mm").arg(model::MaximumSigmaMicrometres / 1000)));
+}
+
 void TestRegistrationWindow::layoutFollowsTheWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("plotsStacked");
     QTest::addColumn<bool>("figuresAboveHelp");
-    QTest::newRow("stored size") << 1080 << false << false;
-    QTest::newRow("800") << 800 << false << true;
-    QTest::newRow("a scaled small screen") << 620 << true << true;
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list: another shape's captions are longer
+    QTest::newRow("stored size") << 1080 << false << false << 0;
+    QTest::newRow("800") << 800 << false << true << 0;
+    QTest::newRow("800, line dots") << 800 << false << true << 5;
+    QTest::newRow("a scaled small screen") << 620 << true << true << 0;
+    QTest::newRow("a scaled small screen, square dots") << 620 << true << true << 3;
 }
 
 void TestRegistrationWindow::layoutFollowsTheWidth()
@@ -951,8 +1412,11 @@ void TestRegistrationWindow::layoutFollowsTheWidth()
     QFETCH(int, width);
     QFETCH(bool, plotsStacked);
     QFETCH(bool, figuresAboveHelp);
+    QFETCH(int, downs);
     RegistrationWindow* window = openWithCtrlR();
     QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
     window->resize(width, 600);
     QTRY_COMPARE(window->width(), width);
     const auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
@@ -1170,9 +1634,11 @@ void TestRegistrationWindow::calculateResetsTheTints()
     QCOMPARE(input("Tint2Edit")->text(), QStringLiteral("70.00"));
     QCOMPARE(figure("Tint2MessageLbl"), QString());
     QVERIFY(!window->findChild<QLabel*>("ComputedForLbl")->isVisible());
-    // The shape stays as chosen; the plates are the main window's again.
+    // The shape stays as chosen; the plates are the main window's again,
+    // whose "Average" is of round dots.
     QCOMPARE(uniformFigures(), roundShape);
-    QCOMPARE(figure("MidpointRankCaptionLbl"), QStringLiteral("Main window's \"Average\" at percentile:"));
+    QCOMPARE(figure("MidpointRankCaptionLbl"),
+             QStringLiteral("Main window's round-dot \"Average\" at percentile:"));
 
     QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Up);
     QCOMPARE(uniformFigures(), plates);
@@ -1200,6 +1666,125 @@ void TestRegistrationWindow::filesSayShapeAndTints()
     QVERIFY(!text.contains(QStringLiteral("effective1")));
     QVERIFY(!text.contains(QStringLiteral("\naverage,")));
     QVERIFY(text.contains(QStringLiteral("\nextremes_midpoint_rank,")));
+}
+
+void TestRegistrationWindow::statedExtremesHoldEveryFigure_data()
+{
+    QTest::addColumn<int>("downs"); // Down keys in the shape's list
+    QTest::addColumn<QString>("density1");
+    QTest::addColumn<QString>("density2"); // both dot gains stay at 10
+    const auto shapes = model::dotShapes();
+    for (int k = 0; k < model::DotShapeCount; ++k) {
+        const QByteArray name = model::dotShapeName(shapes[k]).toUtf8();
+        QTest::newRow(name + ", 50 and 70") << k << "40"
+                                            << "60";
+        QTest::newRow(name + ", 15 and 78.5") << k << "5"
+                                              << "68.5";
+    }
+}
+
+// Wherever the window states the extremes (its header, its figures, the
+// distribution's markers, the clipboard, the CSV, the report) they are those
+// of the shape analysed, and every percentile lies between them; the main
+// window's "Average" says it is of round dots beside another shape.
+void TestRegistrationWindow::statedExtremesHoldEveryFigure()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, density1);
+    QFETCH(QString, density2);
+    replaceText(m_window->findChild<TNumEdit*>("Density1Edit"), density1);
+    replaceText(m_window->findChild<TNumEdit*>("Density2Edit"), density2);
+    QTest::mouseClick(m_window->findChild<QPushButton*>("CalculateBtn"), Qt::LeftButton);
+    RegistrationWindow* window = openWithCtrlR();
+    QVERIFY(window);
+    for (int k = 0; k < downs; ++k)
+        QTest::keyClick(window->findChild<QComboBox*>("ShapeCombo"), Qt::Key_Down);
+    const model::DotShape shape = model::dotShapes()[downs];
+    const bool otherShape = shape != model::DotShape::SimpleDot;
+
+    // The analysis' own range, as printed.
+    const model::CoverageResult plates =
+        model::CalculateCoverage(density1.toDouble(), 10, density2.toDouble(), 10);
+    model::RegistrationRequest request;
+    request.shape = shape;
+    request.tint1 = plates.effective1;
+    request.tint2 = plates.effective2;
+    request.mainWindowAverage = plates.average;
+    const model::RegistrationAnalysis a = model::analyseRegistration(request);
+    const auto printed = [](double value) { return QString::number(value, 'f', 2).toDouble(); };
+    const double low = printed(a.mapMinimum);
+    const double high = printed(a.mapMaximum);
+    QVERIFY(low < high); // the markers and the description of a flat map say something else
+
+    // Where, minimum and maximum, each at the two decimals the window shows.
+    std::vector<std::pair<QString, std::pair<double, double>>> stated;
+    auto statedIn = [&](const QString& where, const QString& text, const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(where + QStringLiteral(": ") + text));
+        stated.push_back(
+            {where, {printed(match.captured(1).toDouble()), printed(match.captured(2).toDouble())}});
+    };
+    const QString number = QStringLiteral("(\\d+\\.\\d+)");
+    statedIn(QStringLiteral("header"), figure("PlatesLbl"),
+             QStringLiteral("minimum %1.*maximum %1").arg(number));
+    statedIn(QStringLiteral("figures"), figure("ShapeMinimumLbl") + ' ' + figure("ShapeMaximumLbl"),
+             QStringLiteral("^%1 %1$").arg(number));
+    const QString distribution = window->findChild<QWidget*>("DistributionView")->accessibleDescription();
+    statedIn(QStringLiteral("distribution"), distribution,
+             QStringLiteral("from the minimum %1 % to the maximum %1 %").arg(number));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(button("CloseBtn"), Qt::Key_C, Qt::ControlModifier);
+    statedIn(QStringLiteral("clipboard"), QApplication::clipboard()->text(),
+             QStringLiteral("Minimum with this dot shape\t%1\n(?:.*\n)*Maximum with this dot shape\t%1\n")
+                 .arg(number));
+
+    QTemporaryDir dir;
+    QCOMPARE(clickSave("SaveCsvBtn", dir.filePath(QStringLiteral("figures.csv"))), QString());
+    QFile csv(dir.filePath(QStringLiteral("figures.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString csvText = QString::fromUtf8(csv.readAll());
+    statedIn(QStringLiteral("CSV"), csvText,
+             QStringLiteral("\nshape_minimum,%1,%\nshape_maximum,%1,%\n").arg(number));
+    // Its minimum, average and maximum stay the main window's, as tessellon-calc's do.
+    QVERIFY(csvText.contains(QStringLiteral("\nmaximum,%1,%").arg(plates.maximum, 0, 'f', 6)));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(clickSave("SaveReportBtn", report), QString());
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), report, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    statedIn(QStringLiteral("report"), page, QStringLiteral("minimum %1 %.*maximum %1 %").arg(number));
+
+    for (const auto& [where, extremes] : stated) {
+        const auto [minimum, maximum] = extremes;
+        QVERIFY2(minimum >= low && maximum <= high,
+                 qPrintable(QStringLiteral("%1 states %2 to %3, the analysis gives %4 to %5")
+                                .arg(where)
+                                .arg(minimum)
+                                .arg(maximum)
+                                .arg(low)
+                                .arg(high)));
+        for (const char* name : {"ExpectedLbl", "P5Lbl", "P25Lbl", "MedianLbl", "P75Lbl", "P95Lbl",
+                                 "SigmaMeanLbl", "SigmaP5Lbl", "SigmaP95Lbl"}) {
+            const double value = figure(name).toDouble();
+            QVERIFY2(value >= minimum && value <= maximum,
+                     qPrintable(QStringLiteral("%1 %2 outside %3's %4 to %5")
+                                    .arg(QLatin1String(name), figure(name), where)
+                                    .arg(minimum)
+                                    .arg(maximum)));
+        }
+    }
+
+    // Beside another shape the main window's "Average" is named as round dots'.
+    const QString roundDot = QStringLiteral("round-dot");
+    QCOMPARE(figure("MidpointRankCaptionLbl").contains(roundDot), otherShape);
+    QCOMPARE(figure("PlatesLbl").contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
+    QCOMPARE(distribution.contains(QStringLiteral("main window's round-dot Average")), otherShape);
+    QCOMPARE(page.contains(QStringLiteral("main window's round-dot \"Average\"")), otherShape);
 }
 
 QTEST_MAIN(TestRegistrationWindow)

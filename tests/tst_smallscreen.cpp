@@ -175,9 +175,10 @@ void TestSmallScreen::registrationWindowFits()
     // The scroll range follows the content once its layout has settled.
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(),
                  std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
-    for (const char* name : {"RulingEdit", "SigmaEdit", "ShapeCombo", "Tint1Edit", "Tint2Edit", "MapView",
-                             "DistributionView", "ProfileView", "ExpectedLbl", "CellLbl", "RegistrationHelp",
-                             "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
+    for (const char* name :
+         {"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo", "Tint1Edit",
+          "Tint2Edit", "MapView", "DistributionView", "ProfileView", "ExpectedLbl", "CellLbl",
+          "RegistrationHelp", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
         auto* control = window->findChild<QWidget*>(name);
         QVERIFY2(control, name);
         QVERIFY2(control->isVisible(), name);

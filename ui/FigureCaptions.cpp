@@ -4,11 +4,12 @@
 
 namespace ui {
 
-QString figureCaption(model::Figure figure)
+QString figureCaption(model::Figure figure) { return figureCaption(figure, model::DotShape::SimpleDot); }
+
+QString figureCaption(model::Figure figure, model::DotShape analysed)
 {
-    const model::FigureName& name = model::figureName(figure);
-    const char* unit = name.unit;
-    QString caption = QString::fromUtf8(name.label);
+    const char* unit = model::figureName(figure).unit;
+    QString caption = QString::fromUtf8(model::figureLabel(figure, analysed));
     if (*unit != '\0' && std::strcmp(unit, "%") != 0)
         caption += QStringLiteral(" (%1)").arg(QString::fromUtf8(unit));
     return caption + QLatin1Char(':');

@@ -11,4 +11,8 @@ namespace ui {
 // percentages all through the window, so only other units are named.
 QString figureCaption(model::Figure figure);
 
+// The caption of a figure shown beside an analysis of `analysed` dots: the
+// main window's round-dot figures say so beside another shape.
+QString figureCaption(model::Figure figure, model::DotShape analysed);
+
 } // namespace ui

@@ -5,12 +5,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/HandlerGuard.h"
-#include "platform/gui/FileDialogs.h"
+#include "platform/gui/PaintThreads.h"
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
+#include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
+#include "ui/plots/PlotView.h"
 #include "version/VersionInfo.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTextDocument>
@@ -57,11 +60,16 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     , m_settings(ui::loadRegistrationSettings())
 {
     m_ui->setupUi(this);
+    platform::keepPaintThreads(); // before the plots are first painted
     captionFigures();
-    m_ui->RulingEdit->setText(platform::floatToText(m_settings.rulingLpi, m_separators));
-    m_ui->SigmaEdit->setText(platform::floatToText(m_settings.sigmaMicrometres, m_separators));
-    for (const model::DotShape shape : model::dotShapes())
+    listUnits();
+    m_ui->RulingEdit->setText(ui::rulingText(m_settings, m_separators));
+    m_ui->SigmaEdit->setText(ui::sigmaText(m_settings, m_separators));
+    for (const model::DotShape shape : model::dotShapes()) {
         m_ui->ShapeCombo->addItem(model::dotShapeCaption(shape), QVariant::fromValue(int(shape)));
+        m_ui->ShapeCombo->setItemData(m_ui->ShapeCombo->count() - 1, model::dotShapeDescription(shape),
+                                      Qt::ToolTipRole);
+    }
     m_ui->ShapeCombo->setCurrentIndex(m_ui->ShapeCombo->findData(int(m_settings.shape)));
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
@@ -75,15 +83,31 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     addAction(m_copyAction);
     m_ui->FiguresBox->addAction(m_copyAction);
     m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The picture the saved PNG holds, to paste elsewhere; the window's
+    // context menu (wherever a control has none of its own) offers both.
+    m_copyPictureAction = new QAction(tr("Copy views as &image"), this);
+    m_copyPictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_copyPictureAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_copyPictureAction);
+    m_pictureActions.append(m_copyPictureAction);
+    m_ui->FiguresBox->addAction(m_copyPictureAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    offerViewImage(m_ui->MapView, QStringLiteral("map"));
+    offerViewImage(m_ui->DistributionView, QStringLiteral("distribution"));
+    offerViewImage(m_ui->ProfileView, QStringLiteral("profile"));
 
     showTintMessage(m_ui->Tint1MessageLbl, QString());
     showTintMessage(m_ui->Tint2MessageLbl, QString());
+    enableSaving();
     colourMessages();
     arrangeFor(width());
     placeBeside(owner);
 
     connect(m_ui->RulingEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyRuling);
     connect(m_ui->SigmaEdit, &QLineEdit::editingFinished, this, &RegistrationWindow::applySigma);
+    connect(m_ui->RulingUnitCombo, &QComboBox::currentIndexChanged, this,
+            &RegistrationWindow::applyRulingUnit);
+    connect(m_ui->SigmaUnitCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applySigmaUnit);
     connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
     connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
     connect(m_ui->Tint2Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint2);
@@ -92,6 +116,18 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
     connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_copyAction, &QAction::triggered, this, &RegistrationWindow::copyFigures);
+    connect(m_copyPictureAction, &QAction::triggered, this, &RegistrationWindow::copyPicture);
+}
+
+void RegistrationWindow::offerViewImage(plots::PlotView* view, const QString& nameTag)
+{
+    auto* copy = new QAction(tr("&Copy image"), view);
+    auto* save = new QAction(tr("&Save image…"), view);
+    connect(copy, &QAction::triggered, this, [this, view] { copyViewImage(view); });
+    connect(save, &QAction::triggered, this, [this, view, nameTag] { saveViewImage(view, nameTag); });
+    view->addActions({copy, save});
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_pictureActions << copy << save;
 }
 
 RegistrationWindow::~RegistrationWindow()
@@ -163,21 +199,63 @@ void RegistrationWindow::followCalculation(const model::CoverageResult& result,
     });
 }
 
+void RegistrationWindow::listUnits()
+{
+    for (const model::RulingUnit unit :
+         {model::RulingUnit::LinesPerInch, model::RulingUnit::LinesPerCentimetre})
+        m_ui->RulingUnitCombo->addItem(model::rulingUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    for (const model::SigmaUnit unit : {model::SigmaUnit::Micrometres, model::SigmaUnit::Millimetres})
+        m_ui->SigmaUnitCombo->addItem(model::sigmaUnitSymbol(unit), QVariant::fromValue(int(unit)));
+    m_ui->RulingUnitCombo->setCurrentIndex(m_ui->RulingUnitCombo->findData(int(m_settings.rulingUnit)));
+    m_ui->SigmaUnitCombo->setCurrentIndex(m_ui->SigmaUnitCombo->findData(int(m_settings.sigmaUnit)));
+}
+
 void RegistrationWindow::applyRuling()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.rulingLpi, ui::parseRuling(m_ui->RulingEdit->text(), m_separators),
-                      m_ui->RulingMessageLbl, tr("Enter the ruling as a positive number of lines per inch."));
+        updateSetting(m_settings.rulingLpi,
+                      ui::rulingFromField(m_ui->RulingEdit->text(), m_settings, m_separators),
+                      m_ui->RulingMessageLbl,
+                      tr("Enter the ruling as a number from %1.")
+                          .arg(model::rulingRangeText(m_settings.rulingUnit, m_separators.decimal)));
     });
 }
 
 void RegistrationWindow::applySigma()
 {
     platform::guarded([this] {
-        updateSetting(m_settings.sigmaMicrometres, ui::parseSigma(m_ui->SigmaEdit->text(), m_separators),
+        updateSetting(m_settings.sigmaMicrometres,
+                      ui::sigmaFromField(m_ui->SigmaEdit->text(), m_settings, m_separators),
                       m_ui->SigmaMessageLbl,
-                      tr("Enter the register error as a positive number of micrometres."));
+                      tr("Enter the register error as a number from %1; 0 is a perfect register.")
+                          .arg(model::sigmaRangeText(m_settings.sigmaUnit, m_separators.decimal)));
     });
+}
+
+void RegistrationWindow::applyRulingUnit()
+{
+    platform::guarded([this] {
+        m_settings.rulingUnit = model::RulingUnit(m_ui->RulingUnitCombo->currentData().toInt());
+        showInUnit(m_ui->RulingEdit, ui::rulingText(m_settings, m_separators), m_ui->RulingMessageLbl);
+    });
+}
+
+void RegistrationWindow::applySigmaUnit()
+{
+    platform::guarded([this] {
+        m_settings.sigmaUnit = model::SigmaUnit(m_ui->SigmaUnitCombo->currentData().toInt());
+        showInUnit(m_ui->SigmaEdit, ui::sigmaText(m_settings, m_separators), m_ui->SigmaMessageLbl);
+    });
+}
+
+void RegistrationWindow::showInUnit(QLineEdit* field, const QString& text, QLabel* message)
+{
+    // The same value in the other unit, so the analysis stays as it is; a
+    // text that could not be used gives way to the value analysed.
+    ui::storeRegistrationSettings(m_settings);
+    field->setText(text);
+    message->clear();
+    showComputedFor();
 }
 
 void RegistrationWindow::applyShape()
@@ -262,15 +340,18 @@ void RegistrationWindow::showComputedFor()
         !m_ui->Tint1MessageLbl->text().isEmpty() || !m_ui->Tint2MessageLbl->text().isEmpty();
     const bool stale =
         staleTints || !m_ui->RulingMessageLbl->text().isEmpty() || !m_ui->SigmaMessageLbl->text().isEmpty();
-    const QString ruling = platform::floatToText(m_settings.rulingLpi, m_separators);
-    const QString sigma = platform::floatToText(m_settings.sigmaMicrometres, m_separators);
+    // In the units the fields show.
+    const QString ruling =
+        ui::rulingText(m_settings, m_separators) + u' ' + model::rulingUnitSymbol(m_settings.rulingUnit);
+    const QString sigma =
+        ui::sigmaText(m_settings, m_separators) + u' ' + model::sigmaUnitSymbol(m_settings.sigmaUnit);
     QString text;
     if (staleTints)
-        text = tr("Computed for tints of %1 % and %2 %, %3 lpi and σ %4 µm.")
+        text = tr("Computed for tints of %1 % and %2 %, %3 and σ %4.")
                    .arg(platform::formatResult(m_tint1, m_separators),
                         platform::formatResult(m_tint2, m_separators), ruling, sigma);
     else if (stale)
-        text = tr("Computed for %1 lpi and σ %2 µm.").arg(ruling, sigma);
+        text = tr("Computed for %1 and σ %2.").arg(ruling, sigma);
     m_ui->ComputedForLbl->setText(text);
     m_ui->ComputedForLbl->setVisible(stale);
 }
@@ -324,10 +405,23 @@ void RegistrationWindow::analyse()
     // describe them, and the analysis ranks the midpoint of its own extremes.
     const std::optional<double> average =
         m_tintsTyped ? std::nullopt : std::optional<double>(m_coverage->average);
+    // An analysis that fails (FFTW missing, say) leaves none: the last one
+    // was made for other settings and must not be saved under these.
+    m_analysis.reset();
+    enableSaving();
     m_analysis = std::make_shared<const model::RegistrationAnalysis>(
         model::analyseRegistration({m_settings.shape, m_tint1, m_tint2, average, m_settings.rulingLpi,
                                     m_settings.sigmaMicrometres, model::DefaultRegistrationGrid}));
+    enableSaving();
     showFigures();
+}
+
+void RegistrationWindow::enableSaving()
+{
+    for (QPushButton* button : {m_ui->SaveImageBtn, m_ui->SaveCsvBtn, m_ui->SaveReportBtn})
+        button->setEnabled(m_analysis != nullptr);
+    for (QAction* action : std::as_const(m_pictureActions))
+        action->setEnabled(m_analysis != nullptr);
 }
 
 void RegistrationWindow::captionFigures()
@@ -335,6 +429,8 @@ void RegistrationWindow::captionFigures()
     using model::Figure;
     const std::pair<QLabel*, Figure> captions[] = {
         {m_ui->ExpectedCaptionLbl, Figure::RandomMean},
+        {m_ui->ShapeMinimumCaptionLbl, Figure::ShapeMinimum},
+        {m_ui->ShapeMaximumCaptionLbl, Figure::ShapeMaximum},
         {m_ui->P5CaptionLbl, Figure::P5},
         {m_ui->P25CaptionLbl, Figure::P25},
         {m_ui->MedianCaptionLbl, Figure::Median},
@@ -359,6 +455,9 @@ void RegistrationWindow::showFigures()
     const QString plates =
         (m_tintsTyped
              ? tr("Tints typed, %1 % and %2 %: over all offsets minimum %3, midpoint %4, maximum %5.")
+         : reference.roundDotAverage
+             ? tr("Plates at %1 % and %2 % effective coverage: with these dots minimum %3, maximum %5; the "
+                  "main window's round-dot \"Average\" %4.")
              : tr("Plates at %1 % and %2 % effective coverage: minimum %3, \"Average\" %4, maximum %5."))
             .arg(formatResult(ui::analysedTints(shown).first), formatResult(ui::analysedTints(shown).second),
                  formatResult(reference.minimum), formatResult(reference.average),
@@ -367,21 +466,31 @@ void RegistrationWindow::showFigures()
     m_ui->PlatesLbl->setText(plates);
     m_ui->PlatesLbl->setToolTip(plates);
     m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
+    m_ui->ShapeMinimumLbl->setText(formatResult(a.mapMinimum));
+    m_ui->ShapeMaximumLbl->setText(formatResult(a.mapMaximum));
     m_ui->P5Lbl->setText(formatResult(a.p5));
     m_ui->P25Lbl->setText(formatResult(a.p25));
     m_ui->MedianLbl->setText(formatResult(a.median));
     m_ui->P75Lbl->setText(formatResult(a.p75));
     m_ui->P95Lbl->setText(formatResult(a.p95));
     m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
-    m_ui->MidpointRankCaptionLbl->setText(
-        ui::figureCaption(m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank));
+    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped
+                                              ? ui::figureCaption(model::Figure::ExtremesMidpointRank)
+                                              : ui::figureCaption(model::Figure::MidpointRank, a.shape));
+    // Saying that the main window's "Average" is of round dots makes the
+    // caption longer than the others: it wraps rather than widen the figures
+    // past a small screen, and the layout is arranged for its new size.
+    if (m_ui->MidpointRankCaptionLbl->wordWrap() != reference.roundDotAverage) {
+        m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
+        arrangeFor(width());
+    }
     m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
     m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
     m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
     m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
 
-    const plots::RegistrationPlotData data{m_analysis, reference.minimum, reference.average,
-                                           reference.maximum, !m_tintsTyped};
+    const plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
+                                           reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);
@@ -420,20 +529,23 @@ void RegistrationWindow::copyFigures()
 {
     platform::guarded([this] {
         if (m_analysis)
-            QGuiApplication::clipboard()->setText(ui::tabSeparatedFigures(shownFigures()));
+            QGuiApplication::clipboard()->setText(
+                ui::tabSeparatedFigures(ui::analysedInputs(record()) + shownFigures()));
     });
 }
 
 void RegistrationWindow::saveAs(const QString& caption, const QString& extension, const QString& filter,
-                                const std::function<QByteArray()>& contents)
+                                const std::function<QByteArray()>& contents, const QString& nameTag)
 {
     if (!m_analysis)
         return;
-    const QString suggested = QDir(ui::lastSaveFolder()).filePath(ui::proposedFileName(record(), extension));
-    const QString answer = platform::saveFileName(this, caption, suggested, filter);
-    if (answer.isEmpty())
+    QString name = ui::proposedFileName(record(), extension);
+    if (!nameTag.isEmpty())
+        name.insert(name.size() - extension.size() - 1, u'-' + nameTag);
+    const QString suggested = QDir(ui::lastSaveFolder()).filePath(name);
+    const QString path = ui::chooseSavePath(this, caption, suggested, filter, extension);
+    if (path.isEmpty())
         return;
-    const QString path = ui::withExtension(answer, extension);
     if (const std::optional<QString> failure = platform::saveFileContents(path, contents())) {
         platform::showErrorBox(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), *failure));
         return;
@@ -441,19 +553,56 @@ void RegistrationWindow::saveAs(const QString& caption, const QString& extension
     ui::storeLastSaveFolder(QFileInfo(path).absolutePath());
 }
 
+namespace {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+QImage RegistrationWindow::picture(const QList<const plots::PlotView*>& views) const
+{
+    return ui::viewsPicture(views, ui::describedInputs(record()));
+}
+
 void RegistrationWindow::saveImage()
 {
     platform::guarded([this] {
         saveAs(tr("Save the views as a picture"), QStringLiteral("png"), tr("PNG image (*.png)"), [this] {
-            const QImage picture =
-                ui::viewsPicture(m_ui->ViewsPanel, {m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView},
-                                 ui::describedInputs(record()));
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
-            return bytes;
+            return pngBytes(picture({m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView}));
         });
+    });
+}
+
+void RegistrationWindow::copyPicture()
+{
+    platform::guarded([this] {
+        if (m_analysis)
+            QGuiApplication::clipboard()->setImage(
+                picture({m_ui->MapView, m_ui->DistributionView, m_ui->ProfileView}));
+    });
+}
+
+void RegistrationWindow::copyViewImage(const plots::PlotView* view)
+{
+    platform::guarded([this, view] {
+        if (m_analysis)
+            QGuiApplication::clipboard()->setImage(picture({view}));
+    });
+}
+
+void RegistrationWindow::saveViewImage(const plots::PlotView* view, const QString& nameTag)
+{
+    platform::guarded([this, view, &nameTag] {
+        saveAs(
+            tr("Save the view as a picture"), QStringLiteral("png"), tr("PNG image (*.png)"),
+            [this, view] { return pngBytes(picture({view})); }, nameTag);
     });
 }
 
@@ -483,7 +632,7 @@ void RegistrationWindow::placeBeside(const QWidget* owner)
     // with the whole frame on the screen.
     const QScreen* screen = owner ? owner->screen() : this->screen();
     if (screen) {
-        const QSize room = screen->availableGeometry().size().shrunkBy(ui::frameMargins(this));
+        const QSize room = ui::areaSize(screen->availableGeometry()).shrunkBy(ui::frameMargins(this));
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
     ui::centreOnScreen(this, owner);

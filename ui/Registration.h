@@ -15,11 +15,16 @@
 
 class QAction;
 class QCloseEvent;
+class QImage;
 class QLabel;
 class QLineEdit;
 
 namespace Ui {
 class RegistrationWindow;
+}
+
+namespace plots {
+class PlotView;
 }
 
 // The registration analysis: where the covered paper lies between the main
@@ -56,6 +61,8 @@ protected:
 private slots:
     void applyRuling();
     void applySigma();
+    void applyRulingUnit();
+    void applySigmaUnit();
     void applyShape();
     void applyTint1();
     void applyTint2();
@@ -63,8 +70,15 @@ private slots:
     void saveCsv();
     void saveReport();
     void copyFigures();
+    void copyPicture();
+    void copyViewImage(const plots::PlotView* view);
+    void saveViewImage(const plots::PlotView* view, const QString& nameTag);
 
 private:
+    // The unit choices, set to the remembered units.
+    void listUnits();
+    // Shows the setting in a newly chosen unit and remembers that unit.
+    void showInUnit(QLineEdit* field, const QString& text, QLabel* message);
     // Takes a usable value that differs from the setting and analyses again;
     // an unusable one shows `complaint` under its field.
     void updateSetting(double& setting, std::optional<double> value, QLabel* message,
@@ -77,6 +91,9 @@ private:
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
+    // The save buttons and picture actions, usable only while there is an
+    // analysis to save.
+    void enableSaving();
     // The figures' captions from the one table of figure names.
     void captionFigures();
     void showFigures();
@@ -88,9 +105,14 @@ private:
     ui::RegistrationRecord record() const;
     QVector<ui::FigureLine> shownFigures() const;
     // Asks where to save, writes what `contents` gives in full or not at all,
-    // and says which file failed and why.
+    // and says which file failed and why.  A `nameTag` goes into the proposed
+    // name, before the extension.
     void saveAs(const QString& caption, const QString& extension, const QString& filter,
-                const std::function<QByteArray()>& contents);
+                const std::function<QByteArray()>& contents, const QString& nameTag = {});
+    // A plot's context menu: its own picture copied or saved.
+    void offerViewImage(plots::PlotView* view, const QString& nameTag);
+    // The views as the saved picture shows them, with what they were made for.
+    QImage picture(const QList<const plots::PlotView*>& views) const;
     void placeBeside(const QWidget* owner);
 
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
@@ -105,4 +127,7 @@ private:
     double m_tint2 = 0;
     bool m_tintsTyped = false;
     QAction* m_copyAction = nullptr;
+    QAction* m_copyPictureAction = nullptr;
+    // The actions that copy or save pictures, usable as the save buttons are.
+    QList<QAction*> m_pictureActions;
 };

@@ -3,6 +3,7 @@
 #include "model/FigureNames.h"
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
+#include "ui/FigureCaptions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,10 +25,11 @@ QString tr(const char* text) { return QCoreApplication::translate("RegistrationE
 
 ReferenceFigures referenceFigures(const RegistrationRecord& record)
 {
-    if (record.tintsTyped) {
-        const model::RegistrationAnalysis& a = *record.analysis;
+    const model::RegistrationAnalysis& a = *record.analysis;
+    if (record.tintsTyped)
         return {a.mapMinimum, a.rankCoverage, a.mapMaximum};
-    }
+    if (a.shape != model::DotShape::SimpleDot)
+        return {a.mapMinimum, record.coverage.average, a.mapMaximum, true};
     return {record.coverage.minimum, record.coverage.average, record.coverage.maximum};
 }
 
@@ -41,7 +43,6 @@ std::pair<double, double> analysedTints(const RegistrationRecord& record)
 QString registrationCsv(const RegistrationRecord& record)
 {
     const model::RegistrationAnalysis& a = *record.analysis;
-    const ReferenceFigures c = referenceFigures(record);
     const auto [tint1, tint2] = analysedTints(record);
     const QChar comma = QLatin1Char(',');
     QString text;
@@ -49,12 +50,16 @@ QString registrationCsv(const RegistrationRecord& record)
     text.reserve(64 * 40 + n * n * 9);
     using model::Figure;
     const bool typed = record.tintsTyped;
+    // Typed tints have no main window figures: the map's stand in.
+    const model::CoverageResult& main = record.coverage;
     const std::pair<Figure, double> figures[]{
         {typed ? Figure::Tint1 : Figure::Effective1, tint1},
         {typed ? Figure::Tint2 : Figure::Effective2, tint2},
-        {Figure::Minimum, c.minimum},
-        {typed ? Figure::ExtremesMidpoint : Figure::Average, c.average},
-        {Figure::Maximum, c.maximum},
+        {Figure::Minimum, typed ? a.mapMinimum : main.minimum},
+        {typed ? Figure::ExtremesMidpoint : Figure::Average, typed ? a.rankCoverage : main.average},
+        {Figure::Maximum, typed ? a.mapMaximum : main.maximum},
+        {Figure::ShapeMinimum, a.mapMinimum},
+        {Figure::ShapeMaximum, a.mapMaximum},
         {Figure::Ruling, record.settings.rulingLpi},
         {Figure::Sigma, record.settings.sigmaMicrometres},
         {Figure::Cell, a.cellMicrometres},
@@ -109,6 +114,24 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures)
     return text;
 }
 
+QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
+{
+    using model::Figure;
+    const auto named = [](Figure figure, const QString& value) {
+        QString name = figureCaption(figure);
+        name.chop(1); // the colon that stands between a caption and its value
+        return FigureLine{name, value};
+    };
+    const auto [tint1, tint2] = analysedTints(record);
+    const bool typed = record.tintsTyped;
+    return {
+        named(typed ? Figure::Tint1 : Figure::Effective1, platform::formatResult(tint1, record.separators)),
+        named(typed ? Figure::Tint2 : Figure::Effective2, platform::formatResult(tint2, record.separators)),
+        named(Figure::Shape, model::dotShapeName(record.analysis->shape)),
+        named(Figure::Ruling, platform::floatToText(record.settings.rulingLpi, record.separators)),
+        named(Figure::Sigma, platform::floatToText(record.settings.sigmaMicrometres, record.separators))};
+}
+
 QStringList describedInputs(const RegistrationRecord& record)
 {
     const auto formatResult = [&record](double value) {
@@ -135,9 +158,13 @@ QStringList describedInputs(const RegistrationRecord& record)
         }
         lines << line;
     }
-    lines << (record.tintsTyped ? tr("Over all offsets: minimum %1 %, midpoint %2 %, maximum %3 %")
-                                : tr("Main window: minimum %1 %, \"Average\" %2 %, maximum %3 %"))
-                 .arg(formatResult(c.minimum), formatResult(c.average), formatResult(c.maximum));
+    const QString extremes =
+        record.tintsTyped ? tr("Over all offsets: minimum %1 %, midpoint %2 %, maximum %3 %")
+        : c.roundDotAverage
+            ? tr("Over all offsets of these dots: minimum %1 %, maximum %3 %; the main window's round-dot "
+                 "\"Average\" %2 %")
+            : tr("Main window: minimum %1 %, \"Average\" %2 %, maximum %3 %");
+    lines << extremes.arg(formatResult(c.minimum), formatResult(c.average), formatResult(c.maximum));
     lines << tr("Screen ruling %1 lpi, register error σ %2 µm")
                  .arg(entered(record.settings.rulingLpi), entered(record.settings.sigmaMicrometres));
     lines << tr("Dots: %1").arg(model::dotShapeCaption(record.analysis->shape));

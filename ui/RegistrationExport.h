@@ -32,12 +32,18 @@ struct RegistrationRecord {
     bool tintsTyped = false;
 };
 
-// The three figures the analysis is read against: the main window's minimum,
-// "Average" and maximum, or with typed tints the map's extremes and midpoint.
+// The three figures the analysis is read against: its extremes and the
+// "Average" it ranks.  For the main window's round dots those are that
+// window's minimum, "Average" and maximum; another shape has extremes of its
+// own, the map's, beside the main window's round-dot "Average"; typed tints
+// have the map's extremes and their midpoint.
 struct ReferenceFigures {
     double minimum = 0;
     double average = 0;
     double maximum = 0;
+    // The average is the main window's, of round dots, ranked among the
+    // coverages of another dot shape.
+    bool roundDotAverage = false;
 };
 ReferenceFigures referenceFigures(const RegistrationRecord& record);
 
@@ -52,14 +58,23 @@ struct FigureLine {
 
 // The figures and the whole map as CSV: "figure,value,unit" rows, each figure
 // under its key in the table of figure names and with a point as the decimal
-// separator, then the map with the offsets in micrometres.
+// separator, then the map with the offsets in micrometres.  As in
+// tessellon-calc's rows, minimum, average and maximum are the main window's
+// round-dot figures for its plates, and shape_minimum and shape_maximum the
+// analysed shape's own extremes.
 QString registrationCsv(const RegistrationRecord& record);
 
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);
 
-// The plates, the main window's three figures (or with typed tints the map's
-// extremes), the ruling and σ, and the dot shape, a line each,
+// What the analysis was made from, named as the window captions its figures:
+// the two tints analysed (the plates' effective coverages, or the typed
+// tints), the dot shape by its tessellon-calc name, the ruling and σ as
+// entered.  What the clipboard holds before the figures.
+QVector<FigureLine> analysedInputs(const RegistrationRecord& record);
+
+// The plates, the extremes and the "Average" the analysis is read against
+// (referenceFigures), the ruling and σ, and the dot shape, a line each,
 // in the user's number format: what a saved picture or report was made for.
 QStringList describedInputs(const RegistrationRecord& record);
 

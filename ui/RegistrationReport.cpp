@@ -3,15 +3,19 @@
 #include "ui/plots/DistributionView.h"
 #include "ui/plots/MapView.h"
 #include "ui/plots/ProfileView.h"
+#include "ui/plots/WrappedText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -23,21 +27,37 @@ QString tr(const char* text) { return QCoreApplication::translate("RegistrationR
 // their text and lines that they have on screen.
 constexpr int PageDpi = 96;
 
-// Writes lines from the top of `box` down and returns where the next line goes.
+// A view in a picture: the size of the views in the window when it opens
+// on a large screen, a little more.
+constexpr QSize PictureViewSize{480, 400};
+// Around and between the views, and around the caption.
+constexpr int PictureMargin = 12;
+
+// The lines that `lines` take in `width`, each wrapped where it is longer.
+QStringList wrapped(const QStringList& lines, double width, const QFontMetricsF& metrics)
+{
+    QStringList result;
+    for (const QString& line : lines)
+        result += plots::wrapText(line, width, metrics);
+    return result;
+}
+
+// Writes lines from the top of `box` down, each wrapped to the box's width,
+// and returns where the next line goes.
 double drawLines(QPainter& painter, const QRectF& box, const QStringList& lines)
 {
     const QFontMetricsF metrics(painter.font());
     double y = box.top();
-    for (const QString& line : lines) {
+    for (const QString& line : wrapped(lines, box.width(), metrics)) {
         painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(line, Qt::ElideRight, box.width()));
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
         y += metrics.lineSpacing();
     }
     return y;
 }
 
-// The figures as a table of two columns: captions left, values right-aligned.
+// The figures as a table of two columns: captions left, values right-aligned
+// beside a caption's first line.
 void drawFigures(QPainter& painter, const QRectF& box, const QVector<FigureLine>& figures)
 {
     const QFontMetricsF metrics(painter.font());
@@ -47,11 +67,14 @@ void drawFigures(QPainter& painter, const QRectF& box, const QVector<FigureLine>
     const double nameWidth = box.width() - valueWidth - metrics.averageCharWidth() * 2;
     double y = box.top();
     for (const FigureLine& figure : figures) {
-        painter.drawText(QRectF(box.left(), y, nameWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(figure.name, Qt::ElideRight, nameWidth));
+        const QStringList name = plots::wrapText(figure.name, nameWidth, metrics);
+        for (qsizetype k = 0; k < name.size(); ++k)
+            painter.drawText(
+                QRectF(box.left(), y + double(k) * metrics.lineSpacing(), nameWidth, metrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, name[k]);
         painter.drawText(QRectF(box.right() - valueWidth, y, valueWidth, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, figure.value);
-        y += metrics.lineSpacing() * 1.2;
+        y += metrics.lineSpacing() * (double(std::max<qsizetype>(1, name.size())) - 1 + 1.2);
     }
 }
 
@@ -107,8 +130,9 @@ QByteArray registrationReportPdf(const ReportContent& content)
         const double cellWidth = (page.width() - gap) / 2;
         const double cellHeight = std::min(cellWidth * 0.85, (page.height() - y - gap) / 2);
         const ReferenceFigures reference = referenceFigures(content.record);
-        const plots::RegistrationPlotData data{content.record.analysis, reference.minimum, reference.average,
-                                               reference.maximum, !content.record.tintsTyped};
+        const plots::RegistrationPlotData data{content.record.analysis,    reference.minimum,
+                                               reference.average,          reference.maximum,
+                                               !content.record.tintsTyped, reference.roundDotAverage};
         const QRectF first(page.left(), y, cellWidth, cellHeight);
         const QRectF second = first.translated(cellWidth + gap, 0);
         const QRectF third = first.translated(0, cellHeight + gap);
@@ -123,25 +147,41 @@ QByteArray registrationReportPdf(const ReportContent& content)
     return bytes;
 }
 
-QImage viewsPicture(const QWidget* panel, const QList<plots::PlotView*>& views, const QStringList& caption)
+QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringList& caption)
 {
-    const QFontMetricsF metrics(panel->font());
-    const double captionHeight = caption.size() * metrics.lineSpacing() + metrics.lineSpacing() * 0.5;
-    const QSizeF logical(panel->width(), panel->height() + captionHeight);
-    const qreal ratio = panel->devicePixelRatioF();
-    QImage image((logical * ratio).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    // 96 dots per inch, as the views are drawn for: the picture has the
+    // screen's proportions and says so in its file.
+    constexpr int DotsPerMetre = 3780;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(DotsPerMetre);
+    probe.setDotsPerMeterY(DotsPerMetre);
+    const QFont font = QGuiApplication::font();
+    const QFontMetricsF metrics(font, &probe);
+    const int count = int(views.size());
+    const int width = count * PictureViewSize.width() + (count + 1) * PictureMargin;
+    const QStringList lines = wrapped(caption, width - 2 * PictureMargin, metrics);
+    const int captionTop = PictureMargin + PictureViewSize.height() + PictureMargin;
+    const int height =
+        captionTop + int(std::ceil(double(lines.size()) * metrics.lineSpacing())) + PictureMargin;
 
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(DotsPerMetre);
+    image.setDotsPerMeterY(DotsPerMetre);
+    image.fill(Qt::white);
     QPainter painter(&image);
-    for (plots::PlotView* view : views)
-        view->paintTo(painter, QRectF(view->mapTo(panel, QPoint()), view->size()));
+    for (int k = 0; k < count; ++k)
+        views[k]->paintAfresh(
+            painter,
+            QRectF(QPointF(PictureMargin + k * (PictureViewSize.width() + PictureMargin), PictureMargin),
+                   QSizeF(PictureViewSize)));
     painter.setPen(Qt::black);
-    painter.setFont(panel->font());
-    drawLines(painter,
-              QRectF(metrics.averageCharWidth(), panel->height() + metrics.lineSpacing() * 0.25,
-                     panel->width() - 2 * metrics.averageCharWidth(), captionHeight),
-              caption);
+    painter.setFont(font);
+    double y = captionTop;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(PictureMargin, y, width - 2 * PictureMargin, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += metrics.lineSpacing();
+    }
     return image;
 }
 

@@ -8,8 +8,6 @@
 #include <QImage>
 #include <QList>
 
-class QWidget;
-
 namespace plots {
 class PlotView;
 }
@@ -29,8 +27,10 @@ struct ReportContent {
 // The report as PDF bytes: A4, or Letter where the locale measures in inches.
 QByteArray registrationReportPdf(const ReportContent& content);
 
-// The panel's views where they sit in it, with the caption's lines under
-// them, at the panel's device pixel ratio.
-QImage viewsPicture(const QWidget* panel, const QList<plots::PlotView*>& views, const QStringList& caption);
+// The views side by side on white at a size of their own, whatever the
+// window's: each laid out afresh for it in the application font, with the
+// caption's lines under them, wrapped where they are longer than the
+// picture is wide.
+QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringList& caption);
 
 } // namespace ui

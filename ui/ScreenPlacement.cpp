@@ -7,16 +7,29 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 
 namespace {
 
-int fitAxis(int start, int length, int areaStart, int areaLength)
+// Spans and sums in 64 bits: with a display scale of 0 or "nan" the screen
+// reaches from INT_MIN to -1 or from 0 to INT_MAX, one pixel more than an int
+// counts, and a window placed on it sits at INT_MIN.
+qint64 span(int first, int last) { return qint64(last) - first + 1; }
+
+int saturated(qint64 value)
 {
-    if (length >= areaLength)
-        return areaStart;
-    return std::clamp(start, areaStart, areaStart + areaLength - length);
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The new first pixel along one axis of the line first..last in the area's.
+int fitAxis(int first, int last, int areaFirst, int areaLast)
+{
+    const qint64 length = span(first, last);
+    if (length >= span(areaFirst, areaLast))
+        return areaFirst;
+    return saturated(std::clamp<qint64>(first, areaFirst, qint64(areaLast) - length + 1));
 }
 
 QRect availableAround(const QRect& frame, const QWidget* window)
@@ -102,9 +115,18 @@ void moveFrameOnScreen(QWidget* window, const QRect& frame)
 
 QRect fitInto(const QRect& frame, const QRect& available)
 {
-    return QRect(QPoint(fitAxis(frame.x(), frame.width(), available.x(), available.width()),
-                        fitAxis(frame.y(), frame.height(), available.y(), available.height())),
-                 frame.size());
+    const QPoint topLeft(fitAxis(frame.left(), frame.right(), available.left(), available.right()),
+                         fitAxis(frame.top(), frame.bottom(), available.top(), available.bottom()));
+    // The frame keeps its size as far as an int reaches from its new corner.
+    const QPoint bottomRight(saturated(topLeft.x() + span(frame.left(), frame.right()) - 1),
+                             saturated(topLeft.y() + span(frame.top(), frame.bottom()) - 1));
+    return QRect(topLeft, bottomRight);
+}
+
+QSize areaSize(const QRect& area)
+{
+    return QSize(saturated(std::max<qint64>(0, span(area.left(), area.right()))),
+                 saturated(std::max<qint64>(0, span(area.top(), area.bottom()))));
 }
 
 QMargins frameMargins(const QWidget* window)
@@ -151,7 +173,7 @@ bool keepOnScreen(QWidget* window)
     // frame fits; a fixed one keeps its size and shows its title bar.
     QSize size = client.size();
     if (window->minimumSize() != window->maximumSize()) {
-        const QSize excess = (size.grownBy(margins) - available.size()).expandedTo(QSize(0, 0));
+        const QSize excess = (size.grownBy(margins) - areaSize(available)).expandedTo(QSize(0, 0));
         size = (size - excess).expandedTo(window->minimumSize());
     }
     const QRect fitted = fitInto(

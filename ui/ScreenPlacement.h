@@ -14,7 +14,13 @@ namespace ui {
 // `frame` moved the least distance that puts it inside `available`.  Along an
 // axis where it is larger than the area, its top or left edge (the title bar
 // and the menu) goes to the area's.
+// Any geometry is taken, also one whose span an int cannot hold; where the
+// moved frame would reach past the int range it ends at the range's end.
 QRect fitInto(const QRect& frame, const QRect& available);
+
+// The area's width and height, none below 0 and none above INT_MAX, where
+// QRect::size() would overflow for a screen a display scale of 0 has made.
+QSize areaSize(const QRect& area);
 
 // The window's frame around its client area: the real one once the window
 // system has framed it, before that as wide as the frame of another shown

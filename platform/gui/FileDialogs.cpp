@@ -1,6 +1,7 @@
 #include "platform/gui/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -11,10 +12,31 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& sug
         .saveFileName(parent, caption, suggestedName, filter);
 }
 
+QString filterExtension(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& caption,
+                                            const QString& suggestedName, const QString& filter)
+{
+    // Given a file's path, the dialog opens in its folder with its name typed.
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, suggestedName, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(filterExtension(filter));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog;
+}
+
 QString DesktopFileDialogs::saveFileName(QWidget* parent, const QString& caption,
                                          const QString& suggestedName, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(parent, caption, suggestedName, filter);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
 }
 
 } // namespace platform

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -16,7 +19,8 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen file, or an empty text when the user cancelled.  filter is in
-    // QFileDialog's form ("PNG image (*.png)").
+    // QFileDialog's form ("PNG image (*.png)").  A file that exists under the
+    // name returned has been confirmed for replacing by the dialog itself.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                                  const QString& filter) = 0;
 };
@@ -28,11 +32,22 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& sug
 // Installs file dialogs for their lifetime and puts back the previous ones.
 using ScopedFileDialogs = Installed<FileDialogs>::Scope;
 
-// The desktop's own save dialog (QFileDialog::getSaveFileName), modal.
+// The desktop's own save dialog, modal.
 class DesktopFileDialogs : public FileDialogs {
 public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter) override;
 };
+
+// The save dialog, ready to exec(); separate so that its make-up can be checked
+// without showing it.  It adds the filter's extension to a name typed without
+// one before it asks whether an existing file may be replaced, so the question
+// is about the file that will be written.
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& caption,
+                                            const QString& suggestedName, const QString& filter);
+
+// The extension of the filter's first pattern ("png" for "PNG image (*.png)"),
+// or none.
+QString filterExtension(const QString& filter);
 
 } // namespace platform

@@ -32,6 +32,16 @@ std::unique_ptr<QMessageBox> makeAddressNotOpenedBox(const QString& address)
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeReplaceBox(const QString& path)
+{
+    auto box = makeBox(QMessageBox::Warning, DialogPresenter::replaceQuestionText(path));
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // Replacing loses the file: a hasty Enter must not do it.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
 void MessageBoxPresenter::showErrorBox(const QString& text) { makeErrorBox(text)->exec(); }
 
 void MessageBoxPresenter::showMessage(const QString& text) { makeMessageBox(text)->exec(); }
@@ -39,6 +49,11 @@ void MessageBoxPresenter::showMessage(const QString& text) { makeMessageBox(text
 void MessageBoxPresenter::showAddressNotOpened(const QString& address)
 {
     makeAddressNotOpenedBox(address)->exec();
+}
+
+bool MessageBoxPresenter::askToReplace(const QString& path)
+{
+    return makeReplaceBox(path)->exec() == QMessageBox::Yes;
 }
 
 } // namespace platform

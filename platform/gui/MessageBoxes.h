@@ -15,6 +15,7 @@ public:
     void showErrorBox(const QString& text) override;
     void showMessage(const QString& text) override;
     void showAddressNotOpened(const QString& address) override;
+    bool askToReplace(const QString& path) override;
 };
 
 // The boxes themselves, ready to exec(); separate so that their make-up can be
@@ -23,5 +24,8 @@ std::unique_ptr<QMessageBox> makeErrorBox(const QString& text);
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text);
 // A warning box whose text, the address included, can be selected and copied.
 std::unique_ptr<QMessageBox> makeAddressNotOpenedBox(const QString& address);
+// A warning box asking whether to replace an existing file: Yes or No, with
+// No pressed by Enter and Escape alike.
+std::unique_ptr<QMessageBox> makeReplaceBox(const QString& path);
 
 } // namespace platform

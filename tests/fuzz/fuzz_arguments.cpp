@@ -3,10 +3,11 @@
 // 0x20 starts with the option of the table that byte picks instead, so the
 // fuzzer meets every option, with and without "=value", from the first run.
 // A parse that succeeds (four plate values, or two tints with --tints, and a
-// known dot shape) must hold sane values and give the same options again
+// known dot shape) must hold values within their ranges, in lpi and µm, and give the same options again
 // when written back as arguments; a parse that fails must say what is wrong
 // with something the user typed.
 #include "cli/Options.h"
+#include "model/PressUnits.h"
 #include "model/Registration.h"
 
 #include <cmath>
@@ -79,11 +80,11 @@ void checkAccepted(const cli::Options& options)
               ? options.values.size() == (options.tints ? 2 : 4) && options.batchPath.isEmpty()
               : options.values.isEmpty() && !options.batchPath.isEmpty());
     check(int(options.format) >= 0 && int(options.format) <= 2);
-    // What the registration analysis is given: a ruling whose cell is a
-    // number, and a register error of 0 or more, never "-0".
-    check(options.rulingLpi > 0 && std::isfinite(options.rulingLpi)
-          && std::isfinite(25400.0 / options.rulingLpi));
-    check(options.sigmaMicrometres >= 0 && std::isfinite(options.sigmaMicrometres)
+    // What the registration analysis is given: a ruling and a register error
+    // within their ranges, whatever unit they came in, never "-0".
+    check(options.rulingLpi >= model::MinimumRulingLpi && options.rulingLpi <= model::MaximumRulingLpi);
+    check(options.sigmaMicrometres >= model::MinimumSigmaMicrometres
+          && options.sigmaMicrometres <= model::MaximumSigmaMicrometres
           && !std::signbit(options.sigmaMicrometres));
     if (!options.registration)
         check(options.rulingLpi == model::DefaultRulingLpi

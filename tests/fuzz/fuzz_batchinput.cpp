@@ -1,8 +1,9 @@
 // tessellon-calc's batch reading from a pipe: the input delivered in pieces
-// of random sizes (a "\r\n", a quote, a UTF-8 character or the byte-order
-// mark split between two reads) gives the same output and the same counts as
-// the input read whole: rows of plates, of plates with the registration
-// analysis and a shape column, or of two tints and a shape (--tints).
+// of random sizes (a "\r\n", a quote, a UTF-8 character, a UTF-16 unit or a
+// byte-order mark split between two reads) gives the same output and the
+// same counts as the input read whole: rows of plates, of plates with the
+// registration analysis and a shape column, or of two tints and a shape
+// (--tints).
 #include "fuzz/BatchHarness.h"
 #include "fuzz/FuzzInput.h"
 

@@ -120,7 +120,7 @@ void checkBatch(std::string_view text, char separator)
             check(!error.empty());
         } else {
             // Only the calculation itself may fail a row of four numbers.
-            check(error.find("is not a valid floating point value") == std::string::npos);
+            check(error.find(": not a valid floating point value") == std::string::npos);
             check(error.rfind("expected 4 fields", 0) != 0);
         }
     }

@@ -1,8 +1,10 @@
 // The registration window's ruling and register error fields: any text, with
-// either decimal separator.  Only a usable number may come out: positive and
-// finite, for the ruling with a finite cell; what comes out is the number the
-// text reads as; and every usable ruling is a usable register error.
+// either decimal separator and in either unit of each.  Only a value within
+// its range may come out, in lpi or µm: what the text reads as, converted
+// from its unit; and every usable ruling in lpi is a usable register error in
+// µm (the ruling's range lies within the register error's).
 #include "fuzz/FuzzInput.h"
+#include "model/PressUnits.h"
 #include "numbers/AppError.h"
 #include "numbers/FloatErrors.h"
 #include "numbers/NumberText.h"
@@ -13,36 +15,52 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
-    const bool decimalComma = input.take<std::uint8_t>() & 1;
+    // Bit 0 the decimal comma, bit 1 lines per centimetre, bit 2 millimetres.
+    const std::uint8_t choices = input.take<std::uint8_t>();
+    const bool decimalComma = choices & 1;
     const platform::Separators separators = decimalComma
                                                 ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
                                                 : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
+    const auto rulingUnit =
+        choices & 2 ? model::RulingUnit::LinesPerCentimetre : model::RulingUnit::LinesPerInch;
+    const auto sigmaUnit = choices & 4 ? model::SigmaUnit::Millimetres : model::SigmaUnit::Micrometres;
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(input.rest()), qsizetype(input.restSize()));
 
-    const std::optional<double> ruling = ui::parseRuling(text, separators);
-    const std::optional<double> sigma = ui::parseSigma(text, separators);
-    for (const std::optional<double>& value : {ruling, sigma}) {
-        if (value && !(*value > 0 && std::isfinite(*value)))
-            std::abort();
-    }
-    if (ruling && !std::isfinite(25400.0 / *ruling))
-        std::abort();
-    if (ruling && !sigma)
-        std::abort();
-    if (sigma) {
-        // The number the text reads as, and nothing else.
+    const std::optional<double> ruling = ui::parseRuling(text, separators, rulingUnit);
+    const std::optional<double> sigma = ui::parseSigma(text, separators, sigmaUnit);
+    if (ruling)
+        check(*ruling >= model::MinimumRulingLpi && *ruling <= model::MaximumRulingLpi);
+    if (sigma)
+        check(*sigma >= model::MinimumSigmaMicrometres && *sigma <= model::MaximumSigmaMicrometres
+              && !std::signbit(*sigma));
+    if (ruling && rulingUnit == model::RulingUnit::LinesPerInch && sigmaUnit == model::SigmaUnit::Micrometres)
+        check(sigma.has_value());
+    if (ruling || sigma) {
+        // The number the text reads as, converted from its unit, and nothing else.
         double read = 0;
         try {
             read = platform::toDouble(platform::textToFloat(text, separators));
         } catch (const platform::AppError&) {
             std::abort();
         }
-        if (read != *sigma || (ruling && *ruling != read))
-            std::abort();
+        if (ruling)
+            check(*ruling == model::rulingInLpi(read, rulingUnit));
+        if (sigma)
+            check(*sigma == model::sigmaInMicrometres(read, sigmaUnit) + 0.0);
     }
     return 0;
 }

@@ -61,9 +61,10 @@ cli::OutputRow takeRow(FuzzInput& input, bool registration)
     if (registration && (shape & 0x400)) {
         cli::RegistrationFigures r;
         for (QString* figure : {&r.p5, &r.p25, &r.median, &r.p75, &r.p95, &r.gaussianMean, &r.gaussianP5,
-                                &r.gaussianP95, &r.shape})
+                                &r.gaussianP95, &r.shape, &r.shapeMinimum, &r.shapeMaximum})
             *figure = takeText(input, utf16);
         r.midpointRank = input.take<std::int8_t>();
+        r.request.shape = model::DotShape(input.take<std::uint8_t>() % model::DotShapeCount);
         r.request.rulingLpi = input.take<std::uint16_t>();
         r.request.sigmaMicrometres = input.take<std::uint16_t>() / 8.0;
         o.registration = r;
@@ -159,8 +160,14 @@ void checkText(const std::string& output, const std::vector<cli::OutputRow>& row
         int figureLines = 0;
         if (!o.minimum.isEmpty())
             figureLines += tints ? 5 : 7 + (o.randomMean.isEmpty() ? 0 : 1);
-        if (o.registration)
-            figureLines += tints ? 10 : 11;
+        // Plates list the shape's own extremes for another shape than the
+        // window's round dots, or where they differ from the window's.
+        if (o.registration) {
+            const cli::RegistrationFigures& r = *o.registration;
+            const bool ownExtremes = r.request.shape != model::DotShape::SimpleDot
+                                     || r.shapeMinimum != o.minimum || r.shapeMaximum != o.maximum;
+            figureLines += tints ? 10 : 11 + (ownExtremes ? 2 : 0);
+        }
         for (int k = 0; k < figureLines; ++k) {
             const QString& line = next();
             check(!line.startsWith(QLatin1String("Note: ")) && !line.startsWith(QLatin1String("Error: ")));

@@ -4,6 +4,7 @@
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/MarkerCaptions.h"
 #include "ui/plots/PlotFrame.h"
+#include "ui/plots/WrappedText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,13 +39,20 @@ QString DistributionView::describe(const model::RegistrationAnalysis& analysis) 
     const auto formatResult = [this](double value) { return figureText(value); };
     const RegistrationPlotData& figures = data();
     if (isFlat(analysis))
-        return (figures.fromMainWindow
+        return (figures.roundDotAverage
+                    ? tr("Every offset gives the same coverage, %1 %; the main window's round-dot Average "
+                         "lies at the 50th percentile.")
+                : figures.fromMainWindow
                     ? tr("Every offset gives the same coverage, %1 %; the main window's Average lies at the "
                          "50th percentile.")
                     : tr("Every offset gives the same coverage, %1 %; it lies at the 50th percentile."))
             .arg(formatResult(analysis.mapMinimum));
     const QString text =
-        figures.fromMainWindow
+        figures.roundDotAverage
+            ? tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's round-dot Average, "
+                 "%3 %, lies at the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from "
+                 "%6 % to %7 %.")
+        : figures.fromMainWindow
             ? tr("Coverage from the minimum %1 % to the maximum %2 %. The main window's Average, %3 %, lies "
                  "at "
                  "the %4 percentile; the mean is %5 %; the 5th to 95th percentile run from %6 % to %7 %.")
@@ -70,32 +78,48 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
         markers = {{figures.minimum, colours.minimum, Qt::SolidLine, tr("Minimum")},
                    {figures.maximum, colours.maximum, Qt::SolidLine, tr("Maximum")},
                    {figures.average, colours.average, Qt::DashLine,
-                    (figures.fromMainWindow ? tr("Average (%1)") : tr("Midpoint (%1)"))
+                    (figures.roundDotAverage  ? tr("Round-dot Average (%1)")
+                     : figures.fromMainWindow ? tr("Average (%1)")
+                                              : tr("Midpoint (%1)"))
                         .arg(ordinal(shownMidpointRank(analysis)))},
                    {analysis.exactMean, colours.mean, Qt::DotLine, tr("Mean")}};
 
+    // A caption wider than the whole view takes more lines.
+    QVector<QStringList> captions;
+    QVector<QSizeF> sizes;
+    int allLines = 0; // as many rows above the plot as the captions could ever take
+    for (const Marker& marker : markers) {
+        captions.append(wrapText(marker.caption, bounds.width() - 2, metrics));
+        sizes.append(QSizeF(widestLine(captions.back(), metrics) + 2, double(captions.back().size()) * line));
+        allLines += int(captions.back().size());
+    }
+    const QStringList note =
+        wrapText(flat ? tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum))
+                      : tr("shaded: 5th to 95th percentile"),
+                 bounds.width() - 4, metrics);
+    const PlotFrame::Titles titles{tr("coverage (%)"), tr("registrations (%)")};
+
     // Each caption inside the plot where neither the curve nor a marker line
-    // crosses it; the captions that find no such place get a row each above
-    // the plot, which takes room from it, so the layout is made again.
+    // crosses it; the captions that find no such place get rows above the
+    // plot, which take room from it, so the layout is made again.
     std::optional<PlotFrame> frame;
     QPolygonF curve;
     QVector<QRectF> boxes;
     for (int above = 0;;) {
-        frame.emplace(bounds, range, Range{0, 100}, metrics, QMarginsF(0, above * line, 0, line + 2));
+        frame.emplace(bounds, range, Range{0, 100}, metrics,
+                      QMarginsF(0, above * line, 0, double(note.size()) * line + 2), PlotFrame::Shape::Free,
+                      titles);
         const QRectF& area = frame->area();
         curve.clear();
         curve.append(frame->point(analysis.cumulative.front().coverage, 0));
         for (const model::CumulativePoint& point : analysis.cumulative)
             curve.append(frame->point(point.coverage, 100 * point.fraction));
         QVector<double> xs;
-        QVector<double> widths;
-        for (const Marker& marker : markers) {
+        for (const Marker& marker : markers)
             xs.append(frame->px(marker.value));
-            widths.append(metrics.horizontalAdvance(marker.caption) + 2);
-        }
-        const CaptionPlaces places = placeCaptions(area, bounds, curve, xs, widths, line, labelGap(metrics));
+        const CaptionPlaces places = placeCaptions(area, bounds, curve, xs, sizes, line, labelGap(metrics));
         boxes = places.boxes;
-        if (places.rowsAbove <= above || above >= markers.size())
+        if (places.rowsAbove <= above || above >= allLines)
             break;
         above = places.rowsAbove;
     }
@@ -125,14 +149,12 @@ void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const 
             painter.fillRect(boxes[k], backing);
         }
         painter.setPen(marker.colour);
-        drawFittedText(painter, boxes[k], Qt::AlignCenter, marker.caption);
+        drawLines(painter, boxes[k], Qt::AlignCenter, captions[k]);
     }
 
-    frame->drawAxes(painter, colours, tr("coverage (%)"), tr("registrations (%)"));
+    frame->drawAxes(painter, colours);
     painter.setPen(colours.text);
-    drawFittedText(painter, frame->lineBelow(), Qt::AlignHCenter | Qt::AlignTop,
-                   flat ? tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum))
-                        : tr("shaded: 5th to 95th percentile"));
+    drawLines(painter, frame->lineBelow(), Qt::AlignHCenter | Qt::AlignTop, note);
 }
 
 } // namespace plots

@@ -2,12 +2,15 @@
 
 #include "ui/plots/PlotView.h"
 
+#include <memory>
+
 namespace plots {
 
 // The cumulative curve of the covered percentage when plate 2 lands at any
 // offset with equal chance: how many registrations give at most a coverage.
-// Marks the main window's minimum, "Average" (the midpoint) and maximum, the
-// exact mean, and shades the 5th to 95th percentiles.  Each marker's caption
+// Marks the extremes and the "Average" the analysis is read against
+// (RegistrationPlotData), the exact mean, and shades the 5th to 95th
+// percentiles.  Each marker's caption
 // goes where no line crosses it.
 class DistributionView : public PlotView {
     Q_OBJECT
@@ -17,6 +20,7 @@ public:
 
 protected:
     QString title() const override;
+    std::unique_ptr<PlotView> blank() const override { return std::make_unique<DistributionView>(); }
     QString describe(const model::RegistrationAnalysis& analysis) const override;
     void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                    const model::RegistrationAnalysis& analysis) const override;

@@ -3,8 +3,11 @@
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/PlotFrame.h"
+#include "ui/plots/SmoothScale.h"
+#include "ui/plots/WrappedText.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,8 +54,13 @@ QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double
                     crossings[count++] =
                         cross(corner[e].x(), corner[e].y(), v[e], corner[f].x(), corner[f].y(), v[f]);
             }
-            for (int k = 0; k + 1 < count; k += 2)
-                lines.append(QLineF(crossings[k], crossings[k + 1]));
+            // A level that passes through a corner crosses two edges at one
+            // point: a segment without length, which a PDF stroker turns into
+            // an empty outline that readers reject.
+            for (int k = 0; k + 1 < count; k += 2) {
+                if (crossings[k] != crossings[k + 1])
+                    lines.append(QLineF(crossings[k], crossings[k + 1]));
+            }
         }
     }
     return lines;
@@ -161,21 +169,30 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tr("mean")));
     const double gap = labelGap(metrics);
     const double legendWidth = 2 * gap + line + 4 + labelWidth;
-    const int notes = flat ? 2 : 1;
+    // Which dots, what the circle is, and for a flat map why it has one
+    // colour; the shape first, where a narrow view wraps the rest.
+    const PlotFrame::Titles titles{tr("offset across (µm)"), tr("offset down (µm)")};
+    QStringList notes =
+        wrapText(tr("%1; dashed circle: σ = %2 µm")
+                     .arg(model::dotShapeCaption(analysis.shape), figureText(analysis.sigmaMicrometres)),
+                 bounds.width() - 4, metrics);
+    if (flat)
+        notes += wrapText(tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)),
+                          bounds.width() - 4, metrics);
+    const double noteHeight = double(notes.size()) * line;
     // The legend beside the map in a wide view, below it in a tall one:
     // whichever leaves the larger map, so a tall view has no empty band.
     const PlotFrame beside(bounds, {0, cell}, {0, cell}, metrics,
-                           QMarginsF(0, 0, legendWidth, notes * line + 2), PlotFrame::Shape::Square);
-    const PlotFrame below(bounds, {0, cell}, {0, cell}, metrics, QMarginsF(0, 0, 0, (notes + 2) * line + 4),
-                          PlotFrame::Shape::Square);
+                           QMarginsF(0, 0, legendWidth, noteHeight + 2), PlotFrame::Shape::Square, titles);
+    const PlotFrame below(bounds, {0, cell}, {0, cell}, metrics,
+                          QMarginsF(0, 0, 0, noteHeight + 2 * line + 4), PlotFrame::Shape::Square, titles);
     const bool legendBelow = below.area().width() > beside.area().width();
     const PlotFrame& frame = legendBelow ? below : beside;
     const QRectF& area = frame.area();
 
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(area, m_image);
+    drawMap(painter, area);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     drawOutlined(painter, QPen(Qt::white, 1.5), [&] {
@@ -204,24 +221,39 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
         drawHaloText(painter, centre + QPointF(mark + 3, -3), tr("max"), Qt::black, Qt::white);
     }
 
-    frame.drawAxes(painter, colours, tr("offset across (µm)"), tr("offset down (µm)"));
+    frame.drawAxes(painter, colours);
     if (legendBelow) {
-        const QRectF bar = frame.lineBelow(notes).adjusted(0, 2, 0, 0);
+        const QRectF bar = frame.lineBelow(int(notes.size())).adjusted(0, 2, 0, 0);
         drawLegend(painter, QRectF(area.left(), bar.top(), area.width(), line * 0.8), colours, analysis);
     } else {
         drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
     }
 
-    // Which dots, what the circle is, and for a flat map why it has one colour.
     painter.setPen(colours.text);
-    // One line, so the map keeps its room; the shape first, where a narrow
-    // view still shows it.
-    drawFittedText(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop,
-                   tr("%1; dashed circle: σ = %2 µm")
-                       .arg(model::dotShapeCaption(analysis.shape), figureText(analysis.sigmaMicrometres)));
-    if (flat)
-        drawFittedText(painter, frame.lineBelow(1), Qt::AlignHCenter | Qt::AlignTop,
-                       tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)));
+    drawLines(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop, notes);
+}
+
+void MapView::drawMap(QPainter& painter, const QRectF& area) const
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    if (painter.paintEngine()->type() != QPaintEngine::Raster || !upright) {
+        // A PDF page keeps the map's own pixels and lets the reader smooth them.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, m_image);
+        return;
+    }
+    // On the screen and in a PNG, scaled here to the device's pixels and drawn
+    // pixel for pixel: the raster engine's own smooth scaling waits on helper
+    // threads, and painting must not wait where none can be started.
+    const QRectF target = toDevice.mapRect(area);
+    if (target != m_scaledTarget || m_image.cacheKey() != m_scaledFrom) {
+        m_scaled = scaledSmoothly(m_image, target, target.toAlignedRect());
+        m_scaledTarget = target;
+        m_scaledFrom = m_image.cacheKey();
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(target.toAlignedRect())), m_scaled);
 }
 
 void MapView::drawSigma(QPainter& painter, const QRectF& area,

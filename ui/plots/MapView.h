@@ -2,6 +2,8 @@
 
 #include "ui/plots/PlotView.h"
 
+#include <memory>
+
 #include <QImage>
 #include <QLineF>
 #include <QVector>
@@ -22,6 +24,7 @@ public:
 
 protected:
     QString title() const override;
+    std::unique_ptr<PlotView> blank() const override { return std::make_unique<MapView>(); }
     QString describe(const model::RegistrationAnalysis& analysis) const override;
     void dataChanged() override;
     void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
@@ -32,10 +35,16 @@ private:
     QString shapeNote(const model::RegistrationAnalysis& analysis) const;
     void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
                     const model::RegistrationAnalysis& analysis) const;
+    // The map's image over `area`, smoothed as it is scaled.
+    void drawMap(QPainter& painter, const QRectF& area) const;
     void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;
 
     QImage m_image;            // one pixel per offset of the map
     QVector<QLineF> m_contour; // the exact mean, in cells
+    // The image as last scaled for the device, and for which target and image.
+    mutable QImage m_scaled;
+    mutable QRectF m_scaledTarget;
+    mutable qint64 m_scaledFrom = 0;
 };
 
 // The colour of the map at `t`, 0 (the least coverage) to 1 (the most).

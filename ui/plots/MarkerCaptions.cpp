@@ -3,6 +3,7 @@
 #include "ui/plots/FreeSpace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plots {
 
@@ -26,7 +27,7 @@ QVector<QRectF> captionCandidates(const QRectF& area, double x, double width, do
 } // namespace
 
 CaptionPlaces placeCaptions(const QRectF& area, const QRectF& bounds, const QPolygonF& curve,
-                            const QVector<double>& xs, const QVector<double>& widths, double line, double gap)
+                            const QVector<double>& xs, const QVector<QSizeF>& sizes, double line, double gap)
 {
     FreeSpace space(area.adjusted(1, 1, -1, -1));
     space.addPolyline(curve);
@@ -34,28 +35,28 @@ CaptionPlaces placeCaptions(const QRectF& area, const QRectF& bounds, const QPol
         space.addLine(QLineF(x, area.top(), x, area.bottom()));
 
     CaptionPlaces places;
-    QVector<QVector<QRectF>> rows; // the captions above the area, row by row
+    QVector<QRectF> above; // the captions above the area
     for (qsizetype k = 0; k < xs.size(); ++k) {
         const double x = xs[k];
-        const double width = widths[k];
-        if (const auto box = space.firstFree(captionCandidates(area, x, width, line))) {
+        const QSizeF size = sizes[k];
+        if (const auto box = space.firstFree(captionCandidates(area, x, size.width(), size.height()))) {
             space.addBox(*box);
             places.boxes.append(*box);
             continue;
         }
-        const double shown = std::min(bounds.width(), width);
-        QRectF box(std::clamp(x - shown / 2, bounds.left(), bounds.right() - shown), bounds.top(), shown,
-                   line);
+        // The caller wraps a caption to the bounds' width: it fits once kept inside them.
+        const double width = std::min(bounds.width(), size.width());
+        QRectF box(std::clamp(x - width / 2, bounds.left(), bounds.right() - width), bounds.top(), width,
+                   size.height());
         auto clashes = [&](const QRectF& other) { return box.adjusted(-gap, 0, gap, 0).intersects(other); };
-        qsizetype row = 0;
-        while (row < rows.size() && std::any_of(rows[row].begin(), rows[row].end(), clashes))
+        int row = 0;
+        while (std::any_of(above.begin(), above.end(), clashes))
             box.moveTop(bounds.top() + ++row * line);
-        if (row == rows.size())
-            rows.append(QVector<QRectF>());
-        rows[row].append(box);
+        above.append(box);
         places.boxes.append(box);
+        const int lines = std::max(1, int(std::lround(size.height() / line)));
+        places.rowsAbove = std::max(places.rowsAbove, row + lines);
     }
-    places.rowsAbove = int(rows.size());
     return places;
 }
 

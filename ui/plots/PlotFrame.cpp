@@ -1,5 +1,7 @@
 #include "ui/plots/PlotFrame.h"
 
+#include "ui/plots/WrappedText.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,24 +31,32 @@ Range usable(Range range)
 } // namespace
 
 PlotFrame::PlotFrame(const QRectF& bounds, Range x, Range y, const QFontMetricsF& metrics,
-                     const QMarginsF& reserve, Shape shape)
+                     const QMarginsF& reserve, Shape shape, const Titles& titles)
     : m_metrics(metrics)
     , m_bounds(bounds)
     , m_x(usable(x))
     , m_y(usable(y))
+    , m_xTitle(wrapText(titles.x, widthBelow(), metrics))
 {
     const double line = metrics.height();
     const double gap = labelGap(metrics);
     // Above: half a tick label, which is centred on the top tick.  Below: the
     // tick labels, the axis title and the reserve.  Left: the rotated axis
     // title, the widest tick label and the tick.  Right: room for half of the
-    // last tick label.
+    // last tick label.  The titles may run past the area along its sides,
+    // so each wraps in the length of the view: the x title in its width, the
+    // y title in its height above the x title and the reserve.
+    const double xTitleLines = std::max<double>(1, m_xTitle.size());
     const double top = bounds.top() + reserve.top() + line / 2 + 1;
-    const double bottom = bounds.bottom() - reserve.bottom() - (xLabelTop() + line + gap / 2 + line + 2);
+    const double bottom =
+        bounds.bottom() - reserve.bottom() - (xLabelTop() + line + gap / 2 + xTitleLines * line + 2);
     const double right = bounds.right() - reserve.right() - 1.5 * metrics.horizontalAdvance(QLatin1Char('0'));
     const double height = std::max(1.0, bottom - top);
+    m_yTitleBottom = bounds.bottom() - reserve.bottom() - xTitleLines * line - 2;
+    m_yTitle = wrapText(titles.y, m_yTitleBottom - bounds.top(), metrics);
+    const double yTitleLines = std::max<double>(1, m_yTitle.size());
     auto leftFor = [&](const QVector<Tick>& ticks) {
-        return bounds.left() + reserve.left() + 2 + line + gap / 2 + widest(ticks, metrics) + 2
+        return bounds.left() + reserve.left() + 2 + yTitleLines * line + gap / 2 + widest(ticks, metrics) + 2
                + tickLength();
     };
 
@@ -117,11 +127,24 @@ QRectF PlotFrame::lineBelow(int line) const
 {
     const double height = m_metrics.height();
     const double titleTop = m_area.bottom() + xLabelTop() + height + labelGap(m_metrics) / 2;
-    return QRectF(m_bounds.left() + 2, titleTop + (1 + line) * height + 2, m_bounds.width() - 4, height);
+    const double titleLines = std::max<double>(1, m_xTitle.size());
+    return QRectF(m_bounds.left() + 2, titleTop + (titleLines + line) * height + 2, widthBelow(), height);
 }
 
-void PlotFrame::drawAxes(QPainter& painter, const PlotColours& colours, const QString& xTitle,
-                         const QString& yTitle) const
+namespace {
+
+// Where a title `length` long starts along an axis that runs from `start`
+// for `span`: centred on the axis, moved only as far as keeps it within
+// `low`..`high`.
+double titleStart(double start, double span, double length, double low, double high)
+{
+    const double centred = start + (span - length) / 2;
+    return std::max(low, std::min(centred, high - length));
+}
+
+} // namespace
+
+void PlotFrame::drawAxes(QPainter& painter, const PlotColours& colours) const
 {
     painter.save();
     painter.setPen(QPen(colours.text, 1));
@@ -143,19 +166,27 @@ void PlotFrame::drawAxes(QPainter& painter, const PlotColours& colours, const QS
     }
 
     const double line = m_metrics.height();
-    drawFittedText(painter,
-                   QRectF(m_area.left(), m_area.bottom() + xLabelTop() + line + labelGap(m_metrics) / 2,
-                          m_area.width(), line),
-                   Qt::AlignHCenter | Qt::AlignTop, xTitle);
-    // The y title turned to read upwards, centred on the area, at the left edge.
+    const double xLength = std::max(m_area.width(), widestLine(m_xTitle, m_metrics));
+    const double xLeft = titleStart(m_area.left(), m_area.width(), xLength, m_bounds.left() + 2,
+                                    m_bounds.left() + 2 + widthBelow());
+    drawLines(painter,
+              QRectF(xLeft, m_area.bottom() + xLabelTop() + line + labelGap(m_metrics) / 2, xLength,
+                     line * double(m_xTitle.size())),
+              Qt::AlignHCenter | Qt::AlignTop, m_xTitle);
+    // The y title turned to read upwards, centred on the area, at the left
+    // edge; its first line farthest from the axis.
     double labelsLeft = m_area.left() - tick - 2;
     for (const QRectF& box : yBoxes)
         labelsLeft = std::min(labelsLeft, box.left());
     const double titleBottom = labelsLeft - labelGap(m_metrics) / 2;
     painter.translate(titleBottom, m_area.bottom());
     painter.rotate(-90);
-    drawFittedText(painter, QRectF(0, -line, m_area.height(), line), Qt::AlignHCenter | Qt::AlignBottom,
-                   yTitle);
+    // Turned, x runs up from the area's bottom edge.
+    const double yLength = std::max(m_area.height(), widestLine(m_yTitle, m_metrics));
+    const double yStart = titleStart(0, m_area.height(), yLength, m_area.bottom() - m_yTitleBottom,
+                                     m_area.bottom() - m_bounds.top());
+    const double block = line * double(m_yTitle.size());
+    drawLines(painter, QRectF(yStart, -block, yLength, block), Qt::AlignHCenter | Qt::AlignTop, m_yTitle);
     painter.restore();
 }
 
@@ -171,23 +202,13 @@ double drawTitle(QPainter& painter, const QRectF& bounds, const QString& title, 
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(colour);
-    const double height = metricsOf(painter).height();
-    drawFittedText(painter, QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, height),
-                   Qt::AlignHCenter | Qt::AlignTop, title);
+    const double height = std::max(
+        metricsOf(painter).height(),
+        drawWrappedText(painter,
+                        QRectF(bounds.left() + 2, bounds.top() + 2, bounds.width() - 4, bounds.height() - 4),
+                        Qt::AlignHCenter | Qt::AlignTop, title));
     painter.restore();
     return height + 4;
-}
-
-void drawFittedText(QPainter& painter, const QRectF& box, Qt::Alignment alignment, const QString& text)
-{
-    if (box.width() <= 0 || box.height() <= 0)
-        return;
-    const QString shown = metricsOf(painter).elidedText(text, Qt::ElideRight, box.width());
-    painter.save();
-    // Rounding in the font's advances must not spill a pixel over the edge.
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(box, int(alignment) | Qt::TextSingleLine, shown);
-    painter.restore();
 }
 
 void drawHaloText(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& colour,

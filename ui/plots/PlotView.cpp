@@ -69,4 +69,16 @@ void PlotView::paintTo(QPainter& painter, const QRectF& target) const
     painter.restore();
 }
 
+void PlotView::paintAfresh(QPainter& painter, const QRectF& box) const
+{
+    const std::unique_ptr<PlotView> view = blank();
+    view->resize(box.size().toSize());
+    view->m_separators = m_separators;
+    view->setData(m_data);
+    painter.save();
+    painter.setFont(view->font()); // a widget of its own has the application's
+    view->paintTo(painter, box, PlotColours::print());
+    painter.restore();
+}
+
 } // namespace plots

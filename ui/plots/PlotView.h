@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
 
 namespace plots {
@@ -30,13 +32,18 @@ public:
     void paintTo(QPainter& painter, const QRectF& target) const;
     QSize sizeHint() const override { return {340, 300}; }
     // Small enough that the registration window fits a 640 x 512 screen;
-    // titles and notes shorten to fit.
+    // titles and notes take more lines to fit.
     QSize minimumSizeHint() const override { return {150, 160}; }
 
     // Paints the whole view into `bounds` of any paint device, in the
     // painter's font and units: one unit is a pixel of the device the font
     // is measured on (a PDF page at 96 dpi gives the screen's proportions).
     void paintTo(QPainter& painter, const QRectF& bounds, const PlotColours& colours) const;
+    // Paints a view of the same kind, data and separators on white into
+    // `box`, laid out for that size in the application font rather than
+    // scaled from the screen: a picture of the view, whatever the window's
+    // size.
+    void paintAfresh(QPainter& painter, const QRectF& box) const;
 
 protected:
     const RegistrationPlotData& data() const { return m_data; }
@@ -45,6 +52,8 @@ protected:
 
     // The title at the top of the view; each view translates its own.
     virtual QString title() const = 0;
+    // A new view of the same kind, without data.
+    virtual std::unique_ptr<PlotView> blank() const = 0;
     // The figures the view shows, in a sentence or two for a screen reader.
     virtual QString describe(const model::RegistrationAnalysis& analysis) const = 0;
     // Called after new data is stored and before the repaint: the place to

@@ -4,6 +4,7 @@
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/FreeSpace.h"
 #include "ui/plots/PlotFrame.h"
+#include "ui/plots/WrappedText.h"
 
 #include <QPainter>
 
@@ -30,15 +31,21 @@ struct LegendEntry {
     QString text;
 };
 
-// One entry: a line sample and its text, cut short to `box`.
-void drawEntry(QPainter& painter, const QRectF& box, const LegendEntry& entry, const PlotColours& colours)
+// The room an entry's line sample and the gap after it take.
+double sampleWidth(const QFontMetricsF& metrics) { return 2 * metrics.averageCharWidth() + 6; }
+
+// One entry: a line sample beside the first of its text's lines, which start
+// at the top of `box`.
+void drawEntry(QPainter& painter, const QRectF& box, const LegendEntry& entry, const QStringList& lines,
+               const PlotColours& colours)
 {
-    const double sample = 2 * QFontMetricsF(painter.font(), painter.device()).averageCharWidth() + 6;
-    const double y = box.center().y();
+    const QFontMetricsF metrics = metricsOf(painter);
+    const double sample = sampleWidth(metrics);
+    const double y = box.top() + metrics.height() / 2;
     painter.setPen(QPen(entry.colour, entry.width, entry.style));
     painter.drawLine(QPointF(box.left() + 3, y), QPointF(box.left() + sample, y));
     painter.setPen(colours.text);
-    drawFittedText(painter, box.adjusted(sample + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+    drawLines(painter, box.adjusted(sample + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, lines);
 }
 
 } // namespace
@@ -88,14 +95,23 @@ void ProfileView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotC
 
     const Range x{0, analysis.diagonalProfile.back().micrometres};
     const Range y = coverageRange(analysis, analysis.mapMinimum, analysis.mapMaximum);
+    const PlotFrame::Titles titles{tr("misregistration (µm)"), tr("coverage (%)")};
+    // Below the plot each entry has the view's width, in as many lines as it needs.
+    std::array<QStringList, 3> entryLines;
+    int linesBelow = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        entryLines[k] = wrapText(entries[k].text, bounds.width() - 4 - sampleWidth(metrics) - 4, metrics);
+        linesBelow += int(entryLines[k].size());
+    }
     // Inside the plot where the legend covers no line, else in rows below it.
     std::optional<PlotFrame> frame;
     std::optional<QRectF> inside;
     QPolygonF axisLine;
     QPolygonF diagonalLine;
     QLineF meanLine;
-    for (int rowsBelow : {0, 3}) {
-        frame.emplace(bounds, x, y, metrics, QMarginsF(0, 0, 0, rowsBelow * row + (rowsBelow ? 2 : 0)));
+    for (int rowsBelow : {0, linesBelow}) {
+        frame.emplace(bounds, x, y, metrics, QMarginsF(0, 0, 0, rowsBelow * row + (rowsBelow ? 2 : 0)),
+                      PlotFrame::Shape::Free, titles);
         axisLine = profileLine(*frame, analysis.axisProfile);
         diagonalLine = profileLine(*frame, analysis.diagonalProfile);
         meanLine = QLineF(frame->point(x.low, analysis.exactMean), frame->point(x.high, analysis.exactMean));
@@ -129,17 +145,21 @@ void ProfileView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotC
     painter.drawPolyline(diagonalLine);
     painter.restore();
 
-    frame->drawAxes(painter, colours, tr("misregistration (µm)"), tr("coverage (%)"));
+    frame->drawAxes(painter, colours);
 
     if (inside) {
+        // The legend's box is as wide as its widest text: one line each.
         for (std::size_t k = 0; k < entries.size(); ++k)
             drawEntry(painter,
                       QRectF(inside->left(), inside->top() + 2 + row * double(k), inside->width(), row),
-                      entries[k], colours);
+                      entries[k], {entries[k].text}, colours);
         return;
     }
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        drawEntry(painter, frame->lineBelow(int(k)), entries[k], colours);
+    int line = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        drawEntry(painter, frame->lineBelow(line), entries[k], entryLines[k], colours);
+        line += int(entryLines[k].size());
+    }
 }
 
 } // namespace plots

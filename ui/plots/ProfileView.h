@@ -2,6 +2,8 @@
 
 #include "ui/plots/PlotView.h"
 
+#include <memory>
+
 namespace plots {
 
 // The covered percentage against the distance of plate 2 from dot-on-dot, in
@@ -16,6 +18,7 @@ public:
 
 protected:
     QString title() const override;
+    std::unique_ptr<PlotView> blank() const override { return std::make_unique<ProfileView>(); }
     QString describe(const model::RegistrationAnalysis& analysis) const override;
     void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                    const model::RegistrationAnalysis& analysis) const override;
