@@ -100,8 +100,9 @@ void TextOutput::registrationLines(const RegistrationFigures& r, const RowOutcom
     auto subLine = [&](Figure figure, const QString& value) {
         line(QLatin1String("  ") + label(figure, analysed), figure, value);
     };
-    m_sink << QStringLiteral("Over all register offsets, each equally likely (dot shape %1):\n")
-                  .arg(platform::quotableText(r.shape));
+    // The shape by the name the window shows, which holds the name --shape takes.
+    m_sink << QStringLiteral("Over all register offsets, each equally likely; dot shape %1:\n")
+                  .arg(model::dotShapeCaption(analysed));
     // Two tints state the shape's extremes above.  Plates state the main
     // window's round-dot ones, which for round dots are the analysis' own
     // as printed: another shape's come first here.

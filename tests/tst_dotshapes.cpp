@@ -65,6 +65,8 @@ private slots:
     void namesLeadToShapes();
     void spotFunctionsAsWritten_data();
     void spotFunctionsAsWritten();
+    void joinsWherePromised_data();
+    void joinsWherePromised();
     void rasterHoldsTheTintAndNests_data();
     void rasterHoldsTheTintAndNests();
     void figuresMatchReference_data();
@@ -150,6 +152,56 @@ void TestDotShapes::spotFunctionsAsWritten()
             previous = value;
         }
     }
+}
+
+// Where a shape's dots join their neighbours, as its description (and with it
+// the window's help, --help and the manual page) promises.  A dot of tint t
+// holds the share t of the cell with the highest spot values, so it reaches
+// the point p of the cell's edge, where it meets the neighbour's dot, once t
+// exceeds the share of the cell whose value lies above s(p).
+void TestDotShapes::joinsWherePromised_data()
+{
+    QTest::addColumn<model::DotShape>("shape");
+    QTest::addColumn<double>("x"); // the meeting point: (1, 0) the neighbour across, (0, 1) the one below
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("tint");      // where they join, percent
+    QTest::addColumn<QString>("promised"); // as the description writes it
+    using model::DotShape;
+    QTest::newRow("simple-dot, all four") << DotShape::SimpleDot << 1.0 << 0.0 << 78.54 << "78.5 %";
+    QTest::newRow("round, checkerboard") << DotShape::Round << 1.0 << 0.0 << 50.0 << "50 %";
+    QTest::newRow("ellipse, across") << DotShape::Ellipse << 1.0 << 0.0 << 37.5 << "37.5 %";
+    QTest::newRow("ellipse, down") << DotShape::Ellipse << 0.0 << 1.0 << 62.5 << "62.5 %";
+    QTest::newRow("diamond, across") << DotShape::Diamond << 1.0 << 0.0 << 42.5 << "42.5 %";
+    QTest::newRow("diamond, down") << DotShape::Diamond << 0.0 << 1.0 << 57.5 << "57.5 %";
+    QTest::newRow("square, across") << DotShape::Square << 1.0 << 0.0 << 100.0 << "until 100 %";
+    QTest::newRow("square, down") << DotShape::Square << 0.0 << 1.0 << 100.0 << "until 100 %";
+    QTest::newRow("line, along") << DotShape::Line << 1.0 << 0.0 << 0.0 << "at every tint";
+    QTest::newRow("line, across") << DotShape::Line << 0.0 << 1.0 << 100.0 << "only at 100 %";
+}
+
+void TestDotShapes::joinsWherePromised()
+{
+    QFETCH(model::DotShape, shape);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, tint);
+    QFETCH(QString, promised);
+    QVERIFY2(model::dotShapeDescription(shape).contains(promised),
+             qPrintable(model::dotShapeDescription(shape)));
+    const double atEdge = model::spotValue(shape, x, y);
+    // Cell points each way; an odd count keeps them off the diagonals x + y = 1,
+    // where some shapes change formula.
+    constexpr int n = 1001;
+    long above = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double px = -1 + (i + 0.5) * 2 / n;
+            const double py = -1 + (j + 0.5) * 2 / n;
+            above += model::spotValue(shape, px, py) > atEdge;
+        }
+    }
+    const double joinsAt = 100.0 * double(above) / (double(n) * n);
+    QVERIFY2(std::abs(joinsAt - tint) <= 0.1, qPrintable(describe(joinsAt, tint)));
 }
 
 void TestDotShapes::rasterHoldsTheTintAndNests_data()

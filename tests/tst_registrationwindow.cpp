@@ -1002,9 +1002,9 @@ void TestRegistrationWindow::copiesFigures()
     QApplication::clipboard()->clear();
     QTest::keyClick(button("SaveCsvBtn"), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // The five inputs, then the window's figures.
-    QCOMPARE(lines.size(), 5 + 13);
-    QCOMPARE(lines[5], QStringLiteral("Expected coverage (mean)\t85.00"));
+    // The four plate values and five analysed inputs, then the window's figures.
+    QCOMPARE(lines.size(), 9 + 13);
+    QCOMPARE(lines[9], QStringLiteral("Expected coverage (mean)\t85.00"));
     QVERIFY(lines.contains(QStringLiteral("Main window's \"Average\" at percentile\t45")));
     QCOMPARE(lines.last(), QStringLiteral("Cell size (µm)\t169.33"));
     // Every name is the figure's label as tessellon-calc's text form prints
@@ -1032,10 +1032,16 @@ void TestRegistrationWindow::copiedTextStartsWithTheInputs_data()
     QTest::addColumn<int>("downs");      // Down keys in the shape choice
     QTest::addColumn<QString>("ruling"); // typed, if any
     QTest::addColumn<QStringList>("inputs");
-    QTest::newRow("the main window's plates")
-        << "" << 0 << ""
-        << QStringList{"Density 1 plus Dot Gain 1\t50.00", "Density 2 plus Dot Gain 2\t70.00",
-                       "Dot shape\tsimple-dot", "Screen ruling (lpi)\t150", "Register error σ (µm)\t20"};
+    QTest::newRow("the main window's plates") << "" << 0 << ""
+                                              << QStringList{"Density 1\t40",
+                                                             "Dot Gain 1\t10",
+                                                             "Density 2\t60",
+                                                             "Dot Gain 2\t10",
+                                                             "Density 1 plus Dot Gain 1\t50.00",
+                                                             "Density 2 plus Dot Gain 2\t70.00",
+                                                             "Dot shape\tsimple-dot",
+                                                             "Screen ruling (lpi)\t150",
+                                                             "Register error σ (µm)\t20"};
     QTest::newRow("typed tint, round dots, another ruling")
         << "85" << 1 << "133.5"
         << QStringList{"Tint of plate 1\t85.00", "Tint of plate 2\t70.00", "Dot shape\tround",

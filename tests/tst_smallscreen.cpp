@@ -199,6 +199,16 @@ void TestSmallScreen::registrationWindowFits()
             verifyReachable(control);
         }
     }
+    // The header states the analysed plates and the extremes in full: it
+    // wraps rather than running past the window's edge.
+    const auto* plates = window->findChild<QLabel*>("PlatesLbl");
+    QVERIFY(plates);
+    QVERIFY(!plates->text().isEmpty());
+    const QRect needed =
+        plates->fontMetrics().boundingRect(plates->contentsRect(), Qt::TextWordWrap, plates->text());
+    QVERIFY2(needed.width() <= plates->contentsRect().width()
+                 && needed.height() <= plates->contentsRect().height(),
+             qPrintable(plates->text()));
     // Read on any width: the plots no narrower than a readable plot, the
     // explanation at least 40 characters wide.
     for (const char* name : {"MapView", "DistributionView", "ProfileView"})

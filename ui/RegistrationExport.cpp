@@ -122,14 +122,25 @@ QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
         name.chop(1); // the colon that stands between a caption and its value
         return FigureLine{name, value};
     };
+    const auto entered = [&record](double value) { return platform::floatToText(value, record.separators); };
     const auto [tint1, tint2] = analysedTints(record);
     const bool typed = record.tintsTyped;
-    return {
-        named(typed ? Figure::Tint1 : Figure::Effective1, platform::formatResult(tint1, record.separators)),
-        named(typed ? Figure::Tint2 : Figure::Effective2, platform::formatResult(tint2, record.separators)),
-        named(Figure::Shape, model::dotShapeName(record.analysis->shape)),
-        named(Figure::Ruling, platform::floatToText(record.settings.rulingLpi, record.separators)),
-        named(Figure::Sigma, platform::floatToText(record.settings.sigmaMicrometres, record.separators))};
+    QVector<FigureLine> lines;
+    // The plates as entered, so that a pasted table can be repeated with
+    // tessellon-calc's four values.
+    if (!typed && record.entries) {
+        const model::PlateValues& e = *record.entries;
+        lines << named(Figure::Density1, entered(e.density1)) << named(Figure::DotGain1, entered(e.dotGain1))
+              << named(Figure::Density2, entered(e.density2)) << named(Figure::DotGain2, entered(e.dotGain2));
+    }
+    lines << named(typed ? Figure::Tint1 : Figure::Effective1,
+                   platform::formatResult(tint1, record.separators))
+          << named(typed ? Figure::Tint2 : Figure::Effective2,
+                   platform::formatResult(tint2, record.separators))
+          << named(Figure::Shape, model::dotShapeName(record.analysis->shape))
+          << named(Figure::Ruling, entered(record.settings.rulingLpi))
+          << named(Figure::Sigma, entered(record.settings.sigmaMicrometres));
+    return lines;
 }
 
 QStringList describedInputs(const RegistrationRecord& record)

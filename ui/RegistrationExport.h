@@ -68,9 +68,9 @@ QString registrationCsv(const RegistrationRecord& record);
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);
 
 // What the analysis was made from, named as the window captions its figures:
-// the two tints analysed (the plates' effective coverages, or the typed
-// tints), the dot shape by its tessellon-calc name, the ruling and σ as
-// entered.  What the clipboard holds before the figures.
+// the plates as entered (when the main window passed them on), the two tints
+// analysed (the plates' effective coverages, or the typed tints), the dot shape by its tessellon-calc name,
+// the ruling and σ as entered.  What the clipboard holds before the figures.
 QVector<FigureLine> analysedInputs(const RegistrationRecord& record);
 
 // The plates, the extremes and the "Average" the analysis is read against
