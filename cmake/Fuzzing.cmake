@@ -1,8 +1,11 @@
 # libFuzzer targets, built with -DTESSELLON_FUZZ=ON by a compiler that has
 # libFuzzer (clang).  The whole tree is then compiled with coverage
 # instrumentation and AddressSanitizer + UndefinedBehaviorSanitizer, so the
-# fuzzers see into the libraries they call; any other compiler gets a warning
-# and no fuzz targets, and the build goes on as usual.
+# fuzzers see into the libraries they call; the tests of the same tree link
+# the sanitizers alone (the instrumentation's hooks are empty without the
+# fuzzer), so one clang tree serves the fuzz targets and the sanitizer tests
+# (the sanitize preset).  Any other compiler gets a warning and no fuzz
+# targets, and the build goes on as usual.
 #
 #   tessellon_add_fuzz_target(<name> SOURCES <files...> LIBS <libraries...>)
 #

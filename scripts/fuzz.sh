@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz/ with clang and runs each of them
-# for the given number of seconds (default 30), one after the other.
+# Builds the libFuzzer targets of tests/fuzz/ in the sanitizer build (the clang
+# tree of the sanitize preset, build/sanitize) and runs each of them for the
+# given number of seconds (default 30), as many at a time as there are cores.
 #
 #   bash scripts/fuzz.sh [seconds per target] [target...]
 #
@@ -12,46 +13,64 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-# clang, and the runtime that holds libFuzzer and the sanitizers for it.
-tessellon_install_deps clang libclang-rt-14-dev
+# clang, the runtime that holds libFuzzer and the sanitizers for it, and the
+# linker of the presets.
+tessellon_install_deps clang libclang-rt-14-dev lld
 
 seconds=${1:-30}
 shift || true
-build="$root/build/fuzz"
-findings=${TESSELLON_FUZZ_FINDINGS:-$build/findings}
+build="$root/build/sanitize"
+work="$root/build/fuzz" # what the runs learn, their logs and findings
+findings=${TESSELLON_FUZZ_FINDINGS:-$work/findings}
 
+cd "$root"
 rm -f "$build/fuzz-targets.txt" # written again by a configure that can build the targets
-# Line tables are all a finding's stack trace needs.
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DTESSELLON_FUZZ=ON >/dev/null
+cmake --preset sanitize >/dev/null
 if [ ! -f "$build/fuzz-targets.txt" ]; then
     echo "clang++ cannot build libFuzzer targets here; see the warning above" >&2
     exit 1
 fi
-cmake --build "$build" --parallel "$(nproc)" --target tessellon_fuzz_targets
+cmake --build --preset fuzz --parallel "$(nproc)"
 if [ "$#" -gt 0 ]; then
     targets=("$@")
 else
     mapfile -t targets <"$build/fuzz-targets.txt"
 fi
 
-failed=()
-for target in "${targets[@]}"; do
-    mkdir -p "$build/corpus/$target" "$findings/$target" "$build/logs"
-    log="$build/logs/$target.log"
-    echo "== $target: ${seconds} s"
-    status=0
+# One target's run; its exit status goes to a file beside its log, so that the
+# runs can go on side by side and be reported in order afterwards.
+fuzz_one() {
+    local target=$1 status=0
     (
-        cd "$build/logs" # libFuzzer writes its fuzz-*.log files here
+        cd "$work/logs" # libFuzzer writes its fuzz-*.log files here
         QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/fuzz/$target" \
             -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
             -artifact_prefix="$findings/$target/" \
-            "$build/corpus/$target" "$root/tests/fuzz/corpus/$target"
-    ) >"$log" 2>&1 || status=$?
+            "$work/corpus/$target" "$root/tests/fuzz/corpus/$target"
+    ) >"$work/logs/$target.log" 2>&1 || status=$?
+    echo "$status" >"$work/logs/$target.status"
+}
+
+at_once=$(nproc)
+echo "== ${#targets[@]} targets, ${seconds} s each, $at_once at a time"
+for target in "${targets[@]}"; do
+    mkdir -p "$work/corpus/$target" "$findings/$target" "$work/logs"
+    rm -f "$work/logs/$target.status"
+    while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do
+        wait -n || true
+    done
+    fuzz_one "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    log="$work/logs/$target.log"
+    status=$(cat "$work/logs/$target.status" 2>/dev/null || echo "?")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    echo "   ${runs:-?} executions, ${rate:-?}/s; log: $log"
-    if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings/$target")" ]; then
+    echo "== $target: ${seconds} s, ${runs:-?} executions, ${rate:-?}/s; log: $log"
+    if [ "$status" != 0 ] || [ -n "$(ls -A "$findings/$target")" ]; then
         echo "   FINDING (exit status $status):" >&2
         grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 10 >&2 || true
         failed+=("$target")

@@ -3,23 +3,24 @@
 # what is missing): the window, tessellon-calc, the desktop entry, the icons,
 # the AppStream metainfo, the manual pages and the copyright file.
 #
-# The package has a build directory of its own, without tests, compiled with
-# Debian's hardening flags (dpkg-buildflags with every hardening feature: stack
-# protector, fortified functions, read-only relocations bound at start-up), so
-# it leaves build/normal, where the tests run, as it was.  The version it
-# carries is in build/package/tessellon-version.txt.
+# The package is made from the plain build (the normal preset, build/normal),
+# which is compiled with Debian's hardening flags (dpkg-buildflags with every
+# hardening feature: stack protector, fortified functions, read-only
+# relocations bound at start-up), so the tests run on the objects the package
+# carries and nothing is compiled twice.  The version it carries is in
+# build/package/tessellon-version.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
 # dpkg-shlibdeps (dpkg-dev) works out the package's dependencies; CPack finds the
-# programs to give it with file.
-tessellon_install_deps dpkg-dev file
+# programs to give it with file.  The presets link with lld.
+tessellon_install_deps dpkg-dev file lld
 
-build=$root/build/package
-flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-# Run from the source tree, so that the file prefix map in the flags names it.
 cd "$root"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target package
+cmake --preset normal >/dev/null
+# The programs and files the package carries; cpack's first step then builds
+# the rest of the tree as well (the tests, which the test command has built
+# already).
+cmake --build --preset package --parallel "$(nproc)"
+cpack --preset package
+cp build/normal/tessellon-version.txt build/package/tessellon-version.txt

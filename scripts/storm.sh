@@ -9,11 +9,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps
+# The sanitizer build (the sanitize preset) is clang's, linked with lld.
+tessellon_install_deps clang libclang-rt-14-dev lld
 
 build="$root/build/sanitize"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELLON_SANITIZE=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target tst_storm
+cd "$root"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize --parallel "$(nproc)" --target tst_storm
 
 export TESSELLON_STORM_EVENTS=${1:-100000}
 if [ -n "${2:-}" ]; then

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # Checks that the sources follow .clang-format (scripts/format-check.sh);
-# builds Tessellon plainly and runs every test; builds and checks the Debian
-# package; runs every fuzz target for a short, fixed time (scripts/fuzz.sh);
-# then builds again under AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test there.
+# builds Tessellon plainly and runs every test; builds the Debian package from
+# that build and checks it; builds everything again with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets included; runs
+# every fuzz target for a short, fixed time (scripts/fuzz.sh); then runs every
+# test in the sanitizer build.  The builds are the presets of
+# CMakePresets.json, which the other scripts use as well.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps
+# The sanitizer build is clang's; the presets link with lld.
+tessellon_install_deps clang libclang-rt-14-dev lld
+cd "$root"
 
 jobs=$(nproc)
-# The test builds carry line tables (-g1), which is what a sanitizer report, a
-# crash's backtrace and a profile name their places with; the full debug
-# information for every variable and type would cost a quarter more compile time.
-run_suite() {
-    local dir=$1
-    shift
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
-    cmake --build "$dir" --parallel "$jobs"
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+build() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" --parallel "$jobs"
+}
+normal_suite() {
+    build normal
+    ctest --preset normal --parallel "$jobs"
 }
 
 # Each stage reports its wall-clock and CPU time (its own and its children's,
@@ -44,9 +45,10 @@ stage() {
 
 # The sanitizer suite runs last, so that ctest's summary comes at the end.
 stage "Formatting (clang-format)" bash "$root/scripts/format-check.sh"
-stage "Normal build" run_suite "$root/build/normal"
-stage "Debian package (contents, lintian; install, run, purge only under CI=true or TESSELLON_PACKAGE_INSTALL=1)" \
+stage "Normal build and ctest" normal_suite
+stage "Debian package from the normal build (contents, lintian; install, run, purge only under CI=true or TESSELLON_PACKAGE_INSTALL=1)" \
     bash "$root/scripts/package-check.sh"
-stage "Fuzz targets (clang, 30 s each)" bash "$root/scripts/fuzz.sh" 30
-stage "Sanitizer build (ASan + UBSan)" run_suite "$root/build/sanitize" -DTESSELLON_SANITIZE=ON
+stage "Sanitizer build (clang, ASan + UBSan, fuzz targets)" build sanitize
+stage "Fuzz targets (30 s each, $jobs at a time)" bash "$root/scripts/fuzz.sh" 30
+stage "Sanitizer ctest" ctest --preset sanitize --parallel "$jobs"
 echo "-- All stages: $total_wall s wall, $total_cpu s CPU"

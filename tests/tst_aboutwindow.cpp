@@ -144,7 +144,7 @@ void TestAboutWindow::withAboutBox(const std::function<void(TAboutBox*)>& whileS
 
 void TestAboutWindow::showsTitleVersionAndAddresses()
 {
-    withAboutBox([this](TAboutBox* box) {
+    withAboutBox([](TAboutBox* box) {
         QCOMPARE(box->windowTitle(), QStringLiteral("About"));
         QCOMPARE(label(box, "Product")->text(), QStringLiteral("Tessellon"));
         QCOMPARE(label(box, "Version")->text(), QStringLiteral(TESSELLON_VERSION));

@@ -17,15 +17,8 @@ Q_DECLARE_METATYPE(model::DotShape)
 namespace {
 
 // Every printed figure lies within this many points of the reference's.
-// Under the sanitizers the reference is a quarter of the size, and its own
-// pixels put its edges up to twice as far off the true ones.
-#ifdef TESSELLON_SANITIZED_TEST
-constexpr int ReferenceGrid = 1024;
-constexpr double Tolerance = 0.08;
-#else
 constexpr int ReferenceGrid = 2048;
 constexpr double Tolerance = 0.05;
-#endif
 
 const platform::Separators pointDecimal{QLatin1Char('.'), QLatin1Char(',')};
 

@@ -20,17 +20,9 @@ namespace {
 
 // Two paths of the model agree to this many points of coverage.
 constexpr double Tolerance = 0.05;
-// The figures agree with the reference to as many.  Under the sanitizers,
-// which make the reference's millions of pixels several times slower, the
-// reference is a quarter of the size; its own pixels then put its edges up
-// to twice as far off the true ones.
-#ifdef TESSELLON_SANITIZED_TEST
-constexpr int ReferenceGrid = 1024;
-constexpr double ReferenceTolerance = 0.08;
-#else
+// The figures agree with the reference to as many.
 constexpr int ReferenceGrid = 2048;
 constexpr double ReferenceTolerance = Tolerance;
-#endif
 
 model::RegistrationAnalysis analysed(model::DotShape shape, double tint1, double tint2, double sigma = 20)
 {

@@ -511,6 +511,15 @@ void TestPlots::mapPaintsWithoutWaitingOnThreads_data()
 // stack, and paints the map.
 void TestPlots::mapPaintsWithoutWaitingOnThreads()
 {
+    // AddressSanitizer's own allocator ends the program when the address space
+    // runs out, instead of failing the allocation as the C library does.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer ends the program when the address space is used up");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer ends the program when the address space is used up");
+#endif
+#endif
     QFETCH(QString, scale);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
