@@ -4,6 +4,7 @@
 // more than the byte limit, and every record line number lies on the input;
 // the batch answers each row once, with an error exactly where it is due.
 #include "cli/CsvReader.h"
+#include "cli/InputText.h"
 #include "fuzz/BatchHarness.h"
 #include "fuzz/FuzzInput.h"
 #include "numbers/AppError.h"
@@ -72,8 +73,14 @@ void checkBatch(std::string_view text, char separator)
     check(!result.outputFailed && result.summary.writeError == 0 && result.summary.readError == 0);
     check(result.summary.failedRows <= result.summary.rows);
 
-    // What the batch should make of the records; a byte-order mark at the start is not text.
-    const std::string_view body = text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
+    // What the batch should make of the records: the text as the batch reads
+    // it, after a byte-order mark at the start (UTF-8's dropped, UTF-16's
+    // converted).
+    std::string body;
+    cli::InputText input;
+    const cli::InputText::Out append = [&body](std::string_view piece) { body.append(piece); };
+    input.feed(text, append);
+    input.finish(append);
     const platform::Separators separators = separator == ';'
                                                 ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
                                                 : platform::Separators{QLatin1Char('.'), QLatin1Char(',')};
