@@ -109,6 +109,24 @@ std::optional<int> refuseLeftoverArguments()
     return std::nullopt;
 }
 
+// A display scale below this leaves a window too few pixels to paint in.
+constexpr double MinimumScaleFactor = 0.1;
+
+// A display scale that leaves no pixels (0, a tiny one, "nan") makes the
+// toolkit's own painting fail on windows of no size.  No desktop sets one, so
+// it is dropped with a word and the windows open at the screen's own scale.
+void dropUnusableScaleFactor()
+{
+    const QString text = qEnvironmentVariable("QT_SCALE_FACTOR");
+    bool isNumber = false;
+    const double factor = text.toDouble(&isNumber);
+    if (!isNumber || factor >= MinimumScaleFactor)
+        return; // a usable scale, or text the toolkit ignores itself
+    std::fprintf(stderr, "%s: QT_SCALE_FACTOR '%s' is not a display scale from %g up; it is ignored\n",
+                 ProgramName, qPrintable(text), MinimumScaleFactor);
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -116,6 +134,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = answerOnTerminal(argc, argv))
         return *answered;
 
+    dropUnusableScaleFactor();
     QApplication app(argc, argv);
     if (const std::optional<int> refused = refuseLeftoverArguments())
         return *refused;

@@ -15,6 +15,8 @@ class TestProgramLoading : public QObject {
 private slots:
     void startsBesideFilesNamedLikeItsLibraries_data();
     void startsBesideFilesNamedLikeItsLibraries();
+    void windowOpensUnderAnyDisplayScale_data();
+    void windowOpensUnderAnyDisplayScale();
 };
 
 void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries_data()
@@ -55,6 +57,40 @@ void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries()
     const QByteArray errors = process.readAllStandardError();
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, errors.constData());
     QVERIFY(process.readAllStandardOutput().startsWith(QFileInfo(program).fileName().toUtf8()));
+}
+
+void TestProgramLoading::windowOpensUnderAnyDisplayScale_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("ignored"); // too small to paint in: said and dropped
+    for (const char* scale : {"0", "nan", "1e-300", "-1"})
+        QTest::newRow(scale) << QString::fromLatin1(scale) << true;
+    QTest::newRow("1e300") << QStringLiteral("1e300") << false;
+    QTest::newRow("0.5") << QStringLiteral("0.5") << false;
+}
+
+// A display scale the desktop should never give still opens the main window:
+// placing it on a screen that spans the whole int range or none computes
+// without overflow (which the sanitizer build stops the program for).
+void TestProgramLoading::windowOpensUnderAnyDisplayScale()
+{
+    QFETCH(QString, scale);
+    QFETCH(bool, ignored);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TESSELLON_PATH), QStringList());
+    QVERIFY(process.waitForStarted());
+    // Shown, activated and placed by then; still running is what counts.
+    const bool stillRunning = !process.waitForFinished(3000);
+    process.kill();
+    process.waitForFinished();
+    const QByteArray errors = process.readAllStandardError();
+    QVERIFY2(stillRunning, errors.constData());
+    QVERIFY2(!errors.contains("runtime error"), errors.constData());
+    QCOMPARE(errors.contains("QT_SCALE_FACTOR '" + scale.toUtf8() + "' is not a display scale"), ignored);
 }
 
 QTEST_GUILESS_MAIN(TestProgramLoading)

@@ -23,6 +23,28 @@ int saturated(qint64 value)
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The rectangle from `topLeft` of `size`, its far edges held to the int range.
+QRect rectAt(const QPoint& topLeft, const QSize& size)
+{
+    return QRect(topLeft, QPoint(saturated(qint64(topLeft.x()) + size.width() - 1),
+                                 saturated(qint64(topLeft.y()) + size.height() - 1)));
+}
+
+// `client` with the frame's margins around it, held to the int range.
+QRect framed(const QRect& client, const QMargins& margins)
+{
+    return QRect(QPoint(saturated(qint64(client.left()) - margins.left()),
+                        saturated(qint64(client.top()) - margins.top())),
+                 QPoint(saturated(qint64(client.right()) + margins.right()),
+                        saturated(qint64(client.bottom()) + margins.bottom())));
+}
+
+QSize grown(const QSize& size, const QMargins& margins)
+{
+    return QSize(saturated(qint64(size.width()) + margins.left() + margins.right()),
+                 saturated(qint64(size.height()) + margins.top() + margins.bottom()));
+}
+
 // The new first pixel along one axis of the line first..last in the area's.
 int fitAxis(int first, int last, int areaFirst, int areaLast)
 {
@@ -148,7 +170,7 @@ QMargins frameMargins(const QWidget* window)
 
 void placeOnScreen(QWidget* window, const QPoint& framePosition)
 {
-    moveFrameOnScreen(window, QRect(framePosition, window->size().grownBy(frameMargins(window))));
+    moveFrameOnScreen(window, rectAt(framePosition, grown(window->size(), frameMargins(window))));
 }
 
 void centreOnScreen(QWidget* window, const QWidget* owner)
@@ -158,27 +180,31 @@ void centreOnScreen(QWidget* window, const QWidget* owner)
         client.moveCenter(owner->window()->geometry().center());
     else if (const QScreen* screen = window->screen())
         client.moveCenter(screen->availableGeometry().center());
-    moveFrameOnScreen(window, client.marginsAdded(frameMargins(window)));
+    moveFrameOnScreen(window, framed(client, frameMargins(window)));
 }
 
 bool keepOnScreen(QWidget* window)
 {
     // QWidget's own idea of the frame may still be the one from before the
     // window was framed; the native window knows the real one.
+    // Sums held to the int range: a display scale of 0 or "nan" puts the
+    // window at the range's ends.
     const QMargins margins = frameMargins(window);
     const QRect client = window->geometry();
-    const QRect available = availableAround(client.marginsAdded(margins), window);
+    const QRect frame = framed(client, margins);
+    const QRect available = availableAround(frame, window);
     // A window that may be resized and whose real frame came out larger than
     // the one it was sized for gives up the difference, so that the whole
     // frame fits; a fixed one keeps its size and shows its title bar.
-    QSize size = client.size();
+    QSize size = areaSize(client);
     if (window->minimumSize() != window->maximumSize()) {
-        const QSize excess = (size.grownBy(margins) - areaSize(available)).expandedTo(QSize(0, 0));
+        const QSize excess = (grown(size, margins) - areaSize(available)).expandedTo(QSize(0, 0));
         size = (size - excess).expandedTo(window->minimumSize());
     }
-    const QRect fitted = fitInto(
-        QRect(client.topLeft() - QPoint(margins.left(), margins.top()), size.grownBy(margins)), available);
-    const QRect placed(fitted.topLeft() + QPoint(margins.left(), margins.top()), size);
+    const QRect fitted = fitInto(rectAt(frame.topLeft(), grown(size, margins)), available);
+    const QRect placed = rectAt(QPoint(saturated(qint64(fitted.left()) + margins.left()),
+                                       saturated(qint64(fitted.top()) + margins.top())),
+                                size);
     if (placed == client)
         return false;
     window->setGeometry(placed);
