@@ -135,52 +135,65 @@ std::optional<NumberWithUnit> numberWithUnit(const QString& text, std::initializ
     return NumberWithUnit{value, unit};
 }
 
+// What --ruling and --sigma read alike: a number with an optional unit,
+// checked against the analysis' range in the model.
+struct PressOption {
+    const char* name;     // "--ruling"
+    const char* needs;    // what the value must be, for a value that is not one
+    const char* quantity; // what the range is of
+    model::PressValue (*check)(double value, int unit);
+    QString range; // the range in both units
+};
+
+// The option's value in the analysis' unit, or the message why it is not usable.
+std::optional<double> pressOptionValue(const QString& text, QString& error, const PressOption& option,
+                                       std::initializer_list<UnitSuffix> suffixes)
+{
+    const std::optional<NumberWithUnit> read = numberWithUnit(text, suffixes);
+    const model::PressValue checked = read ? option.check(read->number, read->unit) : model::PressValue{};
+    if (!read || checked.problem == model::PressValueProblem::NotANumber)
+        error = QStringLiteral("%1 needs %2, not '%3'")
+                    .arg(QLatin1String(option.name), QLatin1String(option.needs), shownArgument(text));
+    else if (checked.problem)
+        error = QStringLiteral("%1 '%2': %3 must be from %4")
+                    .arg(QLatin1String(option.name), shownArgument(text), QLatin1String(option.quantity),
+                         option.range);
+    else
+        return checked.canonical;
+    return std::nullopt;
+}
+
 // --ruling's value in lines per inch, or the message why it is not usable.
 std::optional<double> rulingValue(const QString& text, QString& error)
 {
     using model::RulingUnit;
-    const std::optional<NumberWithUnit> read =
-        numberWithUnit(text, {{"l/cm", int(RulingUnit::LinesPerCentimetre)},
-                              {"/cm", int(RulingUnit::LinesPerCentimetre)},
-                              {"lpi", int(RulingUnit::LinesPerInch)}});
-    const model::PressValue checked =
-        read ? model::checkRuling(read->number, RulingUnit(read->unit)) : model::PressValue{};
-    if (!read || checked.problem == model::PressValueProblem::NotANumber)
-        error = QStringLiteral("--ruling needs a number of lines per inch, or of lines per centimetre "
-                               "followed by /cm, not '%1'")
-                    .arg(shownArgument(text));
-    else if (checked.problem)
-        error = QStringLiteral("--ruling '%1': the screen ruling must be from %2 (%3)")
-                    .arg(shownArgument(text), model::rulingRangeText(RulingUnit::LinesPerInch),
-                         model::rulingRangeText(RulingUnit::LinesPerCentimetre));
-    else
-        return checked.canonical;
-    return std::nullopt;
+    const PressOption ruling{
+        "--ruling", "a number of lines per inch, or of lines per centimetre followed by /cm",
+        "the screen ruling",
+        [](double value, int unit) { return model::checkRuling(value, RulingUnit(unit)); },
+        QStringLiteral("%1 (%2)").arg(model::rulingRangeText(RulingUnit::LinesPerInch),
+                                      model::rulingRangeText(RulingUnit::LinesPerCentimetre))};
+    return pressOptionValue(text, error, ruling,
+                            {{"l/cm", int(RulingUnit::LinesPerCentimetre)},
+                             {"/cm", int(RulingUnit::LinesPerCentimetre)},
+                             {"lpi", int(RulingUnit::LinesPerInch)}});
 }
 
 // --sigma's value in micrometres, or the message why it is not usable.
 std::optional<double> sigmaValue(const QString& text, QString& error)
 {
     using model::SigmaUnit;
-    const std::optional<NumberWithUnit> read =
-        numberWithUnit(text, {{"mm", int(SigmaUnit::Millimetres)},
-                              {"um", int(SigmaUnit::Micrometres)},
-                              {"µm", int(SigmaUnit::Micrometres)},
-                              // the Greek letter, as some keyboards type it
-                              {"\u03BCm", int(SigmaUnit::Micrometres)}});
-    const model::PressValue checked =
-        read ? model::checkSigma(read->number, SigmaUnit(read->unit)) : model::PressValue{};
-    if (!read || checked.problem == model::PressValueProblem::NotANumber)
-        error = QStringLiteral("--sigma needs a number of micrometres, or of millimetres followed by mm, "
-                               "not '%1'")
-                    .arg(shownArgument(text));
-    else if (checked.problem)
-        error = QStringLiteral("--sigma '%1': the register error must be from %2 (%3)")
-                    .arg(shownArgument(text), model::sigmaRangeText(SigmaUnit::Micrometres),
-                         model::sigmaRangeText(SigmaUnit::Millimetres));
-    else
-        return checked.canonical;
-    return std::nullopt;
+    const PressOption sigma{"--sigma", "a number of micrometres, or of millimetres followed by mm",
+                            "the register error",
+                            [](double value, int unit) { return model::checkSigma(value, SigmaUnit(unit)); },
+                            QStringLiteral("%1 (%2)").arg(model::sigmaRangeText(SigmaUnit::Micrometres),
+                                                          model::sigmaRangeText(SigmaUnit::Millimetres))};
+    return pressOptionValue(text, error, sigma,
+                            {{"mm", int(SigmaUnit::Millimetres)},
+                             {"um", int(SigmaUnit::Micrometres)},
+                             {"µm", int(SigmaUnit::Micrometres)},
+                             // the Greek letter, as some keyboards type it
+                             {"\u03BCm", int(SigmaUnit::Micrometres)}});
 }
 
 // The message when one value too few is left because --ruling or --sigma
