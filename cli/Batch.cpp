@@ -127,7 +127,7 @@ private:
 RowOutcome calculate(const QStringList& inputs, const RowSettings& settings)
 {
     const qsizetype shapeField = settings.form == RowForm::Tints ? 2 : 4;
-    std::optional<RegistrationRequest> request = settings.registration;
+    std::optional<model::AnalysisSettings> request = settings.registration;
     if (request && inputs.size() > shapeField) {
         RowOutcome failed;
         request = withRowShape(*request, inputs[shapeField], failed.error);
@@ -135,8 +135,7 @@ RowOutcome calculate(const QStringList& inputs, const RowSettings& settings)
             return failed;
     }
     if (settings.form == RowForm::Tints)
-        return calculateTints(inputs[0], inputs[1], settings.separators,
-                              request.value_or(RegistrationRequest()));
+        return calculateTints(inputs[0], inputs[1], settings.separators, request.value_or(calcSettings()));
     return calculateRow(inputs[0], inputs[1], inputs[2], inputs[3], settings.separators, request);
 }
 

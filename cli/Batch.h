@@ -16,7 +16,7 @@ class RowWriter;
 struct RowSettings {
     platform::Separators separators;
     char fieldSeparator = ',';
-    std::optional<RegistrationRequest> registration; // always there for RowForm::Tints
+    std::optional<model::AnalysisSettings> registration; // always there for RowForm::Tints
     RowForm form = RowForm::Plates;
     // Threads computing registration rows side by side; 0: one per core.
     int workers = 0;

@@ -119,8 +119,8 @@ QString coveringNothingNote(const model::CoverageResult& result)
 }
 
 template <typename Text>
-RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis, const RegistrationRequest& request,
-                              const Text& text)
+RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis,
+                              const model::AnalysisSettings& request, const Text& text)
 {
     return RegistrationFigures{text(analysis.mapMinimum),
                                text(analysis.mapMaximum),
@@ -148,7 +148,7 @@ double printedTint(double effective)
 
 // What the analysis takes from the request: the figures at the request's
 // grid, without the map and the profiles, which no output shows.
-model::RegistrationRequest analysisRequest(const RegistrationRequest& request, double tint1, double tint2)
+model::RegistrationRequest analysisRequest(const model::AnalysisSettings& request, double tint1, double tint2)
 {
     model::RegistrationRequest analysis;
     analysis.shape = request.shape;
@@ -162,7 +162,7 @@ model::RegistrationRequest analysisRequest(const RegistrationRequest& request, d
 }
 
 template <typename Text>
-RegistrationFigures analysePlates(const model::CoverageResult& result, const RegistrationRequest& request,
+RegistrationFigures analysePlates(const model::CoverageResult& result, const model::AnalysisSettings& request,
                                   const Text& text)
 {
     // Round dots take the window's closed form on its coverages, which are
@@ -253,8 +253,8 @@ QString calculationError(const model::CalculationOutcome& calculated, const mode
 
 } // namespace
 
-std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
-                                                QString& error)
+std::optional<model::AnalysisSettings> withRowShape(const model::AnalysisSettings& request,
+                                                    const QString& field, QString& error)
 {
     // A blank field, like an empty one, leaves the batch's shape.
     if (field.trimmed().isEmpty())
@@ -264,13 +264,13 @@ std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& reque
         error = unknownShapeMessage(field);
         return std::nullopt;
     }
-    RegistrationRequest withShape = request;
+    model::AnalysisSettings withShape = request;
     withShape.shape = *shape;
     return withShape;
 }
 
 RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::Separators separators,
-                          const RegistrationRequest& request)
+                          const model::AnalysisSettings& request)
 {
     RowOutcome outcome;
     const std::optional<double> first = readTint(tint1, model::Figure::Tint1, separators, outcome.error);
@@ -295,7 +295,7 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
 
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
                         const QString& dotGain2, platform::Separators separators,
-                        const std::optional<RegistrationRequest>& registration)
+                        const std::optional<model::AnalysisSettings>& registration)
 {
     RowOutcome outcome;
     const model::PlateTexts texts{density1, dotGain1, density2, dotGain2};

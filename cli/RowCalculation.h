@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AnalysisSettings.h"
 #include "model/Calculation.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
@@ -17,16 +18,16 @@ namespace cli {
 // more points; the figures do not).
 inline constexpr int CalcRegistrationGrid = 256;
 
-// The screen, dot shape and register error of the registration analysis;
-// the defaults are the registration window's, the map's size aside.
-struct RegistrationRequest {
-    double rulingLpi = model::DefaultRulingLpi;
-    double sigmaMicrometres = model::DefaultSigmaMicrometres;
-    model::DotShape shape = model::DotShape::SimpleDot; // a batch row's shape field overrides it
-    // The map's size; the time a row takes grows with its square.  The fuzz
-    // targets take a small one.
-    int gridSize = CalcRegistrationGrid;
-};
+// The analysis settings tessellon-calc starts from: the registration
+// window's, the map's size aside.  A batch row's shape field overrides the
+// shape; the fuzz targets take a smaller map, as the time a row takes grows
+// with its square.
+inline model::AnalysisSettings calcSettings()
+{
+    model::AnalysisSettings settings;
+    settings.gridSize = CalcRegistrationGrid;
+    return settings;
+}
 
 // The registration analysis' figures, coverages in the window's result form.
 struct RegistrationFigures {
@@ -36,8 +37,8 @@ struct RegistrationFigures {
     QString p5, p25, median, p75, p95;
     int midpointRank = 0; // the percentile at which the window's average lies
     QString gaussianMean, gaussianP5, gaussianP95;
-    QString shape;               // the dot shape's name, as --shape takes it
-    RegistrationRequest request; // the screen, shape and register error they are for
+    QString shape;                   // the dot shape's name, as --shape takes it
+    model::AnalysisSettings request; // the screen, shape and register error they are for
 };
 
 // One pair of plates worked out as the window's Calculate works it out.
@@ -77,7 +78,7 @@ struct RowOutcome {
 // round dots (simple-dot) give the window's own figures.
 RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const QString& density2,
                         const QString& dotGain2, platform::Separators separators,
-                        const std::optional<RegistrationRequest>& registration = std::nullopt);
+                        const std::optional<model::AnalysisSettings>& registration = std::nullopt);
 
 // Two printed tints (percent, 0..100) analysed directly: no window
 // calculation and no plate checks.  The outcome holds the extremes over all
@@ -85,11 +86,11 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
 // registration figures.  A tint that is not a number or lies outside 0..100
 // is the row's error.
 RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::Separators separators,
-                          const RegistrationRequest& request);
+                          const model::AnalysisSettings& request);
 
 // The request with a batch row's shape field: an empty field keeps the
 // request's shape, and an unknown name gives nothing and `error` says why.
-std::optional<RegistrationRequest> withRowShape(const RegistrationRequest& request, const QString& field,
-                                                QString& error);
+std::optional<model::AnalysisSettings> withRowShape(const model::AnalysisSettings& request,
+                                                    const QString& field, QString& error);
 
 } // namespace cli

@@ -56,7 +56,7 @@ int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::Ro
     row.inputs = options.values;
     if (settings.form == cli::RowForm::Tints)
         row.outcome = cli::calculateTints(row.inputs[0], row.inputs[1], settings.separators,
-                                          settings.registration.value_or(cli::RegistrationRequest()));
+                                          settings.registration.value_or(cli::calcSettings()));
     else
         row.outcome = cli::calculateRow(row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3],
                                         settings.separators, settings.registration);
@@ -139,7 +139,7 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
     if (options.registration) {
-        settings.registration = cli::RegistrationRequest();
+        settings.registration = cli::calcSettings();
         settings.registration->rulingLpi = options.rulingLpi;
         settings.registration->sigmaMicrometres = options.sigmaMicrometres;
         settings.registration->shape = options.shape;

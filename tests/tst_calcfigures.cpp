@@ -81,7 +81,7 @@ void TestCalcFigures::figuresWithinBoundOfReference()
     QFETCH(model::DotShape, shape);
     QFETCH(double, tint1);
     QFETCH(double, tint2);
-    cli::RegistrationRequest request; // the program's defaults, its grid included
+    model::AnalysisSettings request = cli::calcSettings(); // the program's defaults, its grid included
     request.shape = shape;
     const cli::RowOutcome outcome =
         cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
@@ -159,7 +159,7 @@ void TestCalcFigures::platesAreAnalysedAsTheirTints()
     QFETCH(QStringList, plates);
     QFETCH(double, tint1);
     QFETCH(double, tint2);
-    cli::RegistrationRequest request;
+    model::AnalysisSettings request = cli::calcSettings();
     request.shape = shape;
     const cli::RowOutcome row =
         cli::calculateRow(plates[0], plates[1], plates[2], plates[3], pointDecimal, request);

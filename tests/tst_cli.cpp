@@ -96,7 +96,7 @@ struct BatchSetup {
     cli::OutputFormat format = cli::OutputFormat::Csv;
     qsizetype pieceSize = 64 * 1024;
     qint64 failAfter = -1; // the byte at which the output fails; -1: it does not
-    std::optional<cli::RegistrationRequest> registration;
+    std::optional<model::AnalysisSettings> registration;
     cli::RowForm form = cli::RowForm::Plates;
     int workers = 0; // threads for registration rows; 0: one per core
 };
@@ -751,7 +751,7 @@ void TestCli::batchTints()
     QFETCH(int, failedRows);
 
     BatchSetup setup;
-    setup.registration = cli::RegistrationRequest();
+    setup.registration = cli::calcSettings();
     setup.registration->shape = model::DotShape::Square;
     setup.form = cli::RowForm::Tints;
     const BatchRun run = runBatch(input, setup);
@@ -808,7 +808,7 @@ void TestCli::batchShapeColumn()
 
     BatchSetup setup;
     setup.format = cli::OutputFormat::Json;
-    setup.registration = cli::RegistrationRequest();
+    setup.registration = cli::calcSettings();
     setup.registration->shape = model::DotShape::Diamond;
     const BatchRun run = runBatch(input, setup);
     const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
@@ -1628,7 +1628,7 @@ void TestCli::parallelRowsKeepTheirOrder()
     }
     BatchSetup setup;
     setup.format = cli::OutputFormat(format);
-    setup.registration = cli::RegistrationRequest();
+    setup.registration = cli::calcSettings();
     setup.registration->gridSize = 32; // rows still cost very different times, just less of it
     setup.workers = 1;
     const BatchRun inTurn = runBatch(input, setup);

@@ -35,16 +35,16 @@ struct BatchResult {
 struct BatchRequest {
     char separator = ',';
     cli::OutputFormat format = cli::OutputFormat::Csv;
-    long long failAfter = -1;                             // the byte at which the output fails; -1: never
-    std::optional<cli::RegistrationRequest> registration; // always there for RowForm::Tints
+    long long failAfter = -1;                            // the byte at which the output fails; -1: never
+    std::optional<model::AnalysisSettings> registration; // always there for RowForm::Tints
     cli::RowForm form = cli::RowForm::Plates;
 };
 
 // The registration analysis on a small map: the raster path costs time in
 // the square of the grid, and every row may take it.
-inline cli::RegistrationRequest smallRegistration(model::DotShape shape)
+inline model::AnalysisSettings smallRegistration(model::DotShape shape)
 {
-    cli::RegistrationRequest request;
+    model::AnalysisSettings request = cli::calcSettings();
     request.shape = shape;
     request.gridSize = 16;
     return request;
