@@ -2,24 +2,26 @@
 
 #include "cli/OutputSink.h"
 #include "numbers/CsvField.h"
+#include "numbers/NumberText.h"
 
 namespace cli {
 
-CsvOutput::CsvOutput(OutputSink& sink, QChar separator, bool registration, RowForm form)
+CsvOutput::CsvOutput(OutputSink& sink, QChar separator, bool registration, RowForm form,
+                     platform::Separators numbers)
     : m_sink(sink)
     , m_separator(separator)
-    , m_registration(registration)
-    , m_form(form)
+    , m_numbers(numbers)
+    , m_columns(rowColumns(registration, form))
 {
 }
 
 void CsvOutput::begin()
 {
     bool first = true;
-    for (QLatin1String name : columnNames(m_registration, m_form)) {
+    for (const Column& column : m_columns) {
         if (!first)
             m_sink << m_separator;
-        m_sink << name;
+        m_sink << column.name;
         first = false;
     }
     m_sink << QLatin1Char('\n');
@@ -27,6 +29,18 @@ void CsvOutput::begin()
 
 void CsvOutput::field(QStringView text)
 {
+    // One look at each character for the usual plain field.
+    bool plain = true;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == m_separator) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        m_sink << text;
+        return;
+    }
     if (text.contains(QChar::Null)) {
         QString shown = text.toString();
         shown.replace(QChar::Null, QLatin1String("<U+0000>"));
@@ -39,19 +53,36 @@ void CsvOutput::field(QStringView text)
         m_sink << text;
 }
 
+void CsvOutput::number(const model::FigureValue& value)
+{
+    if (value.form == model::NumberForm::ShapeName) {
+        field(model::figureText(value, m_numbers));
+        return;
+    }
+    // Digits and separators only: quoted when a separator is the field's.
+    char16_t text[platform::NumberTextCapacity];
+    const QStringView written(text, model::writeFigureNumber(value, m_numbers, text));
+    for (const QChar c : written) {
+        if (c == m_separator) {
+            m_sink << platform::quotedCsvField(written);
+            return;
+        }
+    }
+    m_sink << written;
+}
+
 void CsvOutput::write(const OutputRow& row)
 {
-    rowCells(row, m_registration, m_cells, m_form);
     bool first = true;
-    char digits[16];
-    for (const Cell& cell : m_cells) {
+    for (const Column& column : m_columns) {
         if (!first)
             m_sink << m_separator;
         first = false;
+        const Cell cell = rowCell(row, column);
         if (cell.kind == Cell::Kind::Text)
             field(*cell.text);
-        else if (cell.kind == Cell::Kind::Integer)
-            m_sink << integerText(cell.number, digits);
+        else if (cell.kind == Cell::Kind::Number)
+            number(*cell.number);
     }
     m_sink << QLatin1Char('\n');
 }

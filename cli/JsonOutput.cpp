@@ -1,14 +1,16 @@
 #include "cli/JsonOutput.h"
 
 #include "cli/OutputSink.h"
+#include "numbers/NumberText.h"
+
+#include <cmath>
 
 namespace cli {
 
 JsonOutput::JsonOutput(OutputSink& sink, bool batch, bool registration, RowForm form)
     : m_sink(sink)
     , m_batch(batch)
-    , m_registration(registration)
-    , m_form(form)
+    , m_columns(rowColumns(registration, form))
 {
 }
 
@@ -37,9 +39,22 @@ void JsonOutput::string(QStringView text)
     m_sink << QLatin1Char('"');
 }
 
+void JsonOutput::number(const model::FigureValue& value)
+{
+    // A number of JSON has a point and no grouping, and no infinity.
+    static constexpr platform::Separators JsonSeparators{QLatin1Char('.'), QChar()};
+    if (value.form == model::NumberForm::ShapeName) {
+        string(model::figureText(value, JsonSeparators));
+    } else if (!std::isfinite(value.number)) {
+        m_sink << QLatin1String("null");
+    } else {
+        char16_t text[platform::NumberTextCapacity];
+        m_sink << QStringView(text, model::writeFigureNumber(value, JsonSeparators, text));
+    }
+}
+
 void JsonOutput::write(const OutputRow& row)
 {
-    rowCells(row, m_registration, m_cells, m_form);
     if (m_batch)
         m_sink << QLatin1String(m_firstRow ? "\n" : ",\n");
     m_firstRow = false;
@@ -48,18 +63,18 @@ void JsonOutput::write(const OutputRow& row)
         m_sink << QLatin1Char('"') << QLatin1String(LineKey) << QLatin1String("\": ")
                << QString::number(row.line) << QLatin1String(", ");
     bool first = true;
-    char digits[16];
-    for (const Cell& cell : m_cells) {
+    for (const Column& column : m_columns) {
         if (!first)
             m_sink << QLatin1String(", ");
         first = false;
-        m_sink << QLatin1Char('"') << cell.name << QLatin1String("\": ");
+        m_sink << QLatin1Char('"') << column.name << QLatin1String("\": ");
+        const Cell cell = rowCell(row, column);
         switch (cell.kind) {
         case Cell::Kind::Text:
             string(*cell.text);
             break;
-        case Cell::Kind::Integer:
-            m_sink << integerText(cell.number, digits);
+        case Cell::Kind::Number:
+            number(*cell.number);
             break;
         case Cell::Kind::Missing:
             m_sink << QLatin1String("null");

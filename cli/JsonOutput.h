@@ -5,10 +5,12 @@
 
 namespace cli {
 
-// One object per row with the CSV columns as keys: figures as the strings the
-// window shows (they carry the chosen decimal separator), grey levels as
-// numbers, what a row lacks as null.  From a batch, an array of such objects,
-// written as the rows come, each with its input line.
+// One object per row with the CSV columns as keys: figures as numbers in
+// their figure's form with a point whatever the locale ("minimum": 70.00,
+// "effective1": 52.5, "grey_minimum": 76), the input fields as read, the
+// shape, the note and the error as strings, what a row lacks as null.  From
+// a batch, an array of such objects, written as the rows come, each with its
+// input line.
 class JsonOutput : public RowWriter {
 public:
     JsonOutput(OutputSink& sink, bool batch, bool registration, RowForm form = RowForm::Plates);
@@ -18,13 +20,12 @@ public:
 
 private:
     void string(QStringView text);
+    void number(const model::FigureValue& value);
 
     OutputSink& m_sink;
     bool m_batch;
-    bool m_registration;
-    RowForm m_form;
     bool m_firstRow = true;
-    std::vector<Cell> m_cells;
+    std::vector<Column> m_columns;
 };
 
 } // namespace cli

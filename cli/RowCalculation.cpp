@@ -1,6 +1,7 @@
 #include "cli/RowCalculation.h"
 
 #include "cli/Options.h"
+#include "model/AnalysisFigures.h"
 #include "model/Calculation.h"
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
@@ -118,25 +119,6 @@ QString coveringNothingNote(const model::CoverageResult& result)
     return {};
 }
 
-template <typename Text>
-RegistrationFigures figuresOf(const model::RegistrationAnalysis& analysis,
-                              const model::AnalysisSettings& request, const Text& text)
-{
-    return RegistrationFigures{text(analysis.mapMinimum),
-                               text(analysis.mapMaximum),
-                               text(analysis.p5),
-                               text(analysis.p25),
-                               text(analysis.median),
-                               text(analysis.p75),
-                               text(analysis.p95),
-                               analysis.midpointRank,
-                               text(analysis.gaussianMean),
-                               text(analysis.gaussianP5),
-                               text(analysis.gaussianP95),
-                               model::dotShapeName(request.shape),
-                               request};
-}
-
 // A tint the raster takes: a plate whose radius failed covers nothing, and
 // the window caps its coverages at 78.5 % anyway.
 double printedTint(double effective)
@@ -161,9 +143,8 @@ model::RegistrationRequest analysisRequest(const model::AnalysisSettings& reques
     return analysis;
 }
 
-template <typename Text>
-RegistrationFigures analysePlates(const model::CoverageResult& result, const model::AnalysisSettings& request,
-                                  const Text& text)
+model::RegistrationAnalysis analysePlates(const model::CoverageResult& result,
+                                          const model::AnalysisSettings& request)
 {
     // Round dots take the window's closed form on its coverages, which are
     // capped at the point where the dots touch.
@@ -174,7 +155,7 @@ RegistrationFigures analysePlates(const model::CoverageResult& result, const mod
     model::RegistrationRequest analysis =
         analysisRequest(request, tint(result.effective1), tint(result.effective2));
     analysis.mainWindowAverage = result.average;
-    return figuresOf(model::analyseRegistration(analysis), request, text);
+    return model::analyseRegistration(analysis);
 }
 
 // Why a field's text failed, in the words of a row's error.
@@ -280,13 +261,8 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
     if (!second)
         return outcome;
     try {
-        const model::RegistrationAnalysis analysis =
-            model::analyseRegistration(analysisRequest(request, *first, *second));
-        const auto text = [&](double value) { return platform::formatResult(value, separators); };
-        outcome.minimum = text(analysis.mapMinimum);
-        outcome.maximum = text(analysis.mapMaximum);
-        outcome.randomMean = text(analysis.exactMean);
-        outcome.registration = figuresOf(analysis, request, text);
+        outcome.figures =
+            model::tintFigures(model::analyseRegistration(analysisRequest(request, *first, *second)), request);
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
     }
@@ -306,13 +282,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     }
     const model::Calculation& calculation = *calculated.calculation;
     const model::CoverageResult& result = calculation.coverage;
-    const auto text = [&](double value) { return platform::formatResult(value, separators); };
-    outcome.maximum = text(result.maximum);
-    outcome.minimum = text(result.minimum);
-    outcome.average = text(result.average);
-    outcome.effective1 = platform::floatToText(result.effective1, separators);
-    outcome.effective2 = platform::floatToText(result.effective2, separators);
-    outcome.randomMean = text(model::exactMeanCoverage(result.effective1, result.effective2));
+    outcome.figures = model::plateFigures(calculation);
 
     QStringList notes = negativeValueNotes(calculation.inputs);
     notes << plateCheckNotes(texts, calculation.read, separators);
@@ -323,8 +293,10 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         "average",   "maximum"};
     const std::array<double, model::Swatches::Count> percentages = model::swatchPercentages(calculation);
     for (int swatch = 0; swatch < model::Swatches::Count; ++swatch) {
+        // Every percentage the window's fields hold has its own grey level.
+        if (percentages[swatch] >= 0 && percentages[swatch] <= 100)
+            continue;
         const model::ClampedGrey grey = model::ClampedGreyLevel(percentages[swatch]);
-        outcome.grey[swatch] = grey.level;
         if (grey.clamped)
             notes << QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)")
                          .arg(QLatin1String(swatchNames[swatch]))
@@ -334,7 +306,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
 
     try {
         if (registration)
-            outcome.registration = analysePlates(result, *registration, text);
+            model::addRegistration(outcome.figures, analysePlates(result, *registration), *registration);
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
     }

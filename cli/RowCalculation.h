@@ -2,12 +2,12 @@
 
 #include "model/AnalysisSettings.h"
 #include "model/Calculation.h"
+#include "model/Figures.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace cli {
@@ -29,34 +29,14 @@ inline model::AnalysisSettings calcSettings()
     return settings;
 }
 
-// The registration analysis' figures, coverages in the window's result form.
-struct RegistrationFigures {
-    // The analysed shape's own extremes over all offsets, which differ from
-    // the main window's round-dot minimum and maximum for other shapes.
-    QString shapeMinimum, shapeMaximum;
-    QString p5, p25, median, p75, p95;
-    int midpointRank = 0; // the percentile at which the window's average lies
-    QString gaussianMean, gaussianP5, gaussianP95;
-    QString shape;                   // the dot shape's name, as --shape takes it
-    model::AnalysisSettings request; // the screen, shape and register error they are for
-};
-
-// One pair of plates worked out as the window's Calculate works it out.
+// One pair of plates worked out as the window's Calculate works it out, or
+// two printed tints analysed.
 struct RowOutcome {
-    // The swatches in the order the window paints them.
-    using Swatch = model::Swatches::Index;
-    static constexpr int SwatchCount = model::Swatches::Count;
-
-    // Texts as the window shows them: results in "#,##0.00", effective
-    // coverages in the general number form.  Empty where the row stopped first.
-    QString effective1, effective2;
-    QString minimum, average, maximum;
-    QString randomMean; // e1 + e2 - e1*e2/100, the mean under random registration
-    // Grey levels 0..255: the window's where it has one in that range, held
-    // at 0 or 255 for a value beyond what the window accepts.
-    std::array<std::optional<int>, SwatchCount> grey;
-
-    std::optional<RegistrationFigures> registration;
+    // The figures as numbers, written out only by the output formats; empty
+    // where the row stopped first.  Grey levels are the window's where it has
+    // one in 0..255, held at 0 or 255 for a value beyond what the window
+    // accepts.
+    model::Figures figures;
 
     // What the window would have done besides the figures: the values its
     // plate checks would have cut, a plate that counts as covering nothing,
@@ -82,7 +62,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
 
 // Two printed tints (percent, 0..100) analysed directly: no window
 // calculation and no plate checks.  The outcome holds the extremes over all
-// offsets as minimum and maximum, the exact mean as randomMean, and the
+// offsets as minimum and maximum, the exact mean as the random mean, and the
 // registration figures.  A tint that is not a number or lies outside 0..100
 // is the row's error.
 RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::Separators separators,

@@ -10,13 +10,14 @@ std::unique_ptr<RowWriter> makeRowWriter(const WriterSettings& settings, OutputS
 {
     switch (settings.format) {
     case OutputFormat::Text:
-        return std::make_unique<TextOutput>(sink, settings.batch, settings.form);
+        return std::make_unique<TextOutput>(sink, settings.batch, settings.form, settings.separators);
     case OutputFormat::Json:
         return std::make_unique<JsonOutput>(sink, settings.batch, settings.registration, settings.form);
     case OutputFormat::Csv:
         break;
     }
-    return std::make_unique<CsvOutput>(sink, settings.fieldSeparator, settings.registration, settings.form);
+    return std::make_unique<CsvOutput>(sink, settings.fieldSeparator, settings.registration, settings.form,
+                                       settings.separators);
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include "cli/Options.h"
 #include "cli/RowCalculation.h"
+#include "numbers/Separators.h"
 
 #include <QStringList>
 
@@ -37,6 +38,9 @@ public:
 struct WriterSettings {
     OutputFormat format = OutputFormat::Csv;
     QChar fieldSeparator = QLatin1Char(','); // CSV only
+    // The separators of the figures in text and CSV; JSON numbers always
+    // have a point.
+    platform::Separators separators = platform::PointSeparators;
     bool batch = false;                      // rows from a file rather than the command line
     bool registration = false;               // the registration columns too
     RowForm form = RowForm::Plates;          // Tints: always with the registration figures

@@ -2,9 +2,11 @@
 
 #include "cli/OutputSink.h"
 #include "model/FigureNames.h"
+#include "numbers/NumberText.h"
 #include "numbers/QuotedText.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace cli {
 
@@ -26,26 +28,46 @@ QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure)
 
 } // namespace
 
-TextOutput::TextOutput(OutputSink& sink, bool batch, RowForm form)
+TextOutput::TextOutput(OutputSink& sink, bool batch, RowForm form, platform::Separators separators)
     : m_sink(sink)
     , m_batch(batch)
     , m_form(form)
+    , m_separators(separators)
 {
 }
 
-void TextOutput::line(const QString& caption, Figure figure, const QString& value, std::optional<int> grey)
+void TextOutput::line(const QString& caption, Figure figure, QStringView value, const model::FigureValue* grey)
 {
     // A caption longer than its column takes room from the figure's, so that
     // the line still ends with the others wherever the figure allows.
-    const QString figureText = platform::quotableText(value);
     const qsizetype over = std::max<qsizetype>(0, caption.size() - CaptionWidth);
-    m_sink << caption.leftJustified(CaptionWidth)
-           << figureText.rightJustified(std::max(FigureWidth - over, figureText.size() + (over > 0)));
+    const qsizetype width = std::max(FigureWidth - over, value.size() + (over > 0));
+    m_sink << caption.leftJustified(CaptionWidth);
+    for (qsizetype i = value.size(); i < width; ++i)
+        m_sink << QLatin1Char(' ');
+    m_sink << value;
     if (const QString figureUnit = unit(figure); !figureUnit.isEmpty())
         m_sink << QLatin1Char(' ') << figureUnit;
     if (grey)
-        m_sink << QLatin1String("   grey ") << QString::number(*grey);
+        m_sink << QLatin1String("   grey ") << model::figureText(*grey, m_separators);
     m_sink << QLatin1Char('\n');
+}
+
+void TextOutput::figureLines(const OutputRow& row, const Line* begin, const Line* end, model::DotShape analysed,
+                             const QString& indent)
+{
+    const model::Figures& figures = row.outcome.figures;
+    for (const Line* at = begin; at != end; ++at) {
+        const model::FigureValue* grey = at->grey ? figures.find(*at->grey) : nullptr;
+        const QString caption = indent + label(at->figure, analysed);
+        if (at->input >= 0) {
+            line(caption, at->figure, platform::quotableText(row.inputs.value(at->input)), grey);
+        } else if (const model::FigureValue* value = figures.find(at->figure)) {
+            char16_t text[platform::NumberTextCapacity];
+            line(caption, at->figure, QStringView(text, model::writeFigureNumber(*value, m_separators, text)),
+                 grey);
+        }
+    }
 }
 
 void TextOutput::write(const OutputRow& row)
@@ -60,33 +82,28 @@ void TextOutput::write(const OutputRow& row)
     }
     m_firstRow = false;
 
+    // The two densities as typed; the dot gains are in the input line.
+    static const Line plates[] = {{Figure::Density1, 0, Figure::GreyDensity1},
+                                  {Figure::Density2, 2, Figure::GreyDensity2},
+                                  {Figure::Effective1, -1, Figure::GreyEffective1},
+                                  {Figure::Effective2, -1, Figure::GreyEffective2},
+                                  {Figure::Minimum, -1, Figure::GreyMinimum},
+                                  {Figure::Average, -1, Figure::GreyAverage},
+                                  {Figure::Maximum, -1, Figure::GreyMaximum},
+                                  {Figure::RandomMean}};
     // Two tints' minimum and maximum are the analysed shape's own.
-    const model::DotShape analysed = m_form == RowForm::Plates && outcome.registration
-                                         ? outcome.registration->request.shape
-                                         : model::DotShape::SimpleDot;
-    auto figureLine = [&](Figure figure, const QString& value, std::optional<int> grey = std::nullopt) {
-        line(label(figure, analysed), figure, value, grey);
-    };
-    if (m_form == RowForm::Tints && !outcome.minimum.isEmpty()) {
-        figureLine(Figure::Tint1, row.inputs.value(0));
-        figureLine(Figure::Tint2, row.inputs.value(1));
-        figureLine(Figure::Minimum, outcome.minimum);
-        figureLine(Figure::Maximum, outcome.maximum);
-        figureLine(Figure::RandomMean, outcome.randomMean);
-    } else if (!outcome.minimum.isEmpty()) {
-        using S = RowOutcome::Swatch;
-        figureLine(Figure::Density1, row.inputs.value(0), outcome.grey[S::Density1]);
-        figureLine(Figure::Density2, row.inputs.value(2), outcome.grey[S::Density2]);
-        figureLine(Figure::Effective1, outcome.effective1, outcome.grey[S::Effective1]);
-        figureLine(Figure::Effective2, outcome.effective2, outcome.grey[S::Effective2]);
-        figureLine(Figure::Minimum, outcome.minimum, outcome.grey[S::Minimum]);
-        figureLine(Figure::Average, outcome.average, outcome.grey[S::Average]);
-        figureLine(Figure::Maximum, outcome.maximum, outcome.grey[S::Maximum]);
-        if (!outcome.randomMean.isEmpty())
-            figureLine(Figure::RandomMean, outcome.randomMean);
+    static const Line tints[] = {
+        {Figure::Tint1, 0}, {Figure::Tint2, 1}, {Figure::Minimum}, {Figure::Maximum}, {Figure::RandomMean}};
+    const model::Figures& figures = outcome.figures;
+    if (figures.contains(Figure::Minimum)) {
+        if (m_form == RowForm::Tints)
+            figureLines(row, std::begin(tints), std::end(tints), model::DotShape::SimpleDot);
+        else
+            figureLines(row, std::begin(plates), std::end(plates),
+                        figures.settings ? figures.settings->shape : model::DotShape::SimpleDot);
     }
-    if (outcome.registration)
-        registrationLines(*outcome.registration, outcome);
+    if (figures.settings)
+        registrationLines(row);
     if (!outcome.note.isEmpty())
         m_sink << QLatin1String("Note: ") << platform::quotableText(outcome.note) << QLatin1Char('\n');
     if (outcome.failed())
@@ -94,40 +111,40 @@ void TextOutput::write(const OutputRow& row)
 }
 
 // The registration figures sit under headings that say what they assume.
-void TextOutput::registrationLines(const RegistrationFigures& r, const RowOutcome& outcome)
+void TextOutput::registrationLines(const OutputRow& row)
 {
-    const model::DotShape analysed = r.request.shape;
-    auto subLine = [&](Figure figure, const QString& value) {
-        line(QLatin1String("  ") + label(figure, analysed), figure, value);
-    };
+    const model::Figures& figures = row.outcome.figures;
+    const model::AnalysisSettings& settings = *figures.settings;
+    const model::DotShape analysed = settings.shape;
+    const QString indent = QStringLiteral("  ");
     // The shape by the name the window shows, which holds the name --shape takes.
     m_sink << QStringLiteral("Over all register offsets, each equally likely; dot shape %1:\n")
                   .arg(model::dotShapeCaption(analysed));
     // Two tints state the shape's extremes above.  Plates state the main
     // window's round-dot ones, which for round dots are the analysis' own
     // as printed: another shape's come first here.
-    const bool ownExtremes = analysed != model::DotShape::SimpleDot || r.shapeMinimum != outcome.minimum
-                             || r.shapeMaximum != outcome.maximum;
-    if (m_form == RowForm::Plates && ownExtremes) {
-        subLine(Figure::ShapeMinimum, r.shapeMinimum);
-        subLine(Figure::ShapeMaximum, r.shapeMaximum);
-    }
-    subLine(Figure::P5, r.p5);
-    subLine(Figure::P25, r.p25);
-    subLine(Figure::Median, r.median);
-    subLine(Figure::P75, r.p75);
-    subLine(Figure::P95, r.p95);
+    const auto shown = [&](Figure figure) {
+        const model::FigureValue* value = figures.find(figure);
+        return value ? model::figureText(*value, m_separators) : QString();
+    };
+    const bool ownExtremes = analysed != model::DotShape::SimpleDot
+                             || shown(Figure::ShapeMinimum) != shown(Figure::Minimum)
+                             || shown(Figure::ShapeMaximum) != shown(Figure::Maximum);
+    static const Line extremes[] = {{Figure::ShapeMinimum}, {Figure::ShapeMaximum}};
+    if (m_form == RowForm::Plates && ownExtremes)
+        figureLines(row, std::begin(extremes), std::end(extremes), analysed, indent);
     // Tints have no window average to rank.
-    if (m_form == RowForm::Plates)
-        subLine(Figure::MidpointRank, QString::number(r.midpointRank));
+    static const Line uniform[] = {{Figure::P5},  {Figure::P25}, {Figure::Median},
+                                   {Figure::P75}, {Figure::P95}, {Figure::MidpointRank}};
+    figureLines(row, std::begin(uniform), std::end(uniform) - (m_form == RowForm::Plates ? 0 : 1), analysed,
+                indent);
     m_sink << QStringLiteral("With a normal register error σ of %1 %2 at %3 %4:\n")
-                  .arg(r.request.sigmaMicrometres)
+                  .arg(settings.sigmaMicrometres)
                   .arg(unit(Figure::Sigma))
-                  .arg(r.request.rulingLpi)
+                  .arg(settings.rulingLpi)
                   .arg(unit(Figure::Ruling));
-    subLine(Figure::GaussianMean, r.gaussianMean);
-    subLine(Figure::GaussianP5, r.gaussianP5);
-    subLine(Figure::GaussianP95, r.gaussianP95);
+    static const Line gaussian[] = {{Figure::GaussianMean}, {Figure::GaussianP5}, {Figure::GaussianP95}};
+    figureLines(row, std::begin(gaussian), std::end(gaussian), analysed, indent);
 }
 
 } // namespace cli

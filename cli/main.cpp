@@ -170,6 +170,7 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     cli::WriterSettings writerSettings;
     writerSettings.format = options.format;
     writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
+    writerSettings.separators = settings.separators;
     writerSettings.batch = input >= 0;
     writerSettings.registration = options.registration;
     writerSettings.form = settings.form;

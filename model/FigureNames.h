@@ -61,10 +61,19 @@ enum class Figure {
 
 inline constexpr int FigureCount = int(Figure::Tint2) + 1;
 
+// How a figure's number is written where people or programs read it.
+enum class NumberForm {
+    Result,    // exactly two decimals, grouped, as the windows show results: "1,234.50"
+    General,   // up to 15 significant digits, no trailing zeros, as a value is typed: "52.5"
+    Whole,     // a whole number: grey levels, percentile ranks
+    ShapeName, // not a quantity: the number is a DotShape, written as --shape takes it
+};
+
 struct FigureName {
     const char* key;   // lower case ASCII with underscores: "random_mean"
     const char* label; // UTF-8, capitalised, no unit: "Expected coverage (mean)"
     const char* unit;  // UTF-8: "%", "lpi", "µm", or "" for a plain number
+    NumberForm form;
     // The main window computes its minimum, "Average" and maximum for round
     // dots; beside the analysis of another dot shape these figures are no
     // longer that shape's, and this label says whose they are.  Null for the

@@ -116,11 +116,16 @@ bool incrementDigits(char* digits, int count)
     return true;
 }
 
-// Collects a short text in place and makes one QString of it at the end.
+// Writes a short text into the caller's buffer of NumberTextCapacity
+// characters.
 class TextBuilder {
 public:
-    void add(QChar c) { m_text[m_size++] = c; }
-    void add(char c) { m_text[m_size++] = QLatin1Char(c); }
+    explicit TextBuilder(char16_t* out)
+        : m_text(out)
+    {
+    }
+    void add(QChar c) { m_text[m_size++] = c.unicode(); }
+    void add(char c) { m_text[m_size++] = char16_t(c); }
     void add(const char* digits, int count)
     {
         for (int i = 0; i < count; ++i)
@@ -131,12 +136,24 @@ public:
         for (int i = 0; i < count; ++i)
             add('0');
     }
-    QString text() const { return QString(m_text, m_size); }
+    void add(const char16_t* text, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_text[m_size++] = text[i];
+    }
+    int size() const { return m_size; }
 
 private:
-    QChar m_text[64]; // the longest text: sign, 21 digits, 6 separators, exponent
+    char16_t* m_text;
     int m_size = 0;
 };
+
+template <typename Write>
+QString textOf(const Write& write)
+{
+    char16_t text[NumberTextCapacity];
+    return QString(reinterpret_cast<const QChar*>(text), write(text));
+}
 
 } // namespace
 
@@ -211,14 +228,23 @@ long double textToFloat(const QString& text, Separators separators)
     return value;
 }
 
-QString floatToText(long double value, Separators separators)
+int writeFloatText(long double value, Separators separators, char16_t* out)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0"); // negative zero too
+    TextBuilder text(out);
+    if (std::isnan(value)) {
+        text.add("NAN", 3);
+        return text.size();
+    }
+    if (std::isinf(value)) {
+        if (value < 0)
+            text.add('-');
+        text.add("INF", 3);
+        return text.size();
+    }
+    if (value == 0) {
+        text.add('0'); // negative zero too
+        return text.size();
+    }
 
     DecimalExpansion expansion = expand18(std::fabs(value));
     char* digits = expansion.digits; // the first 15 are kept
@@ -230,7 +256,6 @@ QString floatToText(long double value, Separators separators)
     while (count > 1 && digits[count - 1] == '0')
         --count;
 
-    TextBuilder text;
     if (value < 0)
         text.add('-');
     const int integerDigits = expansion.exponent + 1;
@@ -258,13 +283,83 @@ QString floatToText(long double value, Separators separators)
             text.add(digits + integerDigits, count - integerDigits);
         }
     }
-    return text.text();
+    return text.size();
 }
 
-QString formatResult(long double value, Separators separators)
+QString floatToText(long double value, Separators separators)
+{
+    return textOf([&](char16_t* out) { return writeFloatText(value, separators, out); });
+}
+
+// The hundredths of a magnitude from 0.01 to below 1E15 as writeResult
+// rounds them (the 18-digit expansion, then half away from zero at the
+// second decimal), straight from the binary value: the exact hundredths h and
+// fraction f of magnitude x 100 give h + 1 exactly when the expansion's
+// digits after the hundredths read 0.5 or more, that is when f, rounded to
+// the 18 - digits(h) places the expansion keeps, reaches 0.5.  False outside
+// that range.
+bool hundredthsOf(long double magnitude, std::uint64_t& hundredths)
+{
+    if (!(magnitude >= 0.01L && magnitude < 1e15L))
+        return false;
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &magnitude, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand,
+                sizeof signAndExponent);
+    // magnitude = significand x 2^-shift, with 13 < shift < 71 in this range
+    const int shift = 16383 + 63 - int(signAndExponent & 0x7FFF);
+    __extension__ typedef unsigned __int128 Uint128;
+    const Uint128 scaled = Uint128(significand) * 100;
+    const std::uint64_t whole = std::uint64_t(scaled >> shift);
+    const Uint128 rest = scaled - (Uint128(whole) << shift); // f = rest / 2^shift
+    int digits = 0;
+    for (std::uint64_t w = whole; w != 0; w /= 10)
+        ++digits;
+    const int places = 18 - digits; // 1..17
+    std::uint64_t fivePower = 1;
+    for (int i = 0; i < places; ++i)
+        fivePower *= 5;
+    const std::uint64_t tenPower = fivePower << places;
+    // f >= 0.5 - 0.5 x 10^-places, i.e. rest x 5^p x 2^(p+1) >= (10^p - 1) x 2^shift; a
+    // fraction exactly that far below 0.5 ends in ...9|5, which rounds up to even.
+    bool up;
+    if (shift >= places + 1)
+        up = rest * fivePower >= Uint128(tenPower - 1) << (shift - places - 1);
+    else
+        up = (rest * fivePower) << (places + 1 - shift) >= Uint128(tenPower - 1);
+    hundredths = whole + (up ? 1 : 0);
+    return true;
+}
+
+int writeResult(long double value, Separators separators, char16_t* out)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18L)
-        return floatToText(value, separators);
+        return writeFloatText(value, separators, out);
+
+    if (std::uint64_t exact = 0; hundredthsOf(std::fabs(value), exact)) {
+        char digits[24];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, exact);
+        int count = int(written.ptr - digits);
+        if (count < 3) { // 0.0d or 0.dd
+            std::memmove(digits + (3 - count), digits, std::size_t(count));
+            std::memset(digits, '0', std::size_t(3 - count));
+            count = 3;
+        }
+        TextBuilder text(out);
+        if (value < 0)
+            text.add('-');
+        const int integerCount = count - 2;
+        const bool grouped = !separators.thousands.isNull();
+        for (int i = 0; i < integerCount; ++i) {
+            if (grouped && i > 0 && (integerCount - i) % 3 == 0)
+                text.add(separators.thousands);
+            text.add(digits[i]);
+        }
+        text.add(separators.decimal);
+        text.add(digits + integerCount, 2);
+        return text.size();
+    }
 
     // Hundredths of the magnitude, taken from its 18-digit expansion and
     // rounded half away from zero; one more digit in front for a carry.
@@ -296,18 +391,24 @@ QString formatResult(long double value, Separators separators)
 
     const int integerCount = length - 2;
     if (integerCount > 18) // rounded up to 1E18: the general form, as from 1E18 on
-        return floatToText(value, separators);
-    TextBuilder text;
+        return writeFloatText(value, separators, out);
+    TextBuilder text(out);
     if (value < 0 && !isZero)
         text.add('-');
+    const bool grouped = !separators.thousands.isNull();
     for (int i = 0; i < integerCount; ++i) {
-        if (i > 0 && (integerCount - i) % 3 == 0)
+        if (grouped && i > 0 && (integerCount - i) % 3 == 0)
             text.add(separators.thousands);
         text.add(padded[i]);
     }
     text.add(separators.decimal);
     text.add(padded + integerCount, 2);
-    return text.text();
+    return text.size();
+}
+
+QString formatResult(long double value, Separators separators)
+{
+    return textOf([&](char16_t* out) { return writeResult(value, separators, out); });
 }
 
 std::int32_t textToInt(const QString& text)

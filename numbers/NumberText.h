@@ -23,7 +23,15 @@ QString floatToText(long double value, Separators separators);
 
 // A result in the pattern "#,##0.00": grouped, exactly two decimals, a tie at
 // the second decimal rounded away from zero; 1E18 and beyond in general form.
+// A null thousands separator writes the digits ungrouped.
 QString formatResult(long double value, Separators separators);
+
+// The same two texts written into `out`, which holds NumberTextCapacity
+// characters; they return the length.  For writers of many numbers, which
+// then need no string of their own for each.
+inline constexpr int NumberTextCapacity = 64; // sign, 21 digits, 6 separators, exponent
+int writeFloatText(long double value, Separators separators, char16_t* out);
+int writeResult(long double value, Separators separators, char16_t* out);
 
 // Integer text of the kind the numeric field's integer value reads: leading
 // blanks, an optional sign, decimal digits or hexadecimal digits after "$",
