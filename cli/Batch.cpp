@@ -268,7 +268,10 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
         if (header)
             return;
 
-        output.outcome = RowOutcome();
+        // Emptied in place: a new outcome would set up every figure's slot.
+        output.outcome.figures.clear();
+        output.outcome.note.clear();
+        output.outcome.error.clear();
         const QString problem = problemMessage(row, settings);
         if (!problem.isEmpty())
             output.outcome.error = problem;

@@ -59,16 +59,18 @@ void CsvOutput::number(const model::FigureValue& value)
         field(model::figureText(value, m_numbers));
         return;
     }
-    // Digits and separators only: quoted when a separator is the field's.
-    char16_t text[platform::NumberTextCapacity];
-    const QStringView written(text, model::writeFigureNumber(value, m_numbers, text));
-    for (const QChar c : written) {
-        if (c == m_separator) {
-            m_sink << platform::quotedCsvField(written);
+    // Digits and separators only, written in place: quoted when a separator
+    // is the field's.
+    char16_t* text = m_sink.space(platform::NumberTextCapacity);
+    const int length = model::writeFigureNumber(value, m_numbers, text);
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == m_separator.unicode()) {
+            const QString quoted = platform::quotedCsvField(QStringView(text, length));
+            m_sink << quoted;
             return;
         }
     }
-    m_sink << written;
+    m_sink.commit(length);
 }
 
 void CsvOutput::write(const OutputRow& row)

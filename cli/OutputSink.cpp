@@ -1,5 +1,6 @@
 #include "cli/OutputSink.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -11,7 +12,17 @@ OutputSink::OutputSink(std::FILE* stream, Flushing flushing)
     : m_stream(stream)
     , m_flushing(flushing)
 {
-    m_buffer.reserve(FlushSize + 1024);
+    grow(FlushSize + 1024);
+}
+
+void OutputSink::grow(qsizetype least)
+{
+    // A row longer than the buffer (a very long echoed field) doubles it.
+    const qsizetype capacity = std::max(least, 2 * m_capacity);
+    std::unique_ptr<char16_t[]> text(new char16_t[std::size_t(capacity)]);
+    std::copy(m_text.get(), m_text.get() + m_size, text.get());
+    m_text = std::move(text);
+    m_capacity = capacity;
 }
 
 OutputSink::~OutputSink() { flush(); }
@@ -57,25 +68,26 @@ void OutputSink::writeText(QStringView text)
 void OutputSink::flushRows()
 {
     if (failed()) {
-        m_buffer.truncate(0);
+        m_size = 0;
         m_rowEnd = 0;
         return;
     }
-    writeText(QStringView(m_buffer).first(m_rowEnd));
+    writeText(buffered(m_rowEnd));
     // The unfinished row moves to the front; it is short next to the buffer.
-    m_buffer.remove(0, m_rowEnd);
+    std::copy(m_text.get() + m_rowEnd, m_text.get() + m_size, m_text.get());
+    m_size -= m_rowEnd;
     m_rowEnd = 0;
 }
 
 bool OutputSink::flush()
 {
     if (failed()) {
-        m_buffer.truncate(0); // nothing more goes out after a failed write
+        m_size = 0; // nothing more goes out after a failed write
         m_rowEnd = 0;
         return false;
     }
-    writeText(m_buffer);
-    m_buffer.truncate(0);
+    writeText(buffered(m_size));
+    m_size = 0;
     m_rowEnd = 0;
     errno = 0;
     if (!failed() && std::fflush(m_stream) != 0)
@@ -83,6 +95,6 @@ bool OutputSink::flush()
     return !failed();
 }
 
-void OutputSink::dropUnfinishedRow() { m_buffer.truncate(m_rowEnd); }
+void OutputSink::dropUnfinishedRow() { m_size = m_rowEnd; }
 
 } // namespace cli

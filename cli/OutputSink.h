@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <cstdio>
+#include <memory>
 
 namespace cli {
 
@@ -36,24 +37,44 @@ public:
 
     OutputSink& operator<<(QStringView text)
     {
-        m_buffer += text;
+        char16_t* out = reserve(text.size());
+        const QChar* in = text.data();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = in[i].unicode();
+        m_size += text.size();
         return flushIfFull();
     }
     OutputSink& operator<<(QLatin1String text)
     {
-        m_buffer += text;
+        char16_t* out = reserve(text.size());
+        const char* in = text.data();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = char16_t(static_cast<unsigned char>(in[i]));
+        m_size += text.size();
         return flushIfFull();
     }
     OutputSink& operator<<(QChar c)
     {
-        m_buffer += c;
+        *reserve(1) = c.unicode();
+        ++m_size;
+        return flushIfFull();
+    }
+    OutputSink& operator<<(const QString& text) { return *this << QStringView(text); }
+
+    // Room for up to `most` characters written in place, which a writer of
+    // many short numbers fills without a copy of its own; commit() takes
+    // those written.
+    char16_t* space(qsizetype most) { return reserve(most); }
+    OutputSink& commit(qsizetype written)
+    {
+        m_size += written;
         return flushIfFull();
     }
 
     // A row of output is complete.  False once any write has failed.
     bool endRow()
     {
-        m_rowEnd = m_buffer.size();
+        m_rowEnd = m_size;
         return !failed();
     }
     // The program may now wait (for input): with EachRow the rows so far go
@@ -72,10 +93,19 @@ public:
 private:
     OutputSink& flushIfFull()
     {
-        if (m_buffer.size() >= FlushSize && m_rowEnd > 0)
+        if (m_size >= FlushSize && m_rowEnd > 0)
             flushRows();
         return *this;
     }
+    // Room for `count` more characters at the end of the buffer.
+    char16_t* reserve(qsizetype count)
+    {
+        if (m_size + count > m_capacity)
+            grow(m_size + count);
+        return m_text.get() + m_size;
+    }
+    void grow(qsizetype least);
+    QStringView buffered(qsizetype size) const { return QStringView(m_text.get(), size); }
     void flushRows();
     void writeText(QStringView text);
     void write(const char* bytes, qint64 size);
@@ -84,9 +114,13 @@ private:
     static constexpr qsizetype FlushSize = 64 * 1024;
     std::FILE* m_stream;
     Flushing m_flushing;
-    QString m_buffer;
-    qsizetype m_rowEnd = 0; // where the last complete row in m_buffer ends
-    QByteArray m_bytes;     // m_buffer in UTF-8
+    // The text not yet written, in a plain array: the writers append a few
+    // characters at a time, many times a row.
+    std::unique_ptr<char16_t[]> m_text;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+    qsizetype m_rowEnd = 0; // where the last complete row in the buffer ends
+    QByteArray m_bytes;     // the buffer in UTF-8
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_error = 0;
     qint64 m_failAfter = -1; // bytes the stream still takes; -1: as many as it can

@@ -84,10 +84,12 @@ QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<lon
                 << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
             continue;
         }
+        // Put together without arg(), which costs more than the row's arithmetic.
+        const QChar number = QLatin1Char(char('0' + plate));
         if (dotGain.wasCut())
-            notes << QStringLiteral("window cuts dot gain %1 to %2").arg(plate).arg(dotGain.text());
+            notes << QLatin1String("window cuts dot gain ") + number + QLatin1String(" to ") + dotGain.text();
         if (density.wasCut())
-            notes << QStringLiteral("window cuts density %1 to %2").arg(plate).arg(density.text());
+            notes << QLatin1String("window cuts density ") + number + QLatin1String(" to ") + density.text();
     }
     return notes;
 }

@@ -161,6 +161,9 @@ Figures tintFigures(const RegistrationAnalysis& analysis, const AnalysisSettings
 {
     Figures figures;
     addLines(figures, tintLines, AnalysisSource{analysis, settings});
+    // Beyond tessellon-calc's columns, which stay those of its first
+    // release: where the midpoint of the extremes ranks.
+    figures.add(Figure::ExtremesMidpointRank, double(analysis.midpointRank));
     figures.settings = settings;
     figures.tints = {analysis.tint1, analysis.tint2};
     figures.reference = ReferenceFigures{analysis.mapMinimum, analysis.rankCoverage, analysis.mapMaximum};

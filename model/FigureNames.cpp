@@ -64,9 +64,19 @@ constexpr bool inFigureOrder()
 }
 static_assert(inFigureOrder(), "one name per figure, in the order of Figure");
 
+constexpr std::array<FigureName, FigureCount> namesInOrder()
+{
+    std::array<FigureName, FigureCount> inOrder{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        inOrder[i] = names[i].name;
+    return inOrder;
+}
+
 } // namespace
 
-const FigureName& figureName(Figure figure) { return names[std::size_t(figure)].name; }
+namespace detail {
+constexpr std::array<FigureName, FigureCount> figureNames = namesInOrder();
+}
 
 const char* figureLabel(Figure figure, DotShape analysed)
 {

@@ -2,6 +2,9 @@
 
 #include "model/DotShape.h"
 
+#include <array>
+#include <cstddef>
+
 // The name of every figure Tessellon reports, in one place: a label for
 // people (the text output, the registration window's captions, what it copies
 // and prints) and a key for machines (CSV columns, JSON keys, the figure
@@ -81,7 +84,11 @@ struct FigureName {
     const char* roundDotLabel = nullptr;
 };
 
-const FigureName& figureName(Figure figure);
+namespace detail {
+extern const std::array<FigureName, FigureCount> figureNames; // in the order of Figure
+}
+
+inline const FigureName& figureName(Figure figure) { return detail::figureNames[std::size_t(figure)]; }
 
 // The figure's label where it stands beside an analysis of `analysed` dots:
 // the round-dot label for a figure of the main window's round dots beside any

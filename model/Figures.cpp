@@ -9,23 +9,15 @@
 
 namespace model {
 
-void Figures::add(Figure figure, double number)
+void Figures::clear()
 {
-    const FigureName& name = figureName(figure);
-    set({figure, number, name.unit, name.form});
-}
-
-void Figures::add(Figure figure, double number, NumberForm form)
-{
-    set({figure, number, figureName(figure).unit, form});
-}
-
-void Figures::set(const FigureValue& value)
-{
-    signed char& at = m_index[std::size_t(value.figure)];
-    if (at < 0)
-        at = static_cast<signed char>(m_size++);
-    m_values[std::size_t(at)] = value;
+    for (int i = 0; i < m_size; ++i)
+        m_index[std::size_t(m_values[std::size_t(i)].figure)] = -1;
+    m_size = 0;
+    plates.clear();
+    tints.reset();
+    settings.reset();
+    reference.reset();
 }
 
 std::optional<double> Figures::number(Figure figure) const
@@ -51,6 +43,17 @@ int writeFigureNumber(const FigureValue& value, platform::Separators separators,
     case NumberForm::Result:
         return platform::writeResult(value.number, separators, out);
     case NumberForm::Whole:
+        // Grey levels and ranks, 0 to 255, many to a row.
+        if (value.number >= 0 && value.number < 1000 && int(value.number) == value.number) {
+            const int whole = int(value.number);
+            int length = 0;
+            if (whole >= 100)
+                out[length++] = char16_t('0' + whole / 100);
+            if (whole >= 10)
+                out[length++] = char16_t('0' + whole / 10 % 10);
+            out[length++] = char16_t('0' + whole % 10);
+            return length;
+        }
         if (isWhole(value.number)) {
             char digits[24];
             const std::to_chars_result written =

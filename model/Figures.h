@@ -41,10 +41,20 @@ class Figures {
 public:
     // Appends the figure with its unit and form from the table of names.  A
     // figure is there at most once: a second value replaces the first.
-    void add(Figure figure, double number);
+    void add(Figure figure, double number)
+    {
+        const FigureName& name = figureName(figure);
+        set({figure, number, name.unit, name.form});
+    }
     // Appends the figure written in another form than its own: an effective
     // coverage analysed as a tint is shown as a result.
-    void add(Figure figure, double number, NumberForm form);
+    void add(Figure figure, double number, NumberForm form)
+    {
+        set({figure, number, figureName(figure).unit, form});
+    }
+
+    // Empty again, as made.
+    void clear();
 
     bool isEmpty() const { return m_size == 0; }
     int size() const { return m_size; }
@@ -70,7 +80,13 @@ public:
     std::optional<ReferenceFigures> reference;
 
 private:
-    void set(const FigureValue& value);
+    void set(const FigureValue& value)
+    {
+        signed char& at = m_index[std::size_t(value.figure)];
+        if (at < 0)
+            at = static_cast<signed char>(m_size++);
+        m_values[std::size_t(at)] = value;
+    }
 
     // Only the first m_size are set: a row's figures are made anew for every
     // row of a batch, and clearing them all would cost more than the row's

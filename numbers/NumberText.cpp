@@ -5,6 +5,7 @@
 #include "numbers/QuotedText.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -228,6 +229,99 @@ long double textToFloat(const QString& text, Separators separators)
     return value;
 }
 
+// 5^k and 10^k for k = 0..19, exact in 64 bits.
+constexpr std::array<std::uint64_t, 20> powers(std::uint64_t base)
+{
+    std::array<std::uint64_t, 20> table{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& entry : table) {
+        entry = p;
+        p *= base;
+    }
+    return table;
+}
+constexpr std::array<std::uint64_t, 20> PowersOfFive = powers(5);
+constexpr std::array<std::uint64_t, 20> PowersOfTen = powers(10);
+
+// How many decimal digits a number has; 0 for 0.
+int digitCount(std::uint64_t value)
+{
+    int count = 0;
+    while (count < 19 && value >= PowersOfTen[std::size_t(count)])
+        ++count;
+    return count;
+}
+
+// `count` decimal digits of value, leading zeros included, as characters.
+void writeDecimal(std::uint64_t value, char* digits, int count)
+{
+    // Two halves of at most nine digits in 32 bits, whose divisions by ten
+    // are multiplications.
+    const int low = std::min(count, 9);
+    std::uint32_t part = std::uint32_t(value % 1000000000);
+    for (int i = count - 1; i >= count - low; --i) {
+        digits[i] = char('0' + part % 10);
+        part /= 10;
+    }
+    part = std::uint32_t(value / 1000000000);
+    for (int i = count - low - 1; i >= 0; --i) {
+        digits[i] = char('0' + part % 10);
+        part /= 10;
+    }
+}
+
+// The first 15 significant digits (into digits[0..14]) of a magnitude from 1E-4 to below 1E15 as
+// writeFloatText rounds them (the 18-digit expansion, then half up at the
+// 15th digit), straight from the binary value, and the decimal exponent of
+// the first: the exact 15-digit integer part w of magnitude x 10^(14 -
+// exponent) and its fraction f give w + 1 exactly when f, rounded to the
+// three places the expansion keeps beyond, reaches 0.5.  False outside that
+// range.
+bool digits15(long double magnitude, char* digits, int& exponent)
+{
+    if (!(magnitude >= 1e-4L && magnitude < 1e15L))
+        return false;
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &magnitude, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand,
+                sizeof signAndExponent);
+    const int binaryExponent = int(signAndExponent & 0x7FFF) - 16383; // of the leading bit
+    const int shift = 63 - binaryExponent; // magnitude = significand x 2^-shift, 14 < shift < 78
+    __extension__ typedef unsigned __int128 Uint128;
+    constexpr std::uint64_t Lowest = 100000000000000ULL; // 10^14
+    int decimalExponent = (binaryExponent * 78913) >> 18; // floor(log10), or one below
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = 14 - decimalExponent; // 0..19
+        if (k < 0 || k >= int(PowersOfFive.size()))
+            return false;
+        const std::uint64_t fivePower = PowersOfFive[std::size_t(k)];
+        // x 10^k = x 5^k x 2^k; shift - k > 0 throughout the range
+        const int right = shift - k;
+        const Uint128 product = Uint128(significand) * fivePower;
+        const Uint128 whole = product >> right;
+        if (whole >= Lowest * 10) {
+            ++decimalExponent;
+            continue;
+        }
+        if (whole < Lowest)
+            return false; // the estimate is never too high; leave it to the expansion
+        const Uint128 rest = product - (whole << right);
+        // f >= 0.4995: rest x 2000 >= 999 x 2^right
+        std::uint64_t kept = std::uint64_t(whole);
+        if (rest * 2000 >= Uint128(999) << right)
+            ++kept;
+        if (kept == Lowest * 10) { // 9.99...95 carries into the next power of ten
+            kept = Lowest;
+            ++decimalExponent;
+        }
+        writeDecimal(kept, digits, 15);
+        exponent = decimalExponent;
+        return true;
+    }
+    return false;
+}
+
 int writeFloatText(long double value, Separators separators, char16_t* out)
 {
     TextBuilder text(out);
@@ -246,12 +340,15 @@ int writeFloatText(long double value, Separators separators, char16_t* out)
         return text.size();
     }
 
-    DecimalExpansion expansion = expand18(std::fabs(value));
+    DecimalExpansion expansion;
     char* digits = expansion.digits; // the first 15 are kept
     int count = 15;
-    if (digits[15] >= '5' && incrementDigits(digits, 15)) {
-        digits[0] = '1';
-        ++expansion.exponent;
+    if (!digits15(std::fabs(value), expansion.digits, expansion.exponent)) {
+        expansion = expand18(std::fabs(value));
+        if (digits[15] >= '5' && incrementDigits(digits, 15)) {
+            digits[0] = '1';
+            ++expansion.exponent;
+        }
     }
     while (count > 1 && digits[count - 1] == '0')
         --count;
@@ -313,14 +410,9 @@ bool hundredthsOf(long double magnitude, std::uint64_t& hundredths)
     const Uint128 scaled = Uint128(significand) * 100;
     const std::uint64_t whole = std::uint64_t(scaled >> shift);
     const Uint128 rest = scaled - (Uint128(whole) << shift); // f = rest / 2^shift
-    int digits = 0;
-    for (std::uint64_t w = whole; w != 0; w /= 10)
-        ++digits;
-    const int places = 18 - digits; // 1..17
-    std::uint64_t fivePower = 1;
-    for (int i = 0; i < places; ++i)
-        fivePower *= 5;
-    const std::uint64_t tenPower = fivePower << places;
+    const int places = 18 - digitCount(whole); // 1..17
+    const std::uint64_t fivePower = PowersOfFive[std::size_t(places)];
+    const std::uint64_t tenPower = PowersOfTen[std::size_t(places)];
     // f >= 0.5 - 0.5 x 10^-places, i.e. rest x 5^p x 2^(p+1) >= (10^p - 1) x 2^shift; a
     // fraction exactly that far below 0.5 ends in ...9|5, which rounds up to even.
     bool up;
@@ -339,13 +431,8 @@ int writeResult(long double value, Separators separators, char16_t* out)
 
     if (std::uint64_t exact = 0; hundredthsOf(std::fabs(value), exact)) {
         char digits[24];
-        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, exact);
-        int count = int(written.ptr - digits);
-        if (count < 3) { // 0.0d or 0.dd
-            std::memmove(digits + (3 - count), digits, std::size_t(count));
-            std::memset(digits, '0', std::size_t(3 - count));
-            count = 3;
-        }
+        const int count = std::max(3, digitCount(exact)); // 0.0d and 0.dd too
+        writeDecimal(exact, digits, count);
         TextBuilder text(out);
         if (value < 0)
             text.add('-');

@@ -22,10 +22,18 @@ constexpr double Tolerance = 0.05;
 
 const platform::Separators pointDecimal{QLatin1Char('.'), QLatin1Char(',')};
 
-double number(const QString& text)
+// A figure of the row as tessellon-calc prints it, read back; NaN where the
+// row lacks it.
+QString printed(const cli::RowOutcome& outcome, model::Figure figure)
+{
+    const model::FigureValue* value = outcome.figures.find(figure);
+    return value ? model::figureText(*value, pointDecimal) : QString();
+}
+
+double number(const cli::RowOutcome& outcome, model::Figure figure)
 {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = printed(outcome, figure).toDouble(&ok);
     return ok ? value : std::nan("");
 }
 
@@ -86,8 +94,8 @@ void TestCalcFigures::figuresWithinBoundOfReference()
     const cli::RowOutcome outcome =
         cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
     QVERIFY2(!outcome.failed(), qPrintable(outcome.error));
-    QVERIFY(outcome.registration);
-    const cli::RegistrationFigures& printed = *outcome.registration;
+    QVERIFY(outcome.figures.settings);
+    using F = model::Figure;
 
     const QString name = model::dotShapeName(shape);
     const reference::Plate first(name, tint1, ReferenceGrid);
@@ -97,43 +105,43 @@ void TestCalcFigures::figuresWithinBoundOfReference()
     const reference::Figures expected = reference::figuresOf(map, ReferenceGrid, errorCells);
 
     const std::pair<const char*, std::pair<double, double>> plain[] = {
-        {"minimum", {number(outcome.minimum), expected.minimum}},
-        {"maximum", {number(outcome.maximum), expected.maximum}},
-        {"random mean", {number(outcome.randomMean), expected.mean}},
-        {"gaussian mean", {number(printed.gaussianMean), expected.gaussianMean}}};
+        {"minimum", {number(outcome, F::Minimum), expected.minimum}},
+        {"maximum", {number(outcome, F::Maximum), expected.maximum}},
+        {"random mean", {number(outcome, F::RandomMean), expected.mean}},
+        {"gaussian mean", {number(outcome, F::GaussianMean), expected.gaussianMean}}};
     for (const auto& [figureName, pair] : plain) {
         const auto [figure, reference] = pair;
         QVERIFY2(std::abs(figure - reference) < Tolerance,
                  qPrintable(describe(figureName, figure, reference)));
     }
 
-    const std::pair<const char*, std::pair<QString, double>> percentiles[] = {
-        {"p5", {printed.p5, 0.05}},
-        {"p25", {printed.p25, 0.25}},
-        {"median", {printed.median, 0.5}},
-        {"p75", {printed.p75, 0.75}},
-        {"p95", {printed.p95, 0.95}}};
+    const std::pair<const char*, std::pair<F, double>> percentiles[] = {{"p5", {F::P5, 0.05}},
+                                                                        {"p25", {F::P25, 0.25}},
+                                                                        {"median", {F::Median, 0.5}},
+                                                                        {"p75", {F::P75, 0.75}},
+                                                                        {"p95", {F::P95, 0.95}}};
     for (const auto& [figureName, pair] : percentiles) {
-        const double figure = number(pair.first);
+        const double figure = number(outcome, pair.first);
         // (The reference's quantile orders all its offsets: only for a message.)
         if (!isQuantile(expected.uniform, pair.second, figure))
             QFAIL(qPrintable(describe(figureName, figure, expected.uniform.quantile(pair.second))));
     }
-    const std::pair<const char*, std::pair<QString, double>> gaussian[] = {
-        {"gaussian p5", {printed.gaussianP5, 0.05}}, {"gaussian p95", {printed.gaussianP95, 0.95}}};
+    const std::pair<const char*, std::pair<F, double>> gaussian[] = {
+        {"gaussian p5", {F::GaussianP5, 0.05}}, {"gaussian p95", {F::GaussianP95, 0.95}}};
     for (const auto& [figureName, pair] : gaussian) {
-        const double figure = number(pair.first);
+        const double figure = number(outcome, pair.first);
         if (!isQuantile(expected.gaussian, pair.second, figure))
             QFAIL(qPrintable(describe(figureName, figure, expected.gaussian.quantile(pair.second))));
     }
 
     // The rank of the midpoint of the extremes, in whole percent.
-    const double midpoint = (number(outcome.minimum) + number(outcome.maximum)) / 2;
+    const double midpoint = (number(outcome, F::Minimum) + number(outcome, F::Maximum)) / 2;
+    const int rank = int(outcome.figures.number(F::ExtremesMidpointRank).value_or(-1));
     const double below = expected.uniform.shareBelow(midpoint - Tolerance);
     const double through = expected.uniform.shareAtOrBelow(midpoint + Tolerance);
     QVERIFY2(
-        printed.midpointRank >= std::floor(100 * below) && printed.midpointRank <= std::ceil(100 * through),
-        qPrintable(QStringLiteral("rank %1 for %2..%3").arg(printed.midpointRank).arg(below).arg(through)));
+        rank >= std::floor(100 * below) && rank <= std::ceil(100 * through),
+        qPrintable(QStringLiteral("rank %1 for %2..%3").arg(rank).arg(below).arg(through)));
 }
 
 void TestCalcFigures::platesAreAnalysedAsTheirTints_data()
@@ -166,13 +174,14 @@ void TestCalcFigures::platesAreAnalysedAsTheirTints()
     QVERIFY2(!row.failed(), qPrintable(row.error));
     const cli::RowOutcome tints =
         cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
-    QVERIFY(row.registration && tints.registration);
-    const cli::RegistrationFigures& a = *row.registration;
-    const cli::RegistrationFigures& b = *tints.registration;
-    const QStringList fromPlates{a.p5,  a.p25,          a.median,     a.p75,
-                                 a.p95, a.gaussianMean, a.gaussianP5, a.gaussianP95};
-    const QStringList fromTints{b.p5,  b.p25,          b.median,     b.p75,
-                                b.p95, b.gaussianMean, b.gaussianP5, b.gaussianP95};
+    QVERIFY(row.figures.settings && tints.figures.settings);
+    QStringList fromPlates, fromTints;
+    for (const model::Figure figure :
+         {model::Figure::P5, model::Figure::P25, model::Figure::Median, model::Figure::P75, model::Figure::P95,
+          model::Figure::GaussianMean, model::Figure::GaussianP5, model::Figure::GaussianP95}) {
+        fromPlates << printed(row, figure);
+        fromTints << printed(tints, figure);
+    }
     QCOMPARE(fromPlates, fromTints);
 }
 

@@ -52,6 +52,9 @@ const QString byteOrderMark(QChar(0xFEFF));
 const platform::Separators pointDecimal{QLatin1Char('.'), QLatin1Char(',')};
 const platform::Separators commaDecimal{QLatin1Char(','), QLatin1Char('.')};
 
+// A figure as the JSON number it is written as reads back: two decimals.
+double printedNumber(double figure) { return platform::formatResult(figure, pointDecimal).toDouble(); }
+
 // The records as "field|field|..." lines, a problem after " !".
 QStringList records(const std::function<void(const cli::CsvRowHandler&)>& read)
 {
@@ -669,8 +672,11 @@ void TestCli::valuesBeyondTheWindow()
         cli::calculateRow(inputs[0], inputs[1], inputs[2], inputs[3], platform::PointSeparators);
     QCOMPARE(outcome.error, QString());
     QList<int> levels;
-    for (const std::optional<int>& level : outcome.grey)
-        levels << level.value_or(-1);
+    for (const model::Figure figure :
+         {model::Figure::GreyDensity1, model::Figure::GreyDensity2, model::Figure::GreyEffective1,
+          model::Figure::GreyEffective2, model::Figure::GreyMinimum, model::Figure::GreyAverage,
+          model::Figure::GreyMaximum})
+        levels << int(outcome.figures.number(figure).value_or(-1));
     QCOMPARE(levels, grey);
     QCOMPARE(outcome.note, note);
 }
@@ -683,8 +689,8 @@ void TestCli::jsonBatch()
         QStringLiteral(
             "[\n{\"line\": 1, \"density1\": \"40\", \"dotgain1\": \"10\", \"density2\": \"60\", "
             "\"dotgain2\": "
-            "\"10\", \"effective1\": \"50\", \"effective2\": \"70\", \"minimum\": \"70.00\", \"average\": "
-            "\"83.71\", \"maximum\": \"97.43\", \"random_mean\": \"85.00\", \"grey_density1\": 153, "
+            "\"10\", \"effective1\": 50, \"effective2\": 70, \"minimum\": 70.00, \"average\": "
+            "83.71, \"maximum\": 97.43, \"random_mean\": 85.00, \"grey_density1\": 153, "
             "\"grey_density2\": 102, \"grey_effective1\": 128, \"grey_effective2\": 76, \"grey_minimum\": "
             "76, "
             "\"grey_average\": 42, \"grey_maximum\": 7, \"note\": null, \"error\": null},\n"
@@ -833,9 +839,9 @@ void TestCli::batchShapeColumn()
          {std::pair{"shape_minimum", analysis.mapMinimum}, std::pair{"shape_maximum", analysis.mapMaximum},
           std::pair{"p5", analysis.p5}, std::pair{"median", analysis.median}, std::pair{"p95", analysis.p95},
           std::pair{"gaussian_mean", analysis.gaussianMean}})
-        QCOMPARE(row.value(key).toString(), platform::formatResult(figure, pointDecimal));
+        QCOMPARE(row.value(key).toDouble(), printedNumber(figure));
     QCOMPARE(row.value("midpoint_rank").toInt(), analysis.midpointRank);
-    QCOMPARE(row.value("average").toString(), QStringLiteral("83.71")); // the window's figures stay
+    QCOMPARE(row.value("average").toDouble(), 83.71); // the window's figures stay
 }
 
 void TestCli::arguments_data()
@@ -1200,7 +1206,7 @@ void TestCli::programRegistrationIsTheModels()
     const model::RegistrationAnalysis analysis = model::analyseRegistration(
         coverage.effective1, coverage.effective2, coverage.average, 133, 25, cli::CalcRegistrationGrid);
     auto figure = [&](const char* key, double value) {
-        return QStringLiteral("\"%1\": \"%2\"").arg(key, platform::formatResult(value, pointDecimal));
+        return QStringLiteral("\"%1\": %2").arg(key, platform::formatResult(value, pointDecimal));
     };
     for (const QString& expected :
          {figure("p5", analysis.p5), figure("median", analysis.median), figure("p95", analysis.p95),
@@ -1272,16 +1278,16 @@ void TestCli::statedExtremesHoldThePercentiles()
     const Process json = run({"--format", "json"});
     QCOMPARE(json.exitCode, 0);
     const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    auto value = [&](const char* key) { return object.value(QLatin1String(key)).toString().toDouble(); };
+    auto value = [&](const char* key) { return object.value(QLatin1String(key)).toDouble(); };
     QList<double> percentiles;
     for (const char* key :
          {"p5", "p25", "median", "p75", "p95", "gaussian_mean", "gaussian_p5", "gaussian_p95"})
         percentiles << value(key);
     holds("JSON", {value("shape_minimum")}, {value("shape_maximum")}, percentiles);
-    QCOMPARE(object.value("shape_minimum").toString(), printed(a.mapMinimum));
-    QCOMPARE(object.value("shape_maximum").toString(), printed(a.mapMaximum));
+    QCOMPARE(value("shape_minimum"), printedNumber(a.mapMinimum));
+    QCOMPARE(value("shape_maximum"), printedNumber(a.mapMaximum));
     // minimum, average and maximum stay the main window's round-dot figures.
-    QCOMPARE(object.value("maximum").toString(), printed(main.maximum));
+    QCOMPARE(value("maximum"), printedNumber(main.maximum));
 
     const Process text = run({});
     QCOMPARE(text.exitCode, 0);
@@ -1379,12 +1385,12 @@ void TestCli::programShapesAreTheModels()
                                                       {"gaussian_p5", a.gaussianP5},
                                                       {"gaussian_p95", a.gaussianP95}};
     for (const auto& [key, figure] : figures)
-        QCOMPARE(object.value(key).toString(), platform::formatResult(figure, pointDecimal));
+        QCOMPARE(object.value(key).toDouble(), printedNumber(figure));
     if (tints) {
         QCOMPARE(object.value("tint1").toString(), arguments.at(arguments.size() - 2));
-        QCOMPARE(object.value("minimum").toString(), platform::formatResult(a.mapMinimum, pointDecimal));
-        QCOMPARE(object.value("maximum").toString(), platform::formatResult(a.mapMaximum, pointDecimal));
-        QCOMPARE(object.value("random_mean").toString(), platform::formatResult(a.exactMean, pointDecimal));
+        QCOMPARE(object.value("minimum").toDouble(), printedNumber(a.mapMinimum));
+        QCOMPARE(object.value("maximum").toDouble(), printedNumber(a.mapMaximum));
+        QCOMPARE(object.value("random_mean").toDouble(), printedNumber(a.exactMean));
     } else {
         QCOMPARE(object.value("midpoint_rank").toInt(), a.midpointRank);
     }

@@ -79,6 +79,15 @@ void TestCliAgreesWithWindow::randomPairs()
     const char* swatches[] = {
         "Density1Shape", "Density2Shape", "DensityDotGain1Shape", "DensityDotGain2Shape", "MinShape",
         "AvgShape",      "MaxShape"};
+    using F = model::Figure;
+    // The grey level tessellon-calc gives for each of them.
+    const F greys[] = {F::GreyDensity1,   F::GreyDensity2, F::GreyEffective1, F::GreyEffective2,
+                       F::GreyMinimum,    F::GreyAverage,  F::GreyMaximum};
+    // A figure as tessellon-calc writes it with the window's separators.
+    const auto printed = [&separators](const cli::RowOutcome& outcome, F figure) {
+        const model::FigureValue* value = outcome.figures.find(figure);
+        return value ? model::figureText(*value, separators) : QString();
+    };
     for (int pair = 0; pair < 300; ++pair) {
         // One pair in four goes beyond the checks' limits.
         const bool beyond = random.bounded(4) == 0;
@@ -108,9 +117,10 @@ void TestCliAgreesWithWindow::randomPairs()
         const cli::RowOutcome onShown = cli::calculateRow(shown[0], shown[1], shown[2], shown[3], separators);
         QVERIFY2(!onShown.failed(), qPrintable(context + ": " + onShown.error));
         QCOMPARE(QStringList({label("MinCoverLbl"), label("AvgCoverLbl"), label("MaxCoverLbl")}),
-                 QStringList({onShown.minimum, onShown.average, onShown.maximum}));
-        for (int swatch = 0; swatch < cli::RowOutcome::SwatchCount; ++swatch)
-            QVERIFY2(greyLevel(swatches[swatch]) == onShown.grey[swatch].value_or(-1),
+                 QStringList({printed(onShown, F::Minimum), printed(onShown, F::Average),
+                              printed(onShown, F::Maximum)}));
+        for (int swatch = 0; swatch < model::Swatches::Count; ++swatch)
+            QVERIFY2(greyLevel(swatches[swatch]) == onShown.figures.number(greys[swatch]).value_or(-1),
                      qPrintable(context + ", swatch " + swatches[swatch]));
         QVERIFY2(onShown.note.isEmpty(),
                  qPrintable(context + ": shown " + QStringList(std::begin(shown), std::end(shown)).join(' ')
@@ -131,8 +141,8 @@ void TestCliAgreesWithWindow::randomPairs()
         QVERIFY2(onTyped.note == cuts.join(QStringLiteral("; ")),
                  qPrintable(context + ": note '" + onTyped.note + "', window '" + cuts.join("; ") + "'"));
         if (cuts.isEmpty()) {
-            QCOMPARE(onTyped.minimum, onShown.minimum);
-            QCOMPARE(onTyped.maximum, onShown.maximum);
+            QCOMPARE(printed(onTyped, F::Minimum), printed(onShown, F::Minimum));
+            QCOMPARE(printed(onTyped, F::Maximum), printed(onShown, F::Maximum));
         }
     }
     m_window.reset();

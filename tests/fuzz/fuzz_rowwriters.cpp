@@ -1,5 +1,4 @@
-// tessellon-calc's JSON and text writers on rows of any texts, figures and
-// grey levels, from a batch or the command line, rows of plates or of tints.  The JSON must parse and
+// tessellon-calc's JSON and text writers on rows of any texts and figures, from a batch or the command line, rows of plates or of tints.  The JSON must parse and
 // give back every value as written (null where the row lacks it); the text
 // must keep its layout, one line per caption, whatever the texts hold.
 #include "cli/OutputSink.h"
@@ -7,12 +6,14 @@
 #include "cli/RowWriter.h"
 #include "fuzz/FuzzInput.h"
 #include "numbers/QuotedText.h"
+#include "numbers/Separators.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,7 +40,22 @@ QString takeText(FuzzInput& input, bool utf16)
     return text;
 }
 
-cli::OutputRow takeRow(FuzzInput& input, bool registration)
+// A number of any kind: plain percentages, whole numbers, infinities, NaN,
+// the largest and smallest doubles.
+double takeNumber(FuzzInput& input)
+{
+    switch (input.take<std::uint8_t>() % 4) {
+    case 0:
+        return input.take<std::uint16_t>() / 100.0;
+    case 1:
+        return input.take<std::int16_t>();
+    default:
+        break;
+    }
+    return input.take<double>();
+}
+
+cli::OutputRow takeRow(FuzzInput& input, bool registration, cli::RowForm form)
 {
     const std::uint16_t shape = input.take<std::uint16_t>();
     const bool utf16 = shape & 1;
@@ -48,26 +64,19 @@ cli::OutputRow takeRow(FuzzInput& input, bool registration)
     for (int i = 0, count = (shape >> 1) % 5; i < count; ++i)
         row.inputs << takeText(input, utf16);
     cli::RowOutcome& o = row.outcome;
+    // Any of the row's figures, each present or not.
     if (shape & 0x10) {
-        for (QString* figure : {&o.effective1, &o.effective2, &o.minimum, &o.average, &o.maximum})
-            *figure = takeText(input, utf16);
-        if (shape & 0x20)
-            o.randomMean = takeText(input, utf16);
-    }
-    for (std::size_t i = 0; i < o.grey.size(); ++i) {
-        if (shape & (0x40 << (i % 4)))
-            o.grey[i] = input.take<std::int16_t>();
+        for (const cli::Column& column : cli::rowColumns(registration, form)) {
+            if (column.figure && (input.take<std::uint8_t>() & 1))
+                o.figures.add(*column.figure, takeNumber(input));
+        }
     }
     if (registration && (shape & 0x400)) {
-        cli::RegistrationFigures r;
-        for (QString* figure : {&r.p5, &r.p25, &r.median, &r.p75, &r.p95, &r.gaussianMean, &r.gaussianP5,
-                                &r.gaussianP95, &r.shape, &r.shapeMinimum, &r.shapeMaximum})
-            *figure = takeText(input, utf16);
-        r.midpointRank = input.take<std::int8_t>();
-        r.request.shape = model::DotShape(input.take<std::uint8_t>() % model::DotShapeCount);
-        r.request.rulingLpi = input.take<std::uint16_t>();
-        r.request.sigmaMicrometres = input.take<std::uint16_t>() / 8.0;
-        o.registration = r;
+        model::AnalysisSettings settings;
+        settings.shape = model::DotShape(input.take<std::uint8_t>() % model::DotShapeCount);
+        settings.rulingLpi = input.take<std::uint16_t>();
+        settings.sigmaMicrometres = input.take<std::uint16_t>() / 8.0;
+        o.figures.settings = settings;
     }
     if (shape & 0x800)
         o.note = takeText(input, utf16);
@@ -106,23 +115,32 @@ void checkJson(const std::string& output, const std::vector<cli::OutputRow>& row
         objects.append(document.object());
     }
     check(objects.size() == qsizetype(rows.size()));
-    std::vector<cli::Cell> cells;
+    const std::vector<cli::Column> columns = cli::rowColumns(registration, form);
+    // JSON numbers: a point, no grouping.
+    const platform::Separators jsonNumbers{QLatin1Char('.'), QChar()};
     for (qsizetype i = 0; i < objects.size(); ++i) {
         check(objects[i].isObject());
         const QJsonObject object = objects[i].toObject();
-        cli::rowCells(rows[size_t(i)], registration, cells, form);
-        check(object.size() == qsizetype(cells.size()) + (batch ? 1 : 0));
+        check(object.size() == qsizetype(columns.size()) + (batch ? 1 : 0));
         if (batch)
             check(object.value(QLatin1String("line")).toInteger(-1) == rows[size_t(i)].line);
-        for (const cli::Cell& cell : cells) {
-            const QJsonValue value = object.value(cell.name);
+        for (const cli::Column& column : columns) {
+            const QJsonValue value = object.value(column.name);
+            const cli::Cell cell = cli::rowCell(rows[size_t(i)], column);
             switch (cell.kind) {
             case cli::Cell::Kind::Text:
                 check(value.isString() && value.toString() == asWritten(*cell.text));
                 break;
-            case cli::Cell::Kind::Integer:
-                check(value.isDouble() && value.toInteger(-1000000) == cell.number);
+            case cli::Cell::Kind::Number: {
+                const QString written = model::figureText(*cell.number, jsonNumbers);
+                if (cell.number->form == model::NumberForm::ShapeName)
+                    check(value.isString() && value.toString() == written);
+                else if (!std::isfinite(cell.number->number))
+                    check(value.isNull());
+                else
+                    check(value.isDouble() && value.toDouble() == written.toDouble());
                 break;
+            }
             case cli::Cell::Kind::Missing:
                 check(value.isNull());
                 break;
@@ -155,18 +173,37 @@ void checkText(const std::string& output, const std::vector<cli::OutputRow>& row
                                    .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))))));
         }
         // Tints: two tints, the extremes and the mean; their analysis has no
-        // percentile of a window average.
+        // percentile of a window average.  Each figure a line where the row
+        // has it; an input echoed whether or not.
         const bool tints = form == cli::RowForm::Tints;
+        const model::Figures& f = o.figures;
+        using F = model::Figure;
+        const auto present = [&f](std::initializer_list<F> figures) {
+            int count = 0;
+            for (const F figure : figures)
+                count += f.contains(figure) ? 1 : 0;
+            return count;
+        };
         int figureLines = 0;
-        if (!o.minimum.isEmpty())
-            figureLines += tints ? 5 : 7 + (o.randomMean.isEmpty() ? 0 : 1);
+        if (f.contains(F::Minimum))
+            figureLines += tints ? 2 + present({F::Minimum, F::Maximum, F::RandomMean})
+                                 : 2 + present({F::Effective1, F::Effective2, F::Minimum, F::Average,
+                                                F::Maximum, F::RandomMean});
         // Plates list the shape's own extremes for another shape than the
         // window's round dots, or where they differ from the window's.
-        if (o.registration) {
-            const cli::RegistrationFigures& r = *o.registration;
-            const bool ownExtremes = r.request.shape != model::DotShape::SimpleDot
-                                     || r.shapeMinimum != o.minimum || r.shapeMaximum != o.maximum;
-            figureLines += tints ? 10 : 11 + (ownExtremes ? 2 : 0);
+        if (f.settings) {
+            const auto shown = [&f](F figure) {
+                const model::FigureValue* value = f.find(figure);
+                return value ? model::figureText(*value, platform::PointSeparators) : QString();
+            };
+            const bool ownExtremes = f.settings->shape != model::DotShape::SimpleDot
+                                     || shown(F::ShapeMinimum) != shown(F::Minimum)
+                                     || shown(F::ShapeMaximum) != shown(F::Maximum);
+            figureLines += 2 + present({F::P5, F::P25, F::Median, F::P75, F::P95, F::GaussianMean,
+                                        F::GaussianP5, F::GaussianP95});
+            if (!tints)
+                figureLines += present({F::MidpointRank})
+                               + (ownExtremes ? present({F::ShapeMinimum, F::ShapeMaximum}) : 0);
         }
         for (int k = 0; k < figureLines; ++k) {
             const QString& line = next();
@@ -193,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<cli::OutputRow> rows;
     const int count = batch ? (choice >> 3) % 5 : 1;
     for (int i = 0; i < count; ++i)
-        rows.push_back(takeRow(input, registration));
+        rows.push_back(takeRow(input, registration, form));
 
     char* buffer = nullptr;
     std::size_t outputSize = 0;
