@@ -126,6 +126,7 @@ BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
         writerSettings.registration = setup.registration.has_value();
         writerSettings.form = setup.form;
         writerSettings.fieldSeparator = QLatin1Char(settings.fieldSeparator);
+        writerSettings.separators = settings.separators;
         writerSettings.batch = true;
         auto writer = cli::makeRowWriter(writerSettings, sink);
         writer->begin();

@@ -424,26 +424,42 @@ void RegistrationWindow::enableSaving()
         action->setEnabled(m_analysis != nullptr);
 }
 
-void RegistrationWindow::captionFigures()
+QVector<RegistrationWindow::FigureLabel> RegistrationWindow::figureLabels() const
 {
     using model::Figure;
-    const std::pair<QLabel*, Figure> captions[] = {
-        {m_ui->ExpectedCaptionLbl, Figure::RandomMean},
-        {m_ui->ShapeMinimumCaptionLbl, Figure::ShapeMinimum},
-        {m_ui->ShapeMaximumCaptionLbl, Figure::ShapeMaximum},
-        {m_ui->P5CaptionLbl, Figure::P5},
-        {m_ui->P25CaptionLbl, Figure::P25},
-        {m_ui->MedianCaptionLbl, Figure::Median},
-        {m_ui->P75CaptionLbl, Figure::P75},
-        {m_ui->P95CaptionLbl, Figure::P95},
-        {m_ui->MidpointRankCaptionLbl, Figure::MidpointRank},
-        {m_ui->SigmaMeanCaptionLbl, Figure::GaussianMean},
-        {m_ui->SigmaP5CaptionLbl, Figure::GaussianP5},
-        {m_ui->SigmaP95CaptionLbl, Figure::GaussianP95},
-        {m_ui->CellCaptionLbl, Figure::Cell},
+    // Down the first column, then down the second, as the layout places them.
+    return {
+        {Figure::RandomMean, m_ui->ExpectedLbl, m_ui->ExpectedCaptionLbl},
+        {Figure::ShapeMinimum, m_ui->ShapeMinimumLbl, m_ui->ShapeMinimumCaptionLbl},
+        {Figure::P5, m_ui->P5Lbl, m_ui->P5CaptionLbl},
+        {Figure::P25, m_ui->P25Lbl, m_ui->P25CaptionLbl},
+        {Figure::Median, m_ui->MedianLbl, m_ui->MedianCaptionLbl},
+        {Figure::P75, m_ui->P75Lbl, m_ui->P75CaptionLbl},
+        {Figure::P95, m_ui->P95Lbl, m_ui->P95CaptionLbl},
+        {Figure::ShapeMaximum, m_ui->ShapeMaximumLbl, m_ui->ShapeMaximumCaptionLbl},
+        // Typed tints rank the midpoint of the extremes instead of the main window's "Average".
+        {m_tintsTyped ? Figure::ExtremesMidpointRank : Figure::MidpointRank, m_ui->MidpointRankLbl,
+         m_ui->MidpointRankCaptionLbl},
+        {Figure::GaussianMean, m_ui->SigmaMeanLbl, m_ui->SigmaMeanCaptionLbl},
+        {Figure::GaussianP5, m_ui->SigmaP5Lbl, m_ui->SigmaP5CaptionLbl},
+        {Figure::GaussianP95, m_ui->SigmaP95Lbl, m_ui->SigmaP95CaptionLbl},
+        {Figure::Cell, m_ui->CellLbl, m_ui->CellCaptionLbl},
     };
-    for (const auto& [caption, figure] : captions)
-        caption->setText(ui::figureCaption(figure));
+}
+
+void RegistrationWindow::captionFigures()
+{
+    for (const FigureLabel& label : figureLabels())
+        label.caption->setText(ui::figureCaption(label.figure));
+}
+
+model::Figures RegistrationWindow::shownFigureValues() const
+{
+    model::Figures figures = ui::recordFigures(record());
+    // A flat map has every offset at one coverage: the window ranks it in the middle.
+    const model::Figure rank = m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank;
+    figures.add(rank, plots::shownMidpointRank(*m_analysis));
+    return figures;
 }
 
 void RegistrationWindow::showFigures()
@@ -465,18 +481,13 @@ void RegistrationWindow::showFigures()
     // A narrow window cuts the line short; the tooltip keeps all of it.
     m_ui->PlatesLbl->setText(plates);
     m_ui->PlatesLbl->setToolTip(plates);
-    m_ui->ExpectedLbl->setText(formatResult(a.exactMean));
-    m_ui->ShapeMinimumLbl->setText(formatResult(a.mapMinimum));
-    m_ui->ShapeMaximumLbl->setText(formatResult(a.mapMaximum));
-    m_ui->P5Lbl->setText(formatResult(a.p5));
-    m_ui->P25Lbl->setText(formatResult(a.p25));
-    m_ui->MedianLbl->setText(formatResult(a.median));
-    m_ui->P75Lbl->setText(formatResult(a.p75));
-    m_ui->P95Lbl->setText(formatResult(a.p95));
-    m_ui->MidpointRankLbl->setText(QString::number(plots::shownMidpointRank(a)));
-    m_ui->MidpointRankCaptionLbl->setText(m_tintsTyped
-                                              ? ui::figureCaption(model::Figure::ExtremesMidpointRank)
-                                              : ui::figureCaption(model::Figure::MidpointRank, a.shape));
+    const model::Figures figures = shownFigureValues();
+    for (const FigureLabel& label : figureLabels()) {
+        if (const model::FigureValue* value = figures.find(label.figure)) {
+            label.value->setText(model::figureText(*value, m_separators));
+            label.caption->setText(ui::figureCaption(label.figure, a.shape));
+        }
+    }
     // Saying that the main window's "Average" is of round dots makes the
     // caption longer than the others: it wraps rather than widen the figures
     // past a small screen, and the layout is arranged for its new size.
@@ -484,10 +495,6 @@ void RegistrationWindow::showFigures()
         m_ui->MidpointRankCaptionLbl->setWordWrap(reference.roundDotAverage);
         arrangeFor(width());
     }
-    m_ui->SigmaMeanLbl->setText(formatResult(a.gaussianMean));
-    m_ui->SigmaP5Lbl->setText(formatResult(a.gaussianP5));
-    m_ui->SigmaP95Lbl->setText(formatResult(a.gaussianP95));
-    m_ui->CellLbl->setText(formatResult(a.cellMicrometres));
 
     const plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
                                            reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
@@ -503,26 +510,15 @@ ui::RegistrationRecord RegistrationWindow::record() const
 
 QVector<ui::FigureLine> RegistrationWindow::shownFigures() const
 {
-    // Read off the figures' grid, each caption beside its value, so what is
-    // copied or printed is what the window shows.
-    QVector<ui::FigureLine> figures;
-    const QGridLayout* grid = m_ui->FiguresLayout;
-    for (int column : {0, 3}) {
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QLayoutItem* captionItem = grid->itemAtPosition(row, column);
-            const QLayoutItem* valueItem = grid->itemAtPosition(row, column + 1);
-            const auto* caption = captionItem ? qobject_cast<const QLabel*>(captionItem->widget()) : nullptr;
-            const auto* value = valueItem ? qobject_cast<const QLabel*>(valueItem->widget()) : nullptr;
-            if (!caption || !value || caption == value)
-                continue;
-            QString name = caption->text();
-            name.remove(QLatin1Char('&'));
-            if (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            figures.append({name, value->text()});
-        }
+    // The figures the window shows, captioned as it captions them, in the
+    // order it shows them: what is copied or printed is what is on screen.
+    const model::Figures figures = shownFigureValues();
+    QVector<ui::FigureLine> lines;
+    for (const FigureLabel& label : figureLabels()) {
+        if (const model::FigureValue* value = figures.find(label.figure))
+            lines.append(ui::figureLine(*value, m_analysis->shape, m_separators));
     }
-    return figures;
+    return lines;
 }
 
 void RegistrationWindow::copyFigures()

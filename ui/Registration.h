@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Coverage.h"
+#include "model/Figures.h"
 #include "model/PlateFields.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
@@ -94,8 +95,18 @@ private:
     // The save buttons and picture actions, usable only while there is an
     // analysis to save.
     void enableSaving();
+    // Where each figure is shown: its value and its caption, in the order of
+    // the layout.
+    struct FigureLabel {
+        model::Figure figure;
+        QLabel* value;
+        QLabel* caption;
+    };
+    QVector<FigureLabel> figureLabels() const;
     // The figures' captions from the one table of figure names.
     void captionFigures();
+    // The analysis' figures as the window shows them.
+    model::Figures shownFigureValues() const;
     void showFigures();
     void showComputedFor();
     void colourMessages();

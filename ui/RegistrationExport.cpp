@@ -1,5 +1,6 @@
 #include "ui/RegistrationExport.h"
 
+#include "model/AnalysisFigures.h"
 #include "model/FigureNames.h"
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
@@ -23,14 +24,24 @@ QString tr(const char* text) { return QCoreApplication::translate("RegistrationE
 
 } // namespace
 
+model::Figures recordFigures(const RegistrationRecord& record)
+{
+    model::Plates plates;
+    if (record.entries) {
+        const model::PlateValues& e = *record.entries;
+        plates = {{e.density1, e.dotGain1}, {e.density2, e.dotGain2}};
+    }
+    model::AnalysisSettings settings;
+    settings.rulingLpi = record.settings.rulingLpi;
+    settings.sigmaMicrometres = record.settings.sigmaMicrometres;
+    settings.shape = record.analysis->shape;
+    settings.gridSize = record.analysis->gridSize;
+    return model::windowFigures(record.coverage, plates, *record.analysis, settings, record.tintsTyped);
+}
+
 ReferenceFigures referenceFigures(const RegistrationRecord& record)
 {
-    const model::RegistrationAnalysis& a = *record.analysis;
-    if (record.tintsTyped)
-        return {a.mapMinimum, a.rankCoverage, a.mapMaximum};
-    if (a.shape != model::DotShape::SimpleDot)
-        return {a.mapMinimum, record.coverage.average, a.mapMaximum, true};
-    return {record.coverage.minimum, record.coverage.average, record.coverage.maximum};
+    return *recordFigures(record).reference;
 }
 
 std::pair<double, double> analysedTints(const RegistrationRecord& record)
@@ -43,46 +54,21 @@ std::pair<double, double> analysedTints(const RegistrationRecord& record)
 QString registrationCsv(const RegistrationRecord& record)
 {
     const model::RegistrationAnalysis& a = *record.analysis;
-    const auto [tint1, tint2] = analysedTints(record);
     const QChar comma = QLatin1Char(',');
     QString text;
     const int n = a.gridSize;
     text.reserve(64 * 40 + n * n * 9);
-    using model::Figure;
-    const bool typed = record.tintsTyped;
-    // Typed tints have no main window figures: the map's stand in.
-    const model::CoverageResult& main = record.coverage;
-    const std::pair<Figure, double> figures[]{
-        {typed ? Figure::Tint1 : Figure::Effective1, tint1},
-        {typed ? Figure::Tint2 : Figure::Effective2, tint2},
-        {Figure::Minimum, typed ? a.mapMinimum : main.minimum},
-        {typed ? Figure::ExtremesMidpoint : Figure::Average, typed ? a.rankCoverage : main.average},
-        {Figure::Maximum, typed ? a.mapMaximum : main.maximum},
-        {Figure::ShapeMinimum, a.mapMinimum},
-        {Figure::ShapeMaximum, a.mapMaximum},
-        {Figure::Ruling, record.settings.rulingLpi},
-        {Figure::Sigma, record.settings.sigmaMicrometres},
-        {Figure::Cell, a.cellMicrometres},
-        {Figure::RandomMean, a.exactMean},
-        {Figure::P5, a.p5},
-        {Figure::P25, a.p25},
-        {Figure::Median, a.median},
-        {Figure::P75, a.p75},
-        {Figure::P95, a.p95},
-        {typed ? Figure::ExtremesMidpointRank : Figure::MidpointRank, double(a.midpointRank)},
-        {Figure::GaussianMean, a.gaussianMean},
-        {Figure::GaussianP5, a.gaussianP5},
-        {Figure::GaussianP95, a.gaussianP95},
-    };
     // Each figure under its key, as tessellon-calc's CSV columns and JSON keys
     // name it, with its unit beside the value.
     text += QStringLiteral("figure,value,unit\n");
-    text += QLatin1String(model::figureName(Figure::Shape).key) + comma + model::dotShapeName(a.shape) + comma
-            + QLatin1Char('\n');
-    for (const auto& [figure, value] : figures) {
-        const model::FigureName& name = model::figureName(figure);
-        text += QLatin1String(name.key) + comma + csvNumber(value) + comma;
-        platform::appendCsvField(text, QString::fromUtf8(name.unit), comma);
+    for (const model::FigureValue& figure : recordFigures(record)) {
+        text += QLatin1String(model::figureName(figure.figure).key) + comma;
+        if (figure.form == model::NumberForm::ShapeName) {
+            text += model::figureText(figure, platform::PointSeparators) + comma;
+        } else {
+            text += csvNumber(figure.number) + comma;
+            platform::appendCsvField(text, QString::fromUtf8(figure.unit), comma);
+        }
         text += QLatin1Char('\n');
     }
 
@@ -114,32 +100,36 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures)
     return text;
 }
 
+FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed, platform::Separators separators)
+{
+    QString name = figureCaption(value.figure, analysed);
+    name.chop(1); // the colon that stands between a caption and its value
+    return {name, model::figureText(value, separators)};
+}
+
 QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
 {
     using model::Figure;
-    const auto named = [](Figure figure, const QString& value) {
-        QString name = figureCaption(figure);
-        name.chop(1); // the colon that stands between a caption and its value
-        return FigureLine{name, value};
+    const model::Figures figures = recordFigures(record);
+    const auto line = [&](Figure figure, double number) {
+        const model::FigureName& name = model::figureName(figure);
+        return figureLine({figure, number, name.unit, name.form}, model::DotShape::SimpleDot, record.separators);
     };
-    const auto entered = [&record](double value) { return platform::floatToText(value, record.separators); };
-    const auto [tint1, tint2] = analysedTints(record);
-    const bool typed = record.tintsTyped;
     QVector<FigureLine> lines;
     // The plates as entered, so that a pasted table can be repeated with
     // tessellon-calc's four values.
-    if (!typed && record.entries) {
-        const model::PlateValues& e = *record.entries;
-        lines << named(Figure::Density1, entered(e.density1)) << named(Figure::DotGain1, entered(e.dotGain1))
-              << named(Figure::Density2, entered(e.density2)) << named(Figure::DotGain2, entered(e.dotGain2));
+    if (figures.plates.size() == 2) {
+        const model::Plates& p = figures.plates;
+        lines << line(Figure::Density1, p[0].density) << line(Figure::DotGain1, p[0].dotGain)
+              << line(Figure::Density2, p[1].density) << line(Figure::DotGain2, p[1].dotGain);
     }
-    lines << named(typed ? Figure::Tint1 : Figure::Effective1,
-                   platform::formatResult(tint1, record.separators))
-          << named(typed ? Figure::Tint2 : Figure::Effective2,
-                   platform::formatResult(tint2, record.separators))
-          << named(Figure::Shape, model::dotShapeName(record.analysis->shape))
-          << named(Figure::Ruling, entered(record.settings.rulingLpi))
-          << named(Figure::Sigma, entered(record.settings.sigmaMicrometres));
+    // The tints analysed, the shape and the settings, as the figures hold them.
+    const bool typed = record.tintsTyped;
+    for (const Figure figure : {typed ? Figure::Tint1 : Figure::Effective1, typed ? Figure::Tint2 : Figure::Effective2,
+                                Figure::Shape, Figure::Ruling, Figure::Sigma}) {
+        if (const model::FigureValue* value = figures.find(figure))
+            lines << figureLine(*value, model::DotShape::SimpleDot, record.separators);
+    }
     return lines;
 }
 

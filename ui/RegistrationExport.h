@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Coverage.h"
+#include "model/Figures.h"
 #include "model/PlateFields.h"
 #include "model/Registration.h"
 #include "numbers/Separators.h"
@@ -33,19 +34,13 @@ struct RegistrationRecord {
 };
 
 // The three figures the analysis is read against: its extremes and the
-// "Average" it ranks.  For the main window's round dots those are that
-// window's minimum, "Average" and maximum; another shape has extremes of its
-// own, the map's, beside the main window's round-dot "Average"; typed tints
-// have the map's extremes and their midpoint.
-struct ReferenceFigures {
-    double minimum = 0;
-    double average = 0;
-    double maximum = 0;
-    // The average is the main window's, of round dots, ranked among the
-    // coverages of another dot shape.
-    bool roundDotAverage = false;
-};
+// "Average" it ranks (model::ReferenceFigures says whose they are).
+using ReferenceFigures = model::ReferenceFigures;
 ReferenceFigures referenceFigures(const RegistrationRecord& record);
+
+// The analysis' figures as numbers, what the window shows, copies, saves and
+// prints, each written at that moment.
+model::Figures recordFigures(const RegistrationRecord& record);
 
 // The two tints analysed: the plates' effective coverages, or the typed ones.
 std::pair<double, double> analysedTints(const RegistrationRecord& record);
@@ -63,6 +58,10 @@ struct FigureLine {
 // round-dot figures for its plates, and shape_minimum and shape_maximum the
 // analysed shape's own extremes.
 QString registrationCsv(const RegistrationRecord& record);
+
+// A figure as the window captions it beside an analysis of `analysed` dots,
+// without the colon, and written in its form with the user's separators.
+FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed, platform::Separators separators);
 
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);

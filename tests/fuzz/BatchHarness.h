@@ -86,6 +86,7 @@ inline BatchResult runBatch(const cli::InputRead& read, const BatchRequest& requ
         writerSettings.form = request.form;
         writerSettings.format = request.format;
         writerSettings.fieldSeparator = QLatin1Char(request.separator);
+        writerSettings.separators = settings.separators;
         writerSettings.batch = true;
         const auto writer = cli::makeRowWriter(writerSettings, sink);
         writer->begin();
