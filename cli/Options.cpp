@@ -19,7 +19,7 @@ const std::vector<OptionEntry>& optionTable()
          "text, csv or json (default: text for one pair of plates, csv for --batch)", nullptr},
         {Id::Locale, "--locale", nullptr, nullptr,
          "read and write numbers with the user's decimal separator; CSV fields are then separated by ';' "
-         "when that separator is ','",
+         "when that separator is ',' (JSON numbers keep '.')",
          nullptr},
         {Id::Registration, "--registration", nullptr, nullptr,
          "add the registration analysis: percentiles of the coverage over all register offsets and the "

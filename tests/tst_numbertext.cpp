@@ -20,6 +20,100 @@ namespace {
 const Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
 const Separators commaPoint{QLatin1Char(','), QLatin1Char('.')};
 
+// The two forms as they are defined, on printf's 18-digit expansion: the
+// result rounds those digits half up at the hundredths and groups by three,
+// the general form rounds them half up at 15 significant digits and drops
+// trailing zeros.  The number text writes most values without printf; these
+// say what it must write.
+struct Expansion {
+    QByteArray digits; // 18
+    int exponent = 0;
+};
+
+Expansion expansionOf(long double magnitude)
+{
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
+    Expansion expansion;
+    const char* p = printed;
+    for (; *p != 'e'; ++p) {
+        if (*p != '.')
+            expansion.digits += *p;
+    }
+    expansion.exponent = std::atoi(p + 1);
+    return expansion;
+}
+
+// Adds one at the last of the digits; true when it carried out of the front.
+bool roundUp(QByteArray& digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    return true;
+}
+
+QString expectedResult(long double value, Separators separators)
+{
+    QByteArray hundredths = "0"; // a digit in front for a carry
+    if (value != 0) {
+        const Expansion e = expansionOf(std::fabs(value));
+        const int kept = e.exponent + 3; // digits down to the hundredths
+        if (kept > 0) {
+            hundredths += e.digits.left(kept).leftJustified(kept, '0');
+            if (kept < 18 && e.digits[kept] >= '5')
+                roundUp(hundredths);
+        } else if (kept == 0 && e.digits[0] >= '5') {
+            hundredths = "1";
+        }
+    }
+    while (hundredths.size() > 1 && hundredths[0] == '0')
+        hundredths.remove(0, 1);
+    hundredths = hundredths.rightJustified(3, '0');
+    const bool isZero = hundredths.count('0') == hundredths.size();
+    QString text = value < 0 && !isZero ? QStringLiteral("-") : QString();
+    const qsizetype integers = hundredths.size() - 2;
+    for (qsizetype i = 0; i < integers; ++i) {
+        if (i > 0 && (integers - i) % 3 == 0 && !separators.thousands.isNull())
+            text += separators.thousands;
+        text += QLatin1Char(hundredths[i]);
+    }
+    return text + separators.decimal + QLatin1String(hundredths.mid(integers));
+}
+
+QString expectedGeneral(long double value, Separators separators)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    Expansion e = expansionOf(std::fabs(value));
+    QByteArray digits = e.digits.left(15);
+    if (e.digits[15] >= '5' && roundUp(digits)) {
+        digits[0] = '1';
+        ++e.exponent;
+    }
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    const int integers = e.exponent + 1;
+    const QString d = QString::fromLatin1(digits);
+    if (integers < -3 || integers > 15) {
+        text += d.left(1);
+        if (d.size() > 1)
+            text += separators.decimal + d.mid(1);
+        return text + QLatin1Char('E') + QString::number(e.exponent);
+    }
+    if (integers <= 0)
+        return text + QLatin1Char('0') + separators.decimal + QString(-integers, QLatin1Char('0')) + d;
+    text += d.left(integers) + QString(std::max<qsizetype>(0, integers - d.size()), QLatin1Char('0'));
+    if (d.size() > integers)
+        text += separators.decimal + d.mid(integers);
+    return text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(platform::Separators)
@@ -43,6 +137,8 @@ private slots:
     void formatResultNear1E18_data();
     void formatResultNear1E18();
     void decimalDigitsMatchPrintf();
+    void formsMatchTheirExpansion_data();
+    void formsMatchTheirExpansion();
     void textToFloatMatchesStrtold();
     void textToInt_data();
     void textToInt();
@@ -218,6 +314,10 @@ void TestNumberText::formatResult_data()
     QTest::newRow("largest fixed") << pointComma << 9.99e17 << "999,000,000,000,000,000.00";
     QTest::newRow("general form from 1E18") << pointComma << 1e18 << "1E18";
     QTest::newRow("comma locale") << commaPoint << 1234.5 << "1.234,50";
+    // What JSON numbers take: a point and no grouping.
+    QTest::newRow("without grouping") << Separators{QLatin1Char('.'), QChar()} << 1234567.891 << "1234567.89";
+    QTest::newRow("without grouping, a tie") << Separators{QLatin1Char('.'), QChar()} << -1234.125
+                                             << "-1234.13";
 }
 
 void TestNumberText::formatResult()
@@ -303,6 +403,74 @@ void TestNumberText::decimalDigitsMatchPrintf()
     int exponent = 0;
     QVERIFY(!platform::decimalDigits18(1e18L, digits, exponent)); // printf's range
     QVERIFY(!platform::decimalDigits18(1e-11L, digits, exponent));
+}
+
+void TestNumberText::formsMatchTheirExpansion_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Separators>("separators");
+    QTest::newRow("percentages with two decimals, point") << 0 << pointComma;
+    QTest::newRow("percentages with two decimals, comma") << 0 << commaPoint;
+    QTest::newRow("near ties at the hundredths") << 1 << pointComma;
+    QTest::newRow("near ties of the expansion's last digits") << 2 << pointComma;
+    QTest::newRow("sums and products of short decimals") << 3 << pointComma;
+    QTest::newRow("any significand, 1E-6 to 1E17") << 4 << pointComma;
+    QTest::newRow("any significand, ungrouped") << 4 << Separators{QLatin1Char('.'), QChar()};
+}
+
+// A large random table of each kind of value, each written as its form's
+// definition on the 18-digit expansion writes it: both forms take the
+// shortcut for most of them.
+void TestNumberText::formsMatchTheirExpansion()
+{
+    QFETCH(int, kind);
+    QFETCH(Separators, separators);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    const auto hundredths = [&random] { return static_cast<long double>(random.bounded(10000000)); };
+    for (int i = 0; i < 200000; ++i) {
+        long double value = 0;
+        switch (kind) {
+        case 0:
+            value = double(hundredths() / 100);
+            break;
+        case 1: // x.xx5 and its neighbours, in double and in extended precision
+            value = (hundredths() + 0.5L) / 100;
+            if (random.bounded(2) == 0)
+                value = double(value);
+            value = std::nextafter(value, random.bounded(2) == 0 ? 0.0L : 1e30L);
+            break;
+        case 2: { // a tail of ...4999|5 after the kept digits, at every magnitude
+            const int places = random.bounded(1, 18);
+            long double half = 0.5L;
+            for (int p = 0; p < places; ++p)
+                half /= 10;
+            value = (hundredths() + 0.5L - half) * std::pow(10.0L, random.bounded(-6, 8));
+            break;
+        }
+        case 3:
+            value = double(hundredths() / 100) + double(random.bounded(3600) / 100.0);
+            if (random.bounded(2) == 0)
+                value = double(value) * double(hundredths() / 1e6L);
+            break;
+        default:
+            value = std::ldexp(static_cast<long double>(random.generate64() | (1ULL << 63)),
+                               random.bounded(-83, -6));
+            break;
+        }
+        if (random.bounded(3) == 0)
+            value = -value;
+        const QString result = platform::formatResult(value, separators);
+        const QString general = platform::floatToText(value, separators);
+        if (result != expectedResult(value, separators) || general != expectedGeneral(value, separators)) {
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%.21Le", value);
+            QFAIL(qPrintable(QStringLiteral("seed %1: %2 gives %3 and %4, not %5 and %6")
+                                 .arg(seed)
+                                 .arg(QLatin1String(printed), result, general, expectedResult(value, separators),
+                                      expectedGeneral(value, separators))));
+        }
+    }
 }
 
 // Short texts are read without strtold; they must read to the same value.
