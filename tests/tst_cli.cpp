@@ -267,6 +267,7 @@ private slots:
     void valuesBeyondTheWindow_data();
     void valuesBeyondTheWindow();
     void jsonBatch();
+    void jsonNumbersHaveAPoint();
     void batchTints_data();
     void batchTints();
     void batchShapeColumn_data();
@@ -702,6 +703,33 @@ void TestCli::jsonBatch()
             "null, \"grey_maximum\": null, \"note\": null, \"error\": \"density1 'a\\\"b': not a valid "
             "floating point value\"}\n]\n"));
     QCOMPARE(runBatch("", pointDecimal, cli::OutputFormat::Json).output, QStringLiteral("[]\n"));
+}
+
+// Whatever the locale's separators, JSON figures are numbers with a point and
+// no grouping, in their figure's form; what was typed stays as typed.
+void TestCli::jsonNumbersHaveAPoint()
+{
+    BatchSetup setup;
+    setup.separators = commaDecimal;
+    setup.format = cli::OutputFormat::Json;
+    setup.registration = cli::calcSettings();
+    setup.registration->gridSize = 32;
+    const BatchRun run = runBatch("40,5;10;60;10\n", setup);
+    for (const char* expected :
+         {"\"density1\": \"40,5\"", "\"effective1\": 50.5, \"effective2\": 70, \"minimum\": 70.00, ",
+          "\"grey_minimum\": 76, ", "\"shape\": \"simple-dot\", "})
+        QVERIFY2(run.output.contains(QLatin1String(expected)), expected);
+    const QJsonObject row = QJsonDocument::fromJson(run.bytes).array().at(0).toObject();
+    QVERIFY(!row.isEmpty());
+    for (const QLatin1String key : cli::columnNames(true)) {
+        const QJsonValue value = row.value(key);
+        if (key.startsWith(QLatin1String("density")) || key.startsWith(QLatin1String("dotgain"))
+            || key == QLatin1String("shape"))
+            QVERIFY2(value.isString(), key.data());
+        else if (key != QLatin1String("note") && key != QLatin1String("error"))
+            QVERIFY2(value.isDouble(), key.data());
+    }
+    QCOMPARE(row.value("midpoint_rank").toDouble(), std::floor(row.value("midpoint_rank").toDouble()));
 }
 
 // Rows of two tints: each computed row is the model's analysis of the tints
