@@ -62,13 +62,31 @@ private:
     bool m_cut = false;
 };
 
+// The row's note: its parts joined by "; ", put together in one string, as
+// most rows have none and the others one or two.
+class Notes {
+public:
+    // A part of the note, written as the pieces given.
+    void add(std::initializer_list<QStringView> pieces)
+    {
+        if (!m_text.isEmpty())
+            m_text += QLatin1String("; ");
+        for (const QStringView piece : pieces)
+            m_text += piece;
+    }
+    void add(const QString& part) { add({QStringView(part)}); }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
 // Runs each plate's dot gain check, which cuts the dot gain to its maximum,
 // sets the density limit from it and cuts the density to that limit: where
 // the window ends up once the user has left both fields of a plate.
-QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<long double, 4>& read,
-                            platform::Separators separators)
+void addPlateCheckNotes(Notes& notes, const model::PlateTexts& texts, const std::array<long double, 4>& read,
+                        platform::Separators separators)
 {
-    QStringList notes;
     TextField fields[] = {{texts.density1, read[0], model::DensityMaxValue, separators},
                           {texts.dotGain1, read[1], model::DotGainMaxValue, separators},
                           {texts.density2, read[2], model::DensityMaxValue, separators},
@@ -80,33 +98,29 @@ QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<lon
             model::PlateChecks checks(density, dotGain);
             checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
-            notes
-                << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
+            notes.add(QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message()));
             continue;
         }
         // Put together without arg(), which costs more than the row's arithmetic.
         const QChar number = QLatin1Char(char('0' + plate));
         if (dotGain.wasCut())
-            notes << QLatin1String("window cuts dot gain ") + number + QLatin1String(" to ") + dotGain.text();
+            notes.add({u"window cuts dot gain ", QStringView(&number, 1), u" to ", dotGain.text()});
         if (density.wasCut())
-            notes << QLatin1String("window cuts density ") + number + QLatin1String(" to ") + density.text();
+            notes.add({u"window cuts density ", QStringView(&number, 1), u" to ", density.text()});
     }
-    return notes;
 }
 
 // The window's fields swallow the minus key.
-QStringList negativeValueNotes(const model::PlateValues& inputs)
+void addNegativeValueNotes(Notes& notes, const model::PlateValues& inputs)
 {
     const std::pair<double, const char*> values[] = {{inputs.density1, "density 1"},
                                                      {inputs.dotGain1, "dot gain 1"},
                                                      {inputs.density2, "density 2"},
                                                      {inputs.dotGain2, "dot gain 2"}};
-    QStringList notes;
     for (const auto& [value, name] : values) {
         if (value < 0)
-            notes << QStringLiteral("window does not take the negative %1").arg(QLatin1String(name));
+            notes.add(QStringLiteral("window does not take the negative %1").arg(QLatin1String(name)));
     }
-    return notes;
 }
 
 // A dot radius fails only for a negative effective coverage.
@@ -286,10 +300,11 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     const model::CoverageResult& result = calculation.coverage;
     outcome.figures = model::plateFigures(calculation);
 
-    QStringList notes = negativeValueNotes(calculation.inputs);
-    notes << plateCheckNotes(texts, calculation.read, separators);
+    Notes notes;
+    addNegativeValueNotes(notes, calculation.inputs);
+    addPlateCheckNotes(notes, texts, calculation.read, separators);
     if (const QString note = coveringNothingNote(result); !note.isEmpty())
-        notes << note;
+        notes.add(note);
     const char* const swatchNames[] = {
         "density 1", "density 2", "effective coverage 1", "effective coverage 2", "minimum",
         "average",   "maximum"};
@@ -300,10 +315,10 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
             continue;
         const model::ClampedGrey grey = model::ClampedGreyLevel(percentages[swatch]);
         if (grey.clamped)
-            notes << QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)")
+            notes.add(QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)")
                          .arg(QLatin1String(swatchNames[swatch]))
                          .arg(grey.level)
-                         .arg(platform::floatToText(percentages[swatch], separators));
+                          .arg(platform::floatToText(percentages[swatch], separators)));
     }
 
     try {
@@ -312,7 +327,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
     }
-    outcome.note = notes.join(QStringLiteral("; "));
+    outcome.note = notes.text();
     return outcome;
 }
 
