@@ -98,7 +98,8 @@ void addPlateCheckNotes(Notes& notes, const model::PlateTexts& texts, const std:
             model::PlateChecks checks(density, dotGain);
             checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
-            notes.add(QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message()));
+            notes.add(
+                QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message()));
             continue;
         }
         // Put together without arg(), which costs more than the row's arithmetic.
@@ -277,8 +278,8 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
     if (!second)
         return outcome;
     try {
-        outcome.figures =
-            model::tintFigures(model::analyseRegistration(analysisRequest(request, *first, *second)), request);
+        outcome.figures = model::tintFigures(
+            model::analyseRegistration(analysisRequest(request, *first, *second)), request);
     } catch (const platform::AppError& error) {
         outcome.error = error.message();
     }
@@ -316,8 +317,8 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         const model::ClampedGrey grey = model::ClampedGreyLevel(percentages[swatch]);
         if (grey.clamped)
             notes.add(QStringLiteral("grey of %1 clamped to %2 (%3 is outside what the window accepts)")
-                         .arg(QLatin1String(swatchNames[swatch]))
-                         .arg(grey.level)
+                          .arg(QLatin1String(swatchNames[swatch]))
+                          .arg(grey.level)
                           .arg(platform::floatToText(percentages[swatch], separators)));
     }
 

@@ -14,8 +14,8 @@ namespace cli {
 // the row's result, an input field echoed as read, or the note or error.
 struct Column {
     QLatin1String name;
-    std::optional<model::Figure> figure; // the figure shown, when the row has it
-    int input = -1;                      // else the input field echoed, if the row has it
+    std::optional<model::Figure> figure;       // the figure shown, when the row has it
+    int input = -1;                            // else the input field echoed, if the row has it
     const QString RowOutcome::*text = nullptr; // the note or the error
 };
 
@@ -31,7 +31,7 @@ std::vector<QLatin1String> columnNames(bool registration, RowForm form = RowForm
 struct Cell {
     enum class Kind { Text, Number, Missing };
     Kind kind = Kind::Missing;
-    const QString* text = nullptr;               // Text: points into the row, valid while it is
+    const QString* text = nullptr;              // Text: points into the row, valid while it is
     const model::FigureValue* number = nullptr; // Number: points into the row's figures
 };
 

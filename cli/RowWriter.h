@@ -41,9 +41,9 @@ struct WriterSettings {
     // The separators of the figures in text and CSV; JSON numbers always
     // have a point.
     platform::Separators separators = platform::PointSeparators;
-    bool batch = false;                      // rows from a file rather than the command line
-    bool registration = false;               // the registration columns too
-    RowForm form = RowForm::Plates;          // Tints: always with the registration figures
+    bool batch = false;             // rows from a file rather than the command line
+    bool registration = false;      // the registration columns too
+    RowForm form = RowForm::Plates; // Tints: always with the registration figures
 };
 
 std::unique_ptr<RowWriter> makeRowWriter(const WriterSettings& settings, OutputSink& sink);

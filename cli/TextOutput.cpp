@@ -36,7 +36,8 @@ TextOutput::TextOutput(OutputSink& sink, bool batch, RowForm form, platform::Sep
 {
 }
 
-void TextOutput::line(const QString& caption, Figure figure, QStringView value, const model::FigureValue* grey)
+void TextOutput::line(const QString& caption, Figure figure, QStringView value,
+                      const model::FigureValue* grey)
 {
     // A caption longer than its column takes room from the figure's, so that
     // the line still ends with the others wherever the figure allows.
@@ -53,8 +54,8 @@ void TextOutput::line(const QString& caption, Figure figure, QStringView value, 
     m_sink << QLatin1Char('\n');
 }
 
-void TextOutput::figureLines(const OutputRow& row, const Line* begin, const Line* end, model::DotShape analysed,
-                             const QString& indent)
+void TextOutput::figureLines(const OutputRow& row, const Line* begin, const Line* end,
+                             model::DotShape analysed, const QString& indent)
 {
     const model::Figures& figures = row.outcome.figures;
     for (const Line* at = begin; at != end; ++at) {
@@ -83,14 +84,11 @@ void TextOutput::write(const OutputRow& row)
     m_firstRow = false;
 
     // The two densities as typed; the dot gains are in the input line.
-    static const Line plates[] = {{Figure::Density1, 0, Figure::GreyDensity1},
-                                  {Figure::Density2, 2, Figure::GreyDensity2},
-                                  {Figure::Effective1, -1, Figure::GreyEffective1},
-                                  {Figure::Effective2, -1, Figure::GreyEffective2},
-                                  {Figure::Minimum, -1, Figure::GreyMinimum},
-                                  {Figure::Average, -1, Figure::GreyAverage},
-                                  {Figure::Maximum, -1, Figure::GreyMaximum},
-                                  {Figure::RandomMean}};
+    static const Line plates[] = {
+        {Figure::Density1, 0, Figure::GreyDensity1},      {Figure::Density2, 2, Figure::GreyDensity2},
+        {Figure::Effective1, -1, Figure::GreyEffective1}, {Figure::Effective2, -1, Figure::GreyEffective2},
+        {Figure::Minimum, -1, Figure::GreyMinimum},       {Figure::Average, -1, Figure::GreyAverage},
+        {Figure::Maximum, -1, Figure::GreyMaximum},       {Figure::RandomMean}};
     // Two tints' minimum and maximum are the analysed shape's own.
     static const Line tints[] = {
         {Figure::Tint1, 0}, {Figure::Tint2, 1}, {Figure::Minimum}, {Figure::Maximum}, {Figure::RandomMean}};

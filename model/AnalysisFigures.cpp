@@ -170,8 +170,8 @@ Figures tintFigures(const RegistrationAnalysis& analysis, const AnalysisSettings
     return figures;
 }
 
-Figures windowFigures(const CoverageResult& coverage, const Plates& plates, const RegistrationAnalysis& analysis,
-                      const AnalysisSettings& settings, bool tintsTyped)
+Figures windowFigures(const CoverageResult& coverage, const Plates& plates,
+                      const RegistrationAnalysis& analysis, const AnalysisSettings& settings, bool tintsTyped)
 {
     Figures figures;
     if (!tintsTyped)
@@ -197,7 +197,8 @@ Figures windowFigures(const CoverageResult& coverage, const Plates& plates, cons
     figures.add(Figure::Maximum, tintsTyped ? analysis.mapMaximum : coverage.maximum);
     const AnalysisSource source{analysis, settings};
     addLines(figures, windowLines, source);
-    figures.add(tintsTyped ? Figure::ExtremesMidpointRank : Figure::MidpointRank, double(analysis.midpointRank));
+    figures.add(tintsTyped ? Figure::ExtremesMidpointRank : Figure::MidpointRank,
+                double(analysis.midpointRank));
     addLines(figures, windowErrorLines, source);
     return figures;
 }

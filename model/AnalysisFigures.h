@@ -22,7 +22,8 @@ Figures plateFigures(const Calculation& calculation);
 // Adds the registration analysis of plates to their figures: the shape, its
 // own extremes, the percentiles, the rank of the main window's average and
 // the figures under a normal register error.
-void addRegistration(Figures& figures, const RegistrationAnalysis& analysis, const AnalysisSettings& settings);
+void addRegistration(Figures& figures, const RegistrationAnalysis& analysis,
+                     const AnalysisSettings& settings);
 
 // Two printed tints analysed directly: the tints, the shape, the extremes over
 // all offsets as minimum and maximum, the mean, the percentiles and the
@@ -34,8 +35,9 @@ Figures tintFigures(const RegistrationAnalysis& analysis, const AnalysisSettings
 // hold, in that order: the plates as entered, the tints analysed, the shape
 // and settings, the reference figures, then the analysis as the window lists
 // it.
-Figures windowFigures(const CoverageResult& coverage, const Plates& plates, const RegistrationAnalysis& analysis,
-                      const AnalysisSettings& settings, bool tintsTyped);
+Figures windowFigures(const CoverageResult& coverage, const Plates& plates,
+                      const RegistrationAnalysis& analysis, const AnalysisSettings& settings,
+                      bool tintsTyped);
 
 // The figures each result holds, in their order: tessellon-calc's columns.
 std::vector<Figure> plateFigureOrder();

@@ -289,7 +289,7 @@ bool digits15(long double magnitude, char* digits, int& exponent)
     const int binaryExponent = int(signAndExponent & 0x7FFF) - 16383; // of the leading bit
     const int shift = 63 - binaryExponent; // magnitude = significand x 2^-shift, 14 < shift < 78
     __extension__ typedef unsigned __int128 Uint128;
-    constexpr std::uint64_t Lowest = 100000000000000ULL; // 10^14
+    constexpr std::uint64_t Lowest = 100000000000000ULL;  // 10^14
     int decimalExponent = (binaryExponent * 78913) >> 18; // floor(log10), or one below
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int k = 14 - decimalExponent; // 0..19
@@ -410,7 +410,7 @@ bool hundredthsOf(long double magnitude, std::uint64_t& hundredths)
     const Uint128 scaled = Uint128(significand) * 100;
     const std::uint64_t whole = std::uint64_t(scaled >> shift);
     const Uint128 rest = scaled - (Uint128(whole) << shift); // f = rest / 2^shift
-    const int places = 18 - digitCount(whole); // 1..17
+    const int places = 18 - digitCount(whole);               // 1..17
     const std::uint64_t fivePower = PowersOfFive[std::size_t(places)];
     const std::uint64_t tenPower = PowersOfTen[std::size_t(places)];
     // f >= 0.5 - 0.5 x 10^-places, i.e. rest x 5^p x 2^(p+1) >= (10^p - 1) x 2^shift; a

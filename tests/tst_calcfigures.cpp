@@ -139,9 +139,8 @@ void TestCalcFigures::figuresWithinBoundOfReference()
     const int rank = int(outcome.figures.number(F::ExtremesMidpointRank).value_or(-1));
     const double below = expected.uniform.shareBelow(midpoint - Tolerance);
     const double through = expected.uniform.shareAtOrBelow(midpoint + Tolerance);
-    QVERIFY2(
-        rank >= std::floor(100 * below) && rank <= std::ceil(100 * through),
-        qPrintable(QStringLiteral("rank %1 for %2..%3").arg(rank).arg(below).arg(through)));
+    QVERIFY2(rank >= std::floor(100 * below) && rank <= std::ceil(100 * through),
+             qPrintable(QStringLiteral("rank %1 for %2..%3").arg(rank).arg(below).arg(through)));
 }
 
 void TestCalcFigures::platesAreAnalysedAsTheirTints_data()
@@ -176,9 +175,9 @@ void TestCalcFigures::platesAreAnalysedAsTheirTints()
         cli::calculateTints(QString::number(tint1), QString::number(tint2), pointDecimal, request);
     QVERIFY(row.figures.settings && tints.figures.settings);
     QStringList fromPlates, fromTints;
-    for (const model::Figure figure :
-         {model::Figure::P5, model::Figure::P25, model::Figure::Median, model::Figure::P75, model::Figure::P95,
-          model::Figure::GaussianMean, model::Figure::GaussianP5, model::Figure::GaussianP95}) {
+    for (const model::Figure figure : {model::Figure::P5, model::Figure::P25, model::Figure::Median,
+                                       model::Figure::P75, model::Figure::P95, model::Figure::GaussianMean,
+                                       model::Figure::GaussianP5, model::Figure::GaussianP95}) {
         fromPlates << printed(row, figure);
         fromTints << printed(tints, figure);
     }

@@ -81,8 +81,8 @@ void TestCliAgreesWithWindow::randomPairs()
         "AvgShape",      "MaxShape"};
     using F = model::Figure;
     // The grey level tessellon-calc gives for each of them.
-    const F greys[] = {F::GreyDensity1,   F::GreyDensity2, F::GreyEffective1, F::GreyEffective2,
-                       F::GreyMinimum,    F::GreyAverage,  F::GreyMaximum};
+    const F greys[] = {F::GreyDensity1, F::GreyDensity2, F::GreyEffective1, F::GreyEffective2,
+                       F::GreyMinimum,  F::GreyAverage,  F::GreyMaximum};
     // A figure as tessellon-calc writes it with the window's separators.
     const auto printed = [&separators](const cli::RowOutcome& outcome, F figure) {
         const model::FigureValue* value = outcome.figures.find(figure);

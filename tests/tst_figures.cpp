@@ -51,9 +51,12 @@ void TestFigures::keysArePublishable()
     for (int i = 0; i < model::FigureCount; ++i) {
         const model::FigureName& name = model::figureName(Figure(i));
         const QByteArray key(name.key);
-        QVERIFY2(!key.isEmpty() && key.count('_') + std::count_if(key.begin(), key.end(), [](char c) {
-                                                          return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-                                                      }) == key.size(),
+        QVERIFY2(!key.isEmpty()
+                     && key.count('_')
+                                + std::count_if(
+                                    key.begin(), key.end(),
+                                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })
+                            == key.size(),
                  name.key);
         QVERIFY2(!keys.contains(key), name.key);
         keys.insert(key);

@@ -316,8 +316,8 @@ void TestNumberText::formatResult_data()
     QTest::newRow("comma locale") << commaPoint << 1234.5 << "1.234,50";
     // What JSON numbers take: a point and no grouping.
     QTest::newRow("without grouping") << Separators{QLatin1Char('.'), QChar()} << 1234567.891 << "1234567.89";
-    QTest::newRow("without grouping, a tie") << Separators{QLatin1Char('.'), QChar()} << -1234.125
-                                             << "-1234.13";
+    QTest::newRow("without grouping, a tie")
+        << Separators{QLatin1Char('.'), QChar()} << -1234.125 << "-1234.13";
 }
 
 void TestNumberText::formatResult()
@@ -465,10 +465,11 @@ void TestNumberText::formsMatchTheirExpansion()
         if (result != expectedResult(value, separators) || general != expectedGeneral(value, separators)) {
             char printed[64];
             std::snprintf(printed, sizeof printed, "%.21Le", value);
-            QFAIL(qPrintable(QStringLiteral("seed %1: %2 gives %3 and %4, not %5 and %6")
-                                 .arg(seed)
-                                 .arg(QLatin1String(printed), result, general, expectedResult(value, separators),
-                                      expectedGeneral(value, separators))));
+            QFAIL(
+                qPrintable(QStringLiteral("seed %1: %2 gives %3 and %4, not %5 and %6")
+                               .arg(seed)
+                               .arg(QLatin1String(printed), result, general,
+                                    expectedResult(value, separators), expectedGeneral(value, separators))));
         }
     }
 }

@@ -457,7 +457,8 @@ model::Figures RegistrationWindow::shownFigureValues() const
 {
     model::Figures figures = ui::recordFigures(record());
     // A flat map has every offset at one coverage: the window ranks it in the middle.
-    const model::Figure rank = m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank;
+    const model::Figure rank =
+        m_tintsTyped ? model::Figure::ExtremesMidpointRank : model::Figure::MidpointRank;
     figures.add(rank, plots::shownMidpointRank(*m_analysis));
     return figures;
 }

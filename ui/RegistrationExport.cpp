@@ -100,7 +100,8 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures)
     return text;
 }
 
-FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed, platform::Separators separators)
+FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed,
+                      platform::Separators separators)
 {
     QString name = figureCaption(value.figure, analysed);
     name.chop(1); // the colon that stands between a caption and its value
@@ -113,7 +114,8 @@ QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
     const model::Figures figures = recordFigures(record);
     const auto line = [&](Figure figure, double number) {
         const model::FigureName& name = model::figureName(figure);
-        return figureLine({figure, number, name.unit, name.form}, model::DotShape::SimpleDot, record.separators);
+        return figureLine({figure, number, name.unit, name.form}, model::DotShape::SimpleDot,
+                          record.separators);
     };
     QVector<FigureLine> lines;
     // The plates as entered, so that a pasted table can be repeated with
@@ -125,8 +127,9 @@ QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
     }
     // The tints analysed, the shape and the settings, as the figures hold them.
     const bool typed = record.tintsTyped;
-    for (const Figure figure : {typed ? Figure::Tint1 : Figure::Effective1, typed ? Figure::Tint2 : Figure::Effective2,
-                                Figure::Shape, Figure::Ruling, Figure::Sigma}) {
+    for (const Figure figure :
+         {typed ? Figure::Tint1 : Figure::Effective1, typed ? Figure::Tint2 : Figure::Effective2,
+          Figure::Shape, Figure::Ruling, Figure::Sigma}) {
         if (const model::FigureValue* value = figures.find(figure))
             lines << figureLine(*value, model::DotShape::SimpleDot, record.separators);
     }

@@ -61,7 +61,8 @@ QString registrationCsv(const RegistrationRecord& record);
 
 // A figure as the window captions it beside an analysis of `analysed` dots,
 // without the colon, and written in its form with the user's separators.
-FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed, platform::Separators separators);
+FigureLine figureLine(const model::FigureValue& value, model::DotShape analysed,
+                      platform::Separators separators);
 
 // "name<TAB>value" lines, which a spreadsheet pastes as two columns.
 QString tabSeparatedFigures(const QVector<FigureLine>& figures);

@@ -1,6 +1,6 @@
-// tessellon-calc's JSON and text writers on rows of any texts and figures, from a batch or the command line, rows of plates or of tints.  The JSON must parse and
-// give back every value as written (null where the row lacks it); the text
-// must keep its layout, one line per caption, whatever the texts hold.
+// tessellon-calc's JSON and text writers on rows of any texts and figures, from a batch or the command line,
+// rows of plates or of tints.  The JSON must parse and give back every value as written (null where the row
+// lacks it); the text must keep its layout, one line per caption, whatever the texts hold.
 #include "cli/OutputSink.h"
 #include "cli/RowColumns.h"
 #include "cli/RowWriter.h"
@@ -187,8 +187,9 @@ void checkText(const std::string& output, const std::vector<cli::OutputRow>& row
         int figureLines = 0;
         if (f.contains(F::Minimum))
             figureLines += tints ? 2 + present({F::Minimum, F::Maximum, F::RandomMean})
-                                 : 2 + present({F::Effective1, F::Effective2, F::Minimum, F::Average,
-                                                F::Maximum, F::RandomMean});
+                                 : 2
+                                       + present({F::Effective1, F::Effective2, F::Minimum, F::Average,
+                                                  F::Maximum, F::RandomMean});
         // Plates list the shape's own extremes for another shape than the
         // window's round dots, or where they differ from the window's.
         if (f.settings) {
@@ -199,8 +200,9 @@ void checkText(const std::string& output, const std::vector<cli::OutputRow>& row
             const bool ownExtremes = f.settings->shape != model::DotShape::SimpleDot
                                      || shown(F::ShapeMinimum) != shown(F::Minimum)
                                      || shown(F::ShapeMaximum) != shown(F::Maximum);
-            figureLines += 2 + present({F::P5, F::P25, F::Median, F::P75, F::P95, F::GaussianMean,
-                                        F::GaussianP5, F::GaussianP95});
+            figureLines += 2
+                           + present({F::P5, F::P25, F::Median, F::P75, F::P95, F::GaussianMean,
+                                      F::GaussianP5, F::GaussianP95});
             if (!tints)
                 figureLines += present({F::MidpointRank})
                                + (ownExtremes ? present({F::ShapeMinimum, F::ShapeMaximum}) : 0);
