@@ -3,11 +3,40 @@
 #include "model/DotShape.h"
 #include "numbers/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace model {
+
+void Figures::copyValues(const Figures& other)
+{
+    tints = other.tints;
+    settings = other.settings;
+    reference = other.reference;
+    m_index = other.m_index;
+    m_size = other.m_size;
+    std::copy(other.begin(), other.end(), m_values.begin());
+}
+
+Figures& Figures::operator=(const Figures& other)
+{
+    if (this != &other) {
+        plates = other.plates;
+        copyValues(other);
+    }
+    return *this;
+}
+
+Figures& Figures::operator=(Figures&& other) noexcept
+{
+    if (this != &other) {
+        plates = std::move(other.plates);
+        copyValues(other);
+    }
+    return *this;
+}
 
 void Figures::clear()
 {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // What one calculation or analysis found, as numbers: every output (the
 // command line's text, CSV and JSON, the registration window's labels, its
@@ -39,6 +40,13 @@ struct ReferenceFigures {
 
 class Figures {
 public:
+    Figures() = default;
+    // Copy and move the figures set and no more.
+    Figures(const Figures& other) { *this = other; }
+    Figures(Figures&& other) noexcept { *this = std::move(other); }
+    Figures& operator=(const Figures& other);
+    Figures& operator=(Figures&& other) noexcept;
+
     // Appends the figure with its unit and form from the table of names.  A
     // figure is there at most once: a second value replaces the first.
     void add(Figure figure, double number)
@@ -80,6 +88,7 @@ public:
     std::optional<ReferenceFigures> reference;
 
 private:
+    void copyValues(const Figures& other);
     void set(const FigureValue& value)
     {
         signed char& at = m_index[std::size_t(value.figure)];

@@ -128,9 +128,16 @@ void TestFigures::figuresKeepTheirFirstPlace()
     QCOMPARE(figures.begin()->number, 3.0);
     QVERIFY(!figures.find(Figure::P95));
     QCOMPARE(figures.number(Figure::P95), std::optional<double>());
+    figures.plates = {{40, 10}};
+    model::Figures copy = figures;
+    QCOMPARE(copy.size(), 2);
+    QCOMPARE(copy.number(Figure::Median), std::optional<double>(2));
+    const model::Figures moved = std::move(copy);
+    QCOMPARE(moved.number(Figure::P5), std::optional<double>(3));
+    QCOMPARE(moved.plates.size(), std::size_t(1));
 
     figures.clear();
-    QVERIFY(figures.isEmpty() && !figures.contains(Figure::P5));
+    QVERIFY(figures.isEmpty() && !figures.contains(Figure::P5) && figures.plates.empty());
     figures.add(Figure::Median, 4);
     figures.add(Figure::P5, 5);
     QCOMPARE(figures.begin()->figure, Figure::Median);
