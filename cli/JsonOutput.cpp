@@ -39,6 +39,13 @@ void JsonOutput::string(QStringView text)
     m_sink << QLatin1Char('"');
 }
 
+namespace {
+
+// The largest number of 15 significant digits a double holds.
+constexpr double LargestFifteenDigits = 1.79769313486231e308;
+
+} // namespace
+
 void JsonOutput::number(const model::FigureValue& value)
 {
     // A number of JSON has a point and no grouping, and no infinity.
@@ -47,6 +54,10 @@ void JsonOutput::number(const model::FigureValue& value)
         string(model::figureText(value, JsonSeparators));
     } else if (!std::isfinite(value.number)) {
         m_sink << QLatin1String("null");
+    } else if (std::fabs(value.number) > LargestFifteenDigits) {
+        // Rounded to 15 digits it would lie past the largest double, which
+        // no JSON reader takes: all 17 digits.
+        m_sink << QString::number(value.number, 'g', 17);
     } else {
         char16_t text[platform::NumberTextCapacity];
         m_sink << QStringView(text, model::writeFigureNumber(value, JsonSeparators, text));

@@ -29,9 +29,11 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -268,6 +270,8 @@ private slots:
     void valuesBeyondTheWindow();
     void jsonBatch();
     void jsonNumbersHaveAPoint();
+    void jsonNumbersAtTheEdges_data();
+    void jsonNumbersAtTheEdges();
     void batchTints_data();
     void batchTints();
     void batchShapeColumn_data();
@@ -730,6 +734,54 @@ void TestCli::jsonNumbersHaveAPoint()
             QVERIFY2(value.isDouble(), key.data());
     }
     QCOMPARE(row.value("midpoint_rank").toDouble(), std::floor(row.value("midpoint_rank").toDouble()));
+}
+
+void TestCli::jsonNumbersAtTheEdges_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("written");
+    const auto f = [](model::Figure figure) { return int(figure); };
+    QTest::newRow("no grouping") << f(model::Figure::Minimum) << 1234.5 << "1234.50";
+    QTest::newRow("a result from 1E18 in the general form") << f(model::Figure::Maximum) << 1e18 << "1E18";
+    QTest::newRow("tiny, general form") << f(model::Figure::Effective1) << 1e-7 << "1E-7";
+    QTest::newRow("negative zero") << f(model::Figure::Effective2) << -0.0 << "0";
+    QTest::newRow("not a number") << f(model::Figure::Average) << std::nan("") << "null";
+    QTest::newRow("infinite") << f(model::Figure::GreyMinimum) << -HUGE_VAL << "null";
+    // 15 digits of the largest double would round past it: no reader takes that.
+    QTest::newRow("largest double") << f(model::Figure::Effective1) << std::numeric_limits<double>::max()
+                                    << "1.7976931348623157e+308";
+}
+
+// Whatever a figure holds, its JSON is a number a reader takes, or null.
+void TestCli::jsonNumbersAtTheEdges()
+{
+    QFETCH(int, figure);
+    QFETCH(double, number);
+    QFETCH(QString, written);
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    {
+        cli::OutputSink sink(out);
+        cli::WriterSettings settings;
+        settings.format = cli::OutputFormat::Json;
+        settings.separators = commaDecimal;
+        cli::OutputRow row;
+        row.outcome.figures.add(model::Figure(figure), number);
+        cli::makeRowWriter(settings, sink)->write(row);
+        sink.flush();
+    }
+    std::fclose(out);
+    const QByteArray json(buffer, qsizetype(size));
+    std::free(buffer);
+    const QString key = QString::fromLatin1(model::figureName(model::Figure(figure)).key);
+    QVERIFY2(json.contains(QStringLiteral("\"%1\": %2,").arg(key, written).toUtf8()), json.constData());
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    if (std::isfinite(number))
+        QCOMPARE(object.value(key).toDouble(), written.toDouble());
 }
 
 // Rows of two tints: each computed row is the model's analysis of the tints

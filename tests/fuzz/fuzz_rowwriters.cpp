@@ -137,6 +137,8 @@ void checkJson(const std::string& output, const std::vector<cli::OutputRow>& row
                     check(value.isString() && value.toString() == written);
                 else if (!std::isfinite(cell.number->number))
                     check(value.isNull());
+                else if (std::fabs(cell.number->number) > 1.79769313486231e308) // 15 digits would overflow
+                    check(value.isDouble() && value.toDouble() == cell.number->number);
                 else
                     check(value.isDouble() && value.toDouble() == written.toDouble());
                 break;
