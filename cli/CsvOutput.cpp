@@ -63,7 +63,11 @@ void CsvOutput::number(const model::FigureValue& value)
     // is the field's.
     char16_t* text = m_sink.space(platform::NumberTextCapacity);
     const int length = model::writeFigureNumber(value, m_numbers, text);
-    for (int i = 0; i < length; ++i) {
+    // Most numbers cannot hold the field separator: a grouped one is at
+    // least "1,000.00" long.
+    const bool mayHoldSeparator =
+        m_numbers.decimal == m_separator || (m_numbers.thousands == m_separator && length >= 8);
+    for (int i = 0; mayHoldSeparator && i < length; ++i) {
         if (text[i] == m_separator.unicode()) {
             const QString quoted = platform::quotedCsvField(QStringView(text, length));
             m_sink << quoted;

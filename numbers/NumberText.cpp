@@ -252,22 +252,30 @@ int digitCount(std::uint64_t value)
     return count;
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr std::array<char, 200> digitPairs()
+{
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}
+constexpr std::array<char, 200> DigitPairs = digitPairs();
+
 // `count` decimal digits of value, leading zeros included, as characters.
 void writeDecimal(std::uint64_t value, char* digits, int count)
 {
-    // Two halves of at most nine digits in 32 bits, whose divisions by ten
-    // are multiplications.
-    const int low = std::min(count, 9);
-    std::uint32_t part = std::uint32_t(value % 1000000000);
-    for (int i = count - 1; i >= count - low; --i) {
-        digits[i] = char('0' + part % 10);
-        part /= 10;
+    int at = count;
+    for (; at >= 2; at -= 2) {
+        const std::size_t pair = std::size_t(value % 100);
+        value /= 100;
+        digits[at - 2] = DigitPairs[2 * pair];
+        digits[at - 1] = DigitPairs[2 * pair + 1];
     }
-    part = std::uint32_t(value / 1000000000);
-    for (int i = count - low - 1; i >= 0; --i) {
-        digits[i] = char('0' + part % 10);
-        part /= 10;
-    }
+    if (at == 1)
+        digits[0] = char('0' + value % 10);
 }
 
 // The first 15 significant digits (into digits[0..14]) of a magnitude from 1E-4 to below 1E15 as

@@ -272,6 +272,8 @@ private slots:
     void jsonNumbersHaveAPoint();
     void jsonNumbersAtTheEdges_data();
     void jsonNumbersAtTheEdges();
+    void csvNumbersHoldingTheSeparator_data();
+    void csvNumbersHoldingTheSeparator();
     void batchTints_data();
     void batchTints();
     void batchShapeColumn_data();
@@ -736,6 +738,23 @@ void TestCli::jsonNumbersHaveAPoint()
     QCOMPARE(row.value("midpoint_rank").toDouble(), std::floor(row.value("midpoint_rank").toDouble()));
 }
 
+// One row as a writer writes it, without its header.
+QByteArray writtenRow(const cli::WriterSettings& settings, const cli::OutputRow& row)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    {
+        cli::OutputSink sink(out);
+        cli::makeRowWriter(settings, sink)->write(row);
+        sink.flush();
+    }
+    std::fclose(out);
+    const QByteArray written(buffer, qsizetype(size));
+    std::free(buffer);
+    return written;
+}
+
 void TestCli::jsonNumbersAtTheEdges_data()
 {
     QTest::addColumn<int>("figure");
@@ -759,22 +778,12 @@ void TestCli::jsonNumbersAtTheEdges()
     QFETCH(int, figure);
     QFETCH(double, number);
     QFETCH(QString, written);
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    {
-        cli::OutputSink sink(out);
-        cli::WriterSettings settings;
-        settings.format = cli::OutputFormat::Json;
-        settings.separators = commaDecimal;
-        cli::OutputRow row;
-        row.outcome.figures.add(model::Figure(figure), number);
-        cli::makeRowWriter(settings, sink)->write(row);
-        sink.flush();
-    }
-    std::fclose(out);
-    const QByteArray json(buffer, qsizetype(size));
-    std::free(buffer);
+    cli::WriterSettings settings;
+    settings.format = cli::OutputFormat::Json;
+    settings.separators = commaDecimal;
+    cli::OutputRow row;
+    row.outcome.figures.add(model::Figure(figure), number);
+    const QByteArray json = writtenRow(settings, row);
     const QString key = QString::fromLatin1(model::figureName(model::Figure(figure)).key);
     QVERIFY2(json.contains(QStringLiteral("\"%1\": %2,").arg(key, written).toUtf8()), json.constData());
     QJsonParseError error;
@@ -782,6 +791,36 @@ void TestCli::jsonNumbersAtTheEdges()
     QCOMPARE(error.error, QJsonParseError::NoError);
     if (std::isfinite(number))
         QCOMPARE(object.value(key).toDouble(), written.toDouble());
+}
+
+void TestCli::csvNumbersHoldingTheSeparator_data()
+{
+    QTest::addColumn<platform::Separators>("separators");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<QByteArray>("written"); // the minimum's field
+    QTest::newRow("grouped, quoted") << pointDecimal << 1234.5 << QByteArray("\"1,234.50\"");
+    QTest::newRow("negative, grouped, quoted")
+        << pointDecimal << -1234567.0 << QByteArray("\"-1,234,567.00\"");
+    QTest::newRow("below a thousand") << pointDecimal << 999.994 << QByteArray("999.99");
+    QTest::newRow("comma decimal, ';' between fields") << commaDecimal << 1234.5 << QByteArray("1.234,50");
+}
+
+// A figure is one field whatever its separators.
+void TestCli::csvNumbersHoldingTheSeparator()
+{
+    QFETCH(platform::Separators, separators);
+    QFETCH(double, minimum);
+    QFETCH(QByteArray, written);
+    cli::WriterSettings settings;
+    settings.format = cli::OutputFormat::Csv;
+    settings.separators = separators;
+    settings.fieldSeparator = separators.decimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    cli::OutputRow row;
+    row.inputs = QStringList{"1", "2", "3", "4"};
+    row.outcome.figures.add(model::Figure::Minimum, minimum);
+    const char separator = char(settings.fieldSeparator.unicode());
+    const QByteArray expected = QByteArray("1,2,3,4,,,").replace(',', separator) + written;
+    QVERIFY2(writtenRow(settings, row).startsWith(expected), writtenRow(settings, row).constData());
 }
 
 // Rows of two tints: each computed row is the model's analysis of the tints
