@@ -117,8 +117,7 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     for (int i = 1; i < argc; ++i)
         arguments << cli::argumentText(argv[i]);
 
-    const cli::ParsedOptions parsed =
-        cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, cli::calcSettings());
     if (!parsed.options)
         return fail(parsed.error + QStringLiteral(" (see --help)"));
     const cli::Options& options = *parsed.options;
@@ -138,12 +137,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     cli::RowSettings settings;
     settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
-    if (options.registration) {
-        settings.registration = cli::calcSettings();
-        settings.registration->rulingLpi = options.rulingLpi;
-        settings.registration->sigmaMicrometres = options.sigmaMicrometres;
-        settings.registration->shape = options.shape;
-    }
+    if (options.registration)
+        settings.registration = options.analysis;
     settings.form = options.tints ? cli::RowForm::Tints : cli::RowForm::Plates;
 
     int input = -1;

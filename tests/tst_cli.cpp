@@ -1001,7 +1001,7 @@ void TestCli::arguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, {});
     QString got;
     if (!parsed.options) {
         got = "error: " + parsed.error;
@@ -1027,9 +1027,11 @@ void TestCli::arguments()
             if (o.userLocale)
                 got += " locale";
             if (o.registration)
-                got += QStringLiteral(" registration %1 %2").arg(o.rulingLpi).arg(o.sigmaMicrometres);
-            if (o.shape != model::DotShape::SimpleDot)
-                got += ' ' + model::dotShapeName(o.shape);
+                got += QStringLiteral(" registration %1 %2")
+                           .arg(o.analysis.rulingLpi)
+                           .arg(o.analysis.sigmaMicrometres);
+            if (o.analysis.shape != model::DotShape::SimpleDot)
+                got += ' ' + model::dotShapeName(o.analysis.shape);
             if (o.tints)
                 got += " tints";
         }
@@ -1358,10 +1360,10 @@ void TestCli::programShapesAreTheModels()
     request.shape = model::DotShape(shape);
     request.tint1 = tint1;
     request.tint2 = tint2;
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, {});
     QVERIFY(parsed.options);
-    request.rulingLpi = parsed.options->rulingLpi;
-    request.sigmaMicrometres = parsed.options->sigmaMicrometres;
+    request.rulingLpi = parsed.options->analysis.rulingLpi;
+    request.sigmaMicrometres = parsed.options->analysis.sigmaMicrometres;
     if (!tints) {
         const QStringList& v = parsed.options->values;
         request.mainWindowAverage =
