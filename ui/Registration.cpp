@@ -9,6 +9,7 @@
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
+#include "ui/RememberedSettings.h"
 #include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
