@@ -114,7 +114,8 @@ void TestPressUnits::notANumber()
     }
     // A number that overflows in the conversion is refused as well.
     model::AnalysisSettings huge;
-    huge.rulingLpi = model::rulingInLpi(std::numeric_limits<double>::max(), model::RulingUnit::LinesPerCentimetre);
+    huge.rulingLpi =
+        model::rulingInLpi(std::numeric_limits<double>::max(), model::RulingUnit::LinesPerCentimetre);
     QCOMPARE(model::validate(huge), std::optional(model::SettingsProblem::RulingOutOfRange));
     // -0 is a perfect register, never "-0".
     QVERIFY(!std::signbit(model::sigmaInMicrometres(-0.0, model::SigmaUnit::Micrometres)));

@@ -77,7 +77,8 @@ struct RememberedSetting {
 template <typename Type, typename Member>
 RememberedSetting remembered(const char* key, Member member, const typename Type::Value& fallback)
 {
-    return {QString::fromLatin1(key), [member, fallback](RememberedSettings& settings) { settings.*member = fallback; },
+    return {QString::fromLatin1(key),
+            [member, fallback](RememberedSettings& settings) { settings.*member = fallback; },
             [member](RememberedSettings& settings, const QVariant& stored) {
                 const std::optional<typename Type::Value> value = Type::read(stored);
                 if (value)
@@ -96,7 +97,8 @@ const std::vector<RememberedSetting>& rememberedSettings()
         remembered<Number>("registration/ruling", &S::rulingLpi, model::DefaultRulingLpi),
         remembered<Number>("registration/sigma", &S::sigmaMicrometres, model::DefaultSigmaMicrometres),
         remembered<ShapeName>("registration/shape", &S::shape, model::DotShape::SimpleDot),
-        remembered<RulingUnitName>("registration/rulingUnit", &S::rulingUnit, model::RulingUnit::LinesPerInch),
+        remembered<RulingUnitName>("registration/rulingUnit", &S::rulingUnit,
+                                   model::RulingUnit::LinesPerInch),
         remembered<SigmaUnitName>("registration/sigmaUnit", &S::sigmaUnit, model::SigmaUnit::Micrometres),
         remembered<Folder>("registration/lastFolder", &S::saveFolder, QDir::homePath()),
     };
