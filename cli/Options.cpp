@@ -195,7 +195,8 @@ std::optional<QString> readPressOption(const QString& text, const PressOption& o
                                        model::AnalysisSettings& settings)
 {
     const std::optional<NumberWithUnit> read = numberWithUnit(text, option.suffixes);
-    // A number too large for a double once in the analysis' unit is none.
+    // "inf", "nan" and a number too large for a double once in the
+    // analysis' unit are no numbers: they get the words for a text.
     const double value = read ? option.inAnalysisUnit(read->number, read->unit) : 0;
     if (!read || !std::isfinite(value))
         return QStringLiteral("%1 needs %2, not '%3'")

@@ -136,6 +136,7 @@ void TestRegistrationSettings::storedValues_data()
     QTest::newRow("text") << QVariant("wide") << QVariant("") << r << s;
     QTest::newRow("zero and negative") << QVariant(0) << QVariant(-3) << r << s;
     QTest::newRow("a perfect register") << QVariant(10) << QVariant(0) << 10.0 << 0.0;
+    QTest::newRow("negative zero") << QVariant(10) << QVariant("-0") << 10.0 << 0.0;
     QTest::newRow("not finite") << QVariant(std::nan("")) << QVariant(HUGE_VAL) << r << s;
     QTest::newRow("out of range") << QVariant(1e9) << QVariant(1e308) << r << s;
     QTest::newRow("just beyond the range") << QVariant(1000.001) << QVariant(1000.001) << r << s;
@@ -158,6 +159,7 @@ void TestRegistrationSettings::storedValues()
     const ui::RegistrationSettings loaded = ui::loadRegistrationSettings();
     QCOMPARE(loaded.rulingLpi, loadedRuling);
     QCOMPARE(loaded.sigmaMicrometres, loadedSigma);
+    QCOMPARE(std::signbit(loaded.sigmaMicrometres), std::signbit(loadedSigma));
 
     // What is stored comes back as it went.
     ui::RegistrationSettings stored;

@@ -22,7 +22,8 @@ struct Number {
     {
         bool ok = false;
         const double value = stored.toDouble(&ok);
-        return ok ? std::optional<double>(value) : std::nullopt;
+        // A stored -0 is 0: a register error of -0 would be shown as "-0".
+        return ok ? std::optional<double>(value + 0.0) : std::nullopt;
     }
 };
 
