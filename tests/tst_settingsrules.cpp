@@ -3,10 +3,13 @@
 // takes the other takes with the same value, and what one refuses the other
 // refuses.  The window gets each text by real key events in its field, in
 // the unit chosen by keys beside it; tessellon-calc gets it as its option,
-// with the unit written after the number.
+// with the unit written after the number; the remembered settings get it as
+// a stored value.
 #include "cli/Options.h"
 #include "cli/RowCalculation.h"
 #include "model/DotShape.h"
+#include "model/Registration.h"
+#include "numbers/NumberText.h"
 #include "numbers/Separators.h"
 #include "support/RecordingDialogs.h"
 #include "ui/Registration.h"
@@ -210,6 +213,17 @@ void TestSettingsRules::rulingAndSigma()
         QCOMPARE(*cli, *taken);
         QVERIFY(!std::signbit(*cli)); // a perfect register is 0, never -0
     }
+
+    // The same text found among the remembered settings, which keep lpi and
+    // µm: the window shows what it takes, or its default.
+    if (otherUnit)
+        return;
+    QSettings().setValue(QLatin1String(setting.storedKey), text);
+    const std::unique_ptr<RegistrationWindow> reopened = openWindow();
+    QVERIFY(reopened);
+    const double fallback = ruling ? model::DefaultRulingLpi : model::DefaultSigmaMicrometres;
+    QCOMPARE(reopened->findChild<QLineEdit*>(setting.field)->text(),
+             platform::floatToText(taken.value_or(fallback), platform::PointSeparators));
 }
 
 // A shape name tessellon-calc's --shape takes is the one the window shows
