@@ -13,7 +13,7 @@
 #include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
-#include "ui/plots/PlotView.h"
+#include "ui/plots/RegistrationView.h"
 #include "version/VersionInfo.h"
 
 #include <QAction>
@@ -159,9 +159,9 @@ void RegistrationWindow::keyPressEvent(QKeyEvent* event)
 void RegistrationWindow::setSeparators(platform::Separators separators)
 {
     m_separators = separators;
-    const std::initializer_list<plots::PlotView*> views{m_ui->MapView, m_ui->DistributionView,
-                                                        m_ui->ProfileView};
-    for (plots::PlotView* view : views)
+    const std::initializer_list<plots::RegistrationView*> views{m_ui->MapView, m_ui->DistributionView,
+                                                                m_ui->ProfileView};
+    for (plots::RegistrationView* view : views)
         view->setSeparators(separators);
     if (m_coverage)
         showTints();
@@ -569,7 +569,10 @@ QByteArray pngBytes(const QImage& image)
 
 QImage RegistrationWindow::picture(const QList<const plots::PlotView*>& views) const
 {
-    return ui::viewsPicture(views, ui::describedInputs(record()));
+    QList<const plots::Plot*> shown;
+    for (const plots::PlotView* view : views)
+        shown.append(&view->plot());
+    return ui::viewsPicture(shown, ui::describedInputs(record()));
 }
 
 void RegistrationWindow::saveImage()
