@@ -14,7 +14,8 @@ class Plot;
 
 // What the registration window hands on as pictures: a one-page PDF report
 // and the views as a PNG-ready image, both on white for print and painted by
-// the views' own code.  Nothing here runs before the user asks for it.
+// the plots' own code, no widget involved.  Nothing here runs before the user
+// asks for it.
 namespace ui {
 
 struct ReportContent {
