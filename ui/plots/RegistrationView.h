@@ -19,7 +19,7 @@ protected:
     explicit RegistrationView(RegistrationPlot* plot, QWidget* parent);
 
 private:
-    RegistrationPlot* m_plot;
+    RegistrationPlot* m_plot; // the plot PlotView owns, as the type the window feeds
 };
 
 } // namespace plots
