@@ -1,5 +1,6 @@
 #include "cli/RowCalculation.h"
 
+#include "cli/ErrorText.h"
 #include "cli/Options.h"
 #include "model/Calculation.h"
 #include "model/Coverage.h"
@@ -79,8 +80,9 @@ QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<lon
             model::PlateChecks checks(density, dotGain);
             checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
-            notes
-                << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
+            notes << QStringLiteral("the window's check of plate %1 fails: %2")
+                         .arg(plate)
+                         .arg(errorText(error));
             continue;
         }
         if (dotGain.wasCut())
@@ -177,23 +179,6 @@ RegistrationFigures analysePlates(const model::CoverageResult& result, const mod
     return figuresOf(model::analyseRegistration(analysis), request, text);
 }
 
-// Why a field's text failed, in the words of a row's error.
-QString failureReason(std::optional<platform::FloatingPointError::Kind> floatingPointError)
-{
-    using Kind = platform::FloatingPointError::Kind;
-    if (!floatingPointError)
-        return QStringLiteral("not a valid floating point value");
-    switch (*floatingPointError) {
-    case Kind::InvalidOperation:
-        return QStringLiteral("invalid floating point operation");
-    case Kind::DivisionByZero:
-        return QStringLiteral("floating point division by zero");
-    case Kind::Overflow:
-        break;
-    }
-    return QStringLiteral("floating point overflow");
-}
-
 // A row's error that names the fields it failed at by their keys, each with
 // its text as given: "density1 '1e999': floating point overflow".
 QString fieldError(const std::vector<std::pair<model::Figure, QString>>& fields, const QString& reason)
@@ -214,12 +199,8 @@ std::optional<double> readTint(const QString& textOfTint, model::Figure field,
         if (tint >= 0 && tint <= 100)
             return double(tint);
         error = fieldError({{field, textOfTint}}, QStringLiteral("not a number from 0 to 100"));
-    } catch (const platform::FloatingPointError& failure) {
-        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
-    } catch (const platform::ConversionError&) {
-        error = fieldError({{field, textOfTint}}, failureReason(std::nullopt));
     } catch (const platform::AppError& failure) {
-        error = failure.message();
+        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
     }
     return std::nullopt;
 }
@@ -247,8 +228,8 @@ QString calculationError(const model::CalculationOutcome& calculated, const mode
         }
     }
     if (fields.empty())
-        return calculated.error;
-    return fieldError(fields, failureReason(calculated.floatingPointError));
+        return errorText(*calculated.error);
+    return fieldError(fields, failureReason(calculated.error->kind()));
 }
 
 } // namespace
@@ -288,7 +269,7 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
         outcome.randomMean = text(analysis.exactMean);
         outcome.registration = figuresOf(analysis, request, text);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     return outcome;
 }
@@ -336,7 +317,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         if (registration)
             outcome.registration = analysePlates(result, *registration, text);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     outcome.note = notes.join(QStringLiteral("; "));
     return outcome;

@@ -63,10 +63,8 @@ CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separ
                                                  inputs.dotGain2, onRadiusFailure, DefaultCellPitch);
         outcome.calculation = calculation;
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = error;
         outcome.failedInputs = inputsOf(step);
-        if (const auto* floatError = dynamic_cast<const platform::FloatingPointError*>(&error))
-            outcome.floatingPointError = floatError->kind();
     }
     return outcome;
 }

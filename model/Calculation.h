@@ -3,7 +3,7 @@
 #include "model/Coverage.h"
 #include "model/FigureNames.h"
 #include "model/PlateFields.h"
-#include "numbers/FloatErrors.h"
+#include "numbers/AppError.h"
 #include "numbers/Separators.h"
 
 #include <QString>
@@ -35,15 +35,13 @@ struct Calculation {
 };
 
 struct CalculationOutcome {
-    std::optional<Calculation> calculation; // nothing when a step failed
-    QString error;                          // then the message of the first failure
+    std::optional<Calculation> calculation;  // nothing when a step failed
+    std::optional<platform::AppError> error; // then the first failure: a text that is not a
+                                             // number or a floating-point error
     // The inputs the failing step took, in the order of Figure: the one
     // field whose text did not read, both fields of plate 1 when its
     // coverage failed, all four when the pair's did.
     std::vector<Figure> failedInputs;
-    // The floating-point error the step met; nothing for a text that is not
-    // a number.
-    std::optional<platform::FloatingPointError::Kind> floatingPointError;
 
     bool failed() const { return !calculation; }
 };

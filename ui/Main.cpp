@@ -3,6 +3,7 @@
 #include "numbers/AppError.h"
 #include "numbers/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorMessages.h"
 #include "platform/HandlerGuard.h"
 #include "ui/About.h"
 #include "ui/Help.h"
@@ -165,14 +166,15 @@ void TMainFrm::InkDensityCalc()
 {
     // A failed radius is reported at once, before any failure of a later step.
     const auto reportRadiusFailure = [] {
-        platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
+        platform::ShowMessage(
+            platform::errorMessage(platform::AppError(platform::ErrorKind::DotRadiusFailed)));
     };
     const model::CalculationOutcome outcome =
         model::Calculate(fieldTexts(), m_separators, reportRadiusFailure);
     // Nothing is written before every step has succeeded, so a failure leaves
     // the previous results standing; the handler guard shows it.
     if (outcome.failed())
-        throw platform::AppError(outcome.error);
+        throw *outcome.error;
     const model::Calculation& calculation = *outcome.calculation;
     const model::CoverageResult& result = calculation.coverage;
 
