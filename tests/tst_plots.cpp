@@ -40,9 +40,9 @@ namespace {
 plots::RegistrationPlotData analysed(Plates plates)
 {
     const model::CoverageResult result =
-        model::CalculateCoverage(plates.density1, plates.dotGain1, plates.density2, plates.dotGain2);
+        model::CalculateCoverage({{plates.density1, plates.dotGain1}, {plates.density2, plates.dotGain2}});
     return {std::make_shared<const model::RegistrationAnalysis>(
-                model::analyseRegistration(result.effective1, result.effective2, result.average,
+                model::analyseRegistration(result.effective[0], result.effective[1], result.average,
                                            model::DefaultRulingLpi, model::DefaultSigmaMicrometres, 128)),
             result.minimum, result.average, result.maximum};
 }
@@ -559,9 +559,9 @@ int paintMapWithoutRoom(double scale)
     const QSize size(340, 300);
     plots::MapView view;
     view.resize(size);
-    const model::CoverageResult result = model::CalculateCoverage(40, 10, 60, 10);
+    const model::CoverageResult result = model::CalculateCoverage({{40, 10}, {60, 10}});
     view.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
-                      result.effective1, result.effective2, result.average, model::DefaultRulingLpi,
+                      result.effective[0], result.effective[1], result.average, model::DefaultRulingLpi,
                       model::DefaultSigmaMicrometres, model::DefaultRegistrationGrid)),
                   result.minimum, result.average, result.maximum});
     QImage image(size * scale, QImage::Format_RGB32);

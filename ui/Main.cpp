@@ -158,8 +158,8 @@ void TMainFrm::CalculateBtnClick()
 
 model::PlateTexts TMainFrm::fieldTexts() const
 {
-    return {m_ui->Density1Edit->text(), m_ui->DotGain1Edit->text(), m_ui->Density2Edit->text(),
-            m_ui->DotGain2Edit->text()};
+    return {{m_ui->Density1Edit->text(), m_ui->DotGain1Edit->text()},
+            {m_ui->Density2Edit->text(), m_ui->DotGain2Edit->text()}};
 }
 
 void TMainFrm::InkDensityCalc()
@@ -206,11 +206,11 @@ void TMainFrm::paintSwatchesWhite()
 void TMainFrm::ResetBtnClick()
 {
     platform::guarded([this] {
-        const model::PlateValues& defaults = model::DefaultValues;
-        m_ui->Density1Edit->setText(platform::floatToText(defaults.density1, m_separators));
-        m_ui->Density2Edit->setText(platform::floatToText(defaults.density2, m_separators));
-        m_ui->DotGain1Edit->setText(platform::floatToText(defaults.dotGain1, m_separators));
-        m_ui->DotGain2Edit->setText(platform::floatToText(defaults.dotGain2, m_separators));
+        const auto& defaults = model::DefaultPlates;
+        m_ui->Density1Edit->setText(platform::floatToText(defaults[0].density, m_separators));
+        m_ui->Density2Edit->setText(platform::floatToText(defaults[1].density, m_separators));
+        m_ui->DotGain1Edit->setText(platform::floatToText(defaults[0].dotGain, m_separators));
+        m_ui->DotGain2Edit->setText(platform::floatToText(defaults[1].dotGain, m_separators));
         FormCreate();
         m_lastCalculation.reset();
         for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})
