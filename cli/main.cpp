@@ -106,9 +106,14 @@ int main(int argc, char* argv[])
                        error.what());
     } catch (const platform::AppError& error) {
         // Every error of the model is a row's own; one that gets this far
-        // was not expected, but it still has its words.
+        // was not expected, but it still has its words, memory permitting.
+        QByteArray words;
+        try {
+            words = cli::errorText(error).toUtf8();
+        } catch (const std::bad_alloc&) {
+        }
         return stopRun(sink, cli::RunEnd::Unexpected, "internal error",
-                       cli::errorText(error).toUtf8().constData());
+                       words.isEmpty() ? error.what() : words.constData());
     } catch (const std::exception& error) {
         return stopRun(sink, cli::RunEnd::Unexpected, "internal error", error.what());
     } catch (...) {

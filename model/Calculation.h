@@ -47,8 +47,6 @@ struct PlateField {
     enum Field { Density, DotGain };
     std::size_t plate = 0; // from 0, in the order of the plates
     Field field = Density;
-
-    bool operator==(const PlateField& other) const { return plate == other.plate && field == other.field; }
 };
 
 struct CalculationOutcome {
