@@ -35,9 +35,11 @@ QString errorText(const platform::AppError& error)
     case ErrorKind::VersionUnreadable:
         return QStringLiteral("the version information of this program cannot be read");
     case ErrorKind::DotRadiusFailed:
+        return QStringLiteral("a dot radius cannot be computed");
+    case ErrorKind::OutOfMemory:
         break;
     }
-    return QStringLiteral("a dot radius cannot be computed");
+    return QLatin1String(OutOfMemoryText);
 }
 
 QString failureReason(platform::ErrorKind kind)

@@ -9,6 +9,9 @@
 // own (platform/ErrorMessages).
 namespace cli {
 
+// Memory ran out: written as it is, since making words would need memory.
+inline constexpr const char* OutOfMemoryText = "memory ran out; the output ends after the last complete row";
+
 // The error as a sentence of its own: a row that failed without a field to
 // name, or a check of the window's that failed.
 QString errorText(const platform::AppError& error);

@@ -99,8 +99,7 @@ int main(int argc, char* argv[])
     try {
         return run(argc, argv, sink);
     } catch (const std::bad_alloc&) {
-        return stopRun(sink, cli::RunEnd::OutOfMemory,
-                       "memory ran out; the output ends after the last complete row");
+        return stopRun(sink, cli::RunEnd::OutOfMemory, cli::OutOfMemoryText);
     } catch (const std::system_error& error) {
         return stopRun(sink, cli::RunEnd::SystemRefused, "the system refused a resource the program needs",
                        error.what());

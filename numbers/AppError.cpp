@@ -28,9 +28,11 @@ const char* errorKindName(ErrorKind kind)
     case ErrorKind::VersionUnreadable:
         return "version information unreadable";
     case ErrorKind::DotRadiusFailed:
+        return "dot radius cannot be computed";
+    case ErrorKind::OutOfMemory:
         break;
     }
-    return "dot radius cannot be computed";
+    return "out of memory";
 }
 
 const char* AppError::what() const noexcept { return errorKindName(m_kind); }

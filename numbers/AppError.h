@@ -23,6 +23,7 @@ enum class ErrorKind {
     TransformUnplanned, // value: the points along each side
     VersionUnreadable,  // the program's own version block
     DotRadiusFailed,    // a dot radius of a negative coverage
+    OutOfMemory,        // std::bad_alloc, as the edges name it
 };
 
 // The data a kind carries; what a kind leaves out stays empty.

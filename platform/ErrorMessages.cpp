@@ -8,11 +8,15 @@ namespace platform {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ErrorMessages", text); }
+// The translation context of the error box's words.
+class ErrorMessages {
+    Q_DECLARE_TR_FUNCTIONS(ErrorMessages)
 
-} // namespace
+public:
+    static QString of(const AppError& error);
+};
 
-QString errorMessage(const AppError& error)
+QString ErrorMessages::of(const AppError& error)
 {
     const ErrorData& data = error.data();
     switch (error.kind()) {
@@ -41,10 +45,16 @@ QString errorMessage(const AppError& error)
     case ErrorKind::VersionUnreadable:
         return tr("The version information of this program cannot be read");
     case ErrorKind::DotRadiusFailed:
+        // The leading blank is the window's own.
+        return tr(" Error in calculation of R value");
+    case ErrorKind::OutOfMemory:
         break;
     }
-    // The leading blank is the window's own.
-    return tr(" Error in calculation of R value");
+    return tr("Out of memory");
 }
+
+} // namespace
+
+QString errorMessage(const AppError& error) { return ErrorMessages::of(error); }
 
 } // namespace platform

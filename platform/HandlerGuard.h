@@ -22,7 +22,7 @@ void guarded(Handler&& handler) noexcept
     } catch (const AppError& error) {
         showErrorBox(errorMessage(error));
     } catch (const std::bad_alloc&) {
-        showErrorBox(QStringLiteral("Out of memory"));
+        showErrorBox(errorMessage(AppError(ErrorKind::OutOfMemory)));
     } catch (const std::exception& error) {
         showErrorBox(QString::fromUtf8(error.what()));
     }

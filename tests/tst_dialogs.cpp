@@ -105,6 +105,7 @@ void TestDialogs::windowWordsForEachKind_data()
                              << "The version information of this program cannot be read";
     QTest::newRow("dot radius") << platform::AppError(ErrorKind::DotRadiusFailed, -10)
                                 << " Error in calculation of R value";
+    QTest::newRow("out of memory") << platform::AppError(ErrorKind::OutOfMemory) << "Out of memory";
 }
 
 void TestDialogs::windowWordsForEachKind()
