@@ -1,5 +1,6 @@
 #include "cli/RowCalculation.h"
 
+#include "cli/ErrorText.h"
 #include "cli/Options.h"
 #include "model/Calculation.h"
 #include "model/Coverage.h"
@@ -64,23 +65,21 @@ private:
 // Runs each plate's dot gain check, which cuts the dot gain to its maximum,
 // sets the density limit from it and cuts the density to that limit: where
 // the window ends up once the user has left both fields of a plate.
-QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<long double, 4>& read,
+QStringList plateCheckNotes(const model::PlateTexts& texts, const std::vector<model::PlateReading>& read,
                             platform::Separators separators)
 {
     QStringList notes;
-    TextField fields[] = {{texts.density1, read[0], model::DensityMaxValue, separators},
-                          {texts.dotGain1, read[1], model::DotGainMaxValue, separators},
-                          {texts.density2, read[2], model::DensityMaxValue, separators},
-                          {texts.dotGain2, read[3], model::DotGainMaxValue, separators}};
-    for (int plate = 1; plate <= 2; ++plate) {
-        TextField& density = fields[2 * (plate - 1)];
-        TextField& dotGain = fields[2 * (plate - 1) + 1];
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const int plate = int(index) + 1;
+        TextField density(texts[index].density, read[index].density, model::DensityMaxValue, separators);
+        TextField dotGain(texts[index].dotGain, read[index].dotGain, model::DotGainMaxValue, separators);
         try {
             model::PlateChecks checks(density, dotGain);
             checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
-            notes
-                << QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message());
+            notes << QStringLiteral("the window's check of plate %1 fails: %2")
+                         .arg(plate)
+                         .arg(errorText(error));
             continue;
         }
         if (dotGain.wasCut())
@@ -92,16 +91,17 @@ QStringList plateCheckNotes(const model::PlateTexts& texts, const std::array<lon
 }
 
 // The window's fields swallow the minus key.
-QStringList negativeValueNotes(const model::PlateValues& inputs)
+QStringList negativeValueNotes(const model::Plates& inputs)
 {
-    const std::pair<double, const char*> values[] = {{inputs.density1, "density 1"},
-                                                     {inputs.dotGain1, "dot gain 1"},
-                                                     {inputs.density2, "density 2"},
-                                                     {inputs.dotGain2, "dot gain 2"}};
     QStringList notes;
-    for (const auto& [value, name] : values) {
-        if (value < 0)
-            notes << QStringLiteral("window does not take the negative %1").arg(QLatin1String(name));
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+        const std::pair<double, const char*> values[] = {{inputs[index].density, "density %1"},
+                                                         {inputs[index].dotGain, "dot gain %1"}};
+        for (const auto& [value, name] : values) {
+            if (value < 0)
+                notes << QStringLiteral("window does not take the negative %1")
+                             .arg(QString::fromLatin1(name).arg(index + 1));
+        }
     }
     return notes;
 }
@@ -109,8 +109,8 @@ QStringList negativeValueNotes(const model::PlateValues& inputs)
 // A dot radius fails only for a negative effective coverage.
 QString coveringNothingNote(const model::CoverageResult& result)
 {
-    const bool plate1 = result.effective1 < 0;
-    const bool plate2 = result.effective2 < 0;
+    const bool plate1 = result.effective.at(0) < 0;
+    const bool plate2 = result.effective.at(1) < 0;
     if (plate1 && plate2)
         return QStringLiteral("plates 1 and 2 count as covering nothing");
     if (plate1 || plate2)
@@ -172,26 +172,9 @@ RegistrationFigures analysePlates(const model::CoverageResult& result, const mod
         return round ? std::min(printedTint(effective), model::CoverageLimit) : printedTint(effective);
     };
     model::RegistrationRequest analysis =
-        analysisRequest(request, tint(result.effective1), tint(result.effective2));
+        analysisRequest(request, tint(result.effective.at(0)), tint(result.effective.at(1)));
     analysis.mainWindowAverage = result.average;
     return figuresOf(model::analyseRegistration(analysis), request, text);
-}
-
-// Why a field's text failed, in the words of a row's error.
-QString failureReason(std::optional<platform::FloatingPointError::Kind> floatingPointError)
-{
-    using Kind = platform::FloatingPointError::Kind;
-    if (!floatingPointError)
-        return QStringLiteral("not a valid floating point value");
-    switch (*floatingPointError) {
-    case Kind::InvalidOperation:
-        return QStringLiteral("invalid floating point operation");
-    case Kind::DivisionByZero:
-        return QStringLiteral("floating point division by zero");
-    case Kind::Overflow:
-        break;
-    }
-    return QStringLiteral("floating point overflow");
 }
 
 // A row's error that names the fields it failed at by their keys, each with
@@ -214,12 +197,8 @@ std::optional<double> readTint(const QString& textOfTint, model::Figure field,
         if (tint >= 0 && tint <= 100)
             return double(tint);
         error = fieldError({{field, textOfTint}}, QStringLiteral("not a number from 0 to 100"));
-    } catch (const platform::FloatingPointError& failure) {
-        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
-    } catch (const platform::ConversionError&) {
-        error = fieldError({{field, textOfTint}}, failureReason(std::nullopt));
     } catch (const platform::AppError& failure) {
-        error = failure.message();
+        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
     }
     return std::nullopt;
 }
@@ -227,28 +206,21 @@ std::optional<double> readTint(const QString& textOfTint, model::Figure field,
 // The row's error for a calculation that failed at the given inputs.
 QString calculationError(const model::CalculationOutcome& calculated, const model::PlateTexts& texts)
 {
-    std::vector<std::pair<model::Figure, QString>> fields;
-    for (const model::Figure figure : calculated.failedInputs) {
-        switch (figure) {
-        case model::Figure::Density1:
-            fields.emplace_back(figure, texts.density1);
-            break;
-        case model::Figure::DotGain1:
-            fields.emplace_back(figure, texts.dotGain1);
-            break;
-        case model::Figure::Density2:
-            fields.emplace_back(figure, texts.density2);
-            break;
-        case model::Figure::DotGain2:
-            fields.emplace_back(figure, texts.dotGain2);
-            break;
-        default:
-            break;
-        }
+    using model::Figure;
+    using model::PlateField;
+    // Each field by its key; tessellon-calc has two plates.
+    const Figure keys[2][2] = {{Figure::Density1, Figure::DotGain1}, {Figure::Density2, Figure::DotGain2}};
+    std::vector<std::pair<Figure, QString>> fields;
+    for (const PlateField& input : calculated.failedInputs) {
+        if (input.plate >= 2)
+            continue;
+        const model::PlateText& text = texts[input.plate];
+        fields.emplace_back(keys[input.plate][input.field],
+                            input.field == PlateField::Density ? text.density : text.dotGain);
     }
     if (fields.empty())
-        return calculated.error;
-    return fieldError(fields, failureReason(calculated.floatingPointError));
+        return errorText(*calculated.error);
+    return fieldError(fields, failureReason(calculated.error->kind()));
 }
 
 } // namespace
@@ -288,7 +260,7 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
         outcome.randomMean = text(analysis.exactMean);
         outcome.registration = figuresOf(analysis, request, text);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     return outcome;
 }
@@ -298,7 +270,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
                         const std::optional<model::AnalysisSettings>& registration)
 {
     RowOutcome outcome;
-    const model::PlateTexts texts{density1, dotGain1, density2, dotGain2};
+    const model::PlateTexts texts{{density1, dotGain1}, {density2, dotGain2}};
     const model::CalculationOutcome calculated = model::Calculate(texts, separators);
     if (calculated.failed()) {
         outcome.error = calculationError(calculated, texts);
@@ -310,9 +282,9 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
     outcome.maximum = text(result.maximum);
     outcome.minimum = text(result.minimum);
     outcome.average = text(result.average);
-    outcome.effective1 = platform::floatToText(result.effective1, separators);
-    outcome.effective2 = platform::floatToText(result.effective2, separators);
-    outcome.randomMean = text(model::exactMeanCoverage(result.effective1, result.effective2));
+    outcome.effective1 = platform::floatToText(result.effective.at(0), separators);
+    outcome.effective2 = platform::floatToText(result.effective.at(1), separators);
+    outcome.randomMean = text(model::exactMeanCoverage(result.effective.at(0), result.effective.at(1)));
 
     QStringList notes = negativeValueNotes(calculation.inputs);
     notes << plateCheckNotes(texts, calculation.read, separators);
@@ -336,7 +308,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         if (registration)
             outcome.registration = analysePlates(result, *registration, text);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     outcome.note = notes.join(QStringLiteral("; "));
     return outcome;

@@ -1,6 +1,7 @@
 #include "numbers/AppError.h"
 #include "numbers/DecimalDigits.h"
 #include "numbers/NumberText.h"
+#include "platform/ErrorMessages.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -118,7 +119,9 @@ void TestNumberText::textToFloatRejects()
         platform::textToFloat(text, separators);
         QFAIL("no conversion error");
     } catch (const platform::ConversionError& error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        QCOMPARE(error.text(), text);
+        QCOMPARE(platform::errorMessage(error),
+                 QStringLiteral("'%1' is not a valid floating point value").arg(text));
     }
 }
 
@@ -163,7 +166,8 @@ void TestNumberText::conversionErrorShowsControls()
         platform::textToFloat(text, pointComma);
         QFAIL("no conversion error");
     } catch (const platform::ConversionError& error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
+        QCOMPARE(platform::errorMessage(error),
+                 QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
     }
 }
 

@@ -41,9 +41,9 @@ namespace {
 plots::RegistrationPlotData analysed(Plates plates)
 {
     const model::CoverageResult result =
-        model::CalculateCoverage(plates.density1, plates.dotGain1, plates.density2, plates.dotGain2);
+        model::CalculateCoverage({{plates.density1, plates.dotGain1}, {plates.density2, plates.dotGain2}});
     return {std::make_shared<const model::RegistrationAnalysis>(
-                model::analyseRegistration(result.effective1, result.effective2, result.average,
+                model::analyseRegistration(result.effective[0], result.effective[1], result.average,
                                            model::DefaultRulingLpi, model::DefaultSigmaMicrometres, 128)),
             result.minimum, result.average, result.maximum};
 }
@@ -658,9 +658,9 @@ int paintMapWithoutRoom(double scale)
     platform::keepPaintThreads();
     const QSize size(340, 300);
     plots::MapPlot plot;
-    const model::CoverageResult result = model::CalculateCoverage(40, 10, 60, 10);
+    const model::CoverageResult result = model::CalculateCoverage({{40, 10}, {60, 10}});
     plot.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
-                      result.effective1, result.effective2, result.average, model::DefaultRulingLpi,
+                      result.effective[0], result.effective[1], result.average, model::DefaultRulingLpi,
                       model::DefaultSigmaMicrometres, model::DefaultRegistrationGrid)),
                   result.minimum, result.average, result.maximum});
     QImage image(size * scale, QImage::Format_RGB32);

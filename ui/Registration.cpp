@@ -182,15 +182,14 @@ void RegistrationWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void RegistrationWindow::followCalculation(const model::CoverageResult& result,
-                                           const std::optional<model::PlateValues>& entries)
+void RegistrationWindow::followCalculation(const model::CoverageResult& result, const model::Plates& entries)
 {
     platform::guarded([&] {
         m_coverage = result;
-        m_entries = entries;
+        m_entries = entries.empty() ? std::nullopt : std::optional<model::Plates>(entries);
         // Every calculation analyses its plates again, whatever was typed.
-        m_tint1 = tintOf(result.effective1);
-        m_tint2 = tintOf(result.effective2);
+        m_tint1 = tintOf(result.effective.at(0));
+        m_tint2 = tintOf(result.effective.at(1));
         m_tintsTyped = false;
         showTintMessage(m_ui->Tint1MessageLbl, QString());
         showTintMessage(m_ui->Tint2MessageLbl, QString());

@@ -37,7 +37,7 @@ std::pair<double, double> analysedTints(const RegistrationRecord& record)
 {
     if (record.tintsTyped)
         return {record.analysis->tint1, record.analysis->tint2};
-    return {record.coverage.effective1, record.coverage.effective2};
+    return {record.coverage.effective.at(0), record.coverage.effective.at(1)};
 }
 
 QString registrationCsv(const RegistrationRecord& record)
@@ -129,9 +129,11 @@ QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
     // The plates as entered, so that a pasted table can be repeated with
     // tessellon-calc's four values.
     if (!typed && record.entries) {
-        const model::PlateValues& e = *record.entries;
-        lines << named(Figure::Density1, entered(e.density1)) << named(Figure::DotGain1, entered(e.dotGain1))
-              << named(Figure::Density2, entered(e.density2)) << named(Figure::DotGain2, entered(e.dotGain2));
+        const model::Plates& e = *record.entries;
+        lines << named(Figure::Density1, entered(e.at(0).density))
+              << named(Figure::DotGain1, entered(e.at(0).dotGain))
+              << named(Figure::Density2, entered(e.at(1).density))
+              << named(Figure::DotGain2, entered(e.at(1).dotGain));
     }
     lines << named(typed ? Figure::Tint1 : Figure::Effective1,
                    platform::formatResult(tint1, record.separators))
@@ -159,11 +161,10 @@ QStringList describedInputs(const RegistrationRecord& record)
         if (record.tintsTyped) {
             line = tr("Plate %1: tint %2 % as typed").arg(plate + 1).arg(formatResult(effective[plate]));
         } else if (record.entries) {
-            const model::PlateValues& e = *record.entries;
+            const model::Plate& e = record.entries->at(std::size_t(plate));
             line = tr("Plate %1: density %2 %, dot gain %3 %, effective coverage %4 %")
                        .arg(plate + 1)
-                       .arg(entered(plate == 0 ? e.density1 : e.density2),
-                            entered(plate == 0 ? e.dotGain1 : e.dotGain2), formatResult(effective[plate]));
+                       .arg(entered(e.density), entered(e.dotGain), formatResult(effective[plate]));
         } else {
             line = tr("Plate %1: effective coverage %2 %").arg(plate + 1).arg(formatResult(effective[plate]));
         }

@@ -67,13 +67,13 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     // Two calculations in turn, so that every update really changes the window.
-    const model::CoverageResult calculations[2] = {model::CalculateCoverage(40, 10, 60, 10),
-                                                   model::CalculateCoverage(50, 10, 60, 10)};
+    const model::CoverageResult calculations[2] = {model::CalculateCoverage({{40, 10}, {60, 10}}),
+                                                   model::CalculateCoverage({{50, 10}, {60, 10}})};
 
     int grid = 0;
     const Timing analysis = timeRuns(repeats, [&](int k) {
         const model::CoverageResult& c = calculations[k % 2];
-        grid = model::analyseRegistration(c.effective1, c.effective2, c.average, 150, 20).gridSize;
+        grid = model::analyseRegistration(c.effective[0], c.effective[1], c.average, 150, 20).gridSize;
     });
 
     RegistrationWindow window;
