@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "cli/CsvReader.h"
+#include "cli/ExitStatus.h"
 #include "cli/InputText.h"
 #include "cli/OutputSink.h"
 #include "cli/RowPipeline.h"
@@ -312,9 +313,11 @@ BatchSummary runRows(Rows& rows, const InputRead& read, RowWriter& writer, Outpu
 
 int exitStatus(const BatchSummary& summary)
 {
-    if (summary.readError != 0 || summary.writeError != 0)
-        return 2;
-    return summary.failedRows > 0 ? 1 : 0;
+    if (summary.readError != 0)
+        return exitStatus(RunEnd::UnreadableInput);
+    if (summary.writeError != 0)
+        return exitStatus(RunEnd::FailedOutput);
+    return exitStatus(summary.failedRows > 0 ? RunEnd::RowFailed : RunEnd::Computed);
 }
 
 InputReady readyDescriptor(int fd)

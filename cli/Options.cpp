@@ -4,6 +4,8 @@
 #include "model/PressUnits.h"
 #include "model/Registration.h"
 
+#include <cmath>
+
 namespace cli {
 
 const std::vector<OptionEntry>& optionTable()
@@ -114,7 +116,7 @@ struct NumberWithUnit {
 // A value with an optional unit after the number, in any case and with
 // blanks between them allowed: the number and its unit (0 without one), or
 // nothing when the number is not one.
-std::optional<NumberWithUnit> numberWithUnit(const QString& text, std::initializer_list<UnitSuffix> suffixes)
+std::optional<NumberWithUnit> numberWithUnit(const QString& text, const std::vector<UnitSuffix>& suffixes)
 {
     // An option value in C notation ("." decimal point): options are the
     // command's own syntax, not figures of the user's locale.
@@ -136,64 +138,77 @@ std::optional<NumberWithUnit> numberWithUnit(const QString& text, std::initializ
 }
 
 // What --ruling and --sigma read alike: a number with an optional unit,
-// checked against the analysis' range in the model.
+// converted into its setting of the analysis settings, which the model's one
+// check then holds to its range.
 struct PressOption {
     const char* name;     // "--ruling"
     const char* needs;    // what the value must be, for a value that is not one
     const char* quantity; // what the range is of
-    model::PressValue (*check)(double value, int unit);
-    QString range; // the range in both units
+    std::vector<UnitSuffix> suffixes;
+    double (*inAnalysisUnit)(double value, int unit);
+    double model::AnalysisSettings::*setting;
+    model::SettingsProblem refusedAs; // what the check says of a value out of range
+    QString range;                    // the range in both units
 };
 
-// The option's value in the analysis' unit, or the message why it is not usable.
-std::optional<double> pressOptionValue(const QString& text, QString& error, const PressOption& option,
-                                       std::initializer_list<UnitSuffix> suffixes)
-{
-    const std::optional<NumberWithUnit> read = numberWithUnit(text, suffixes);
-    const model::PressValue checked = read ? option.check(read->number, read->unit) : model::PressValue{};
-    if (!read || checked.problem == model::PressValueProblem::NotANumber)
-        error = QStringLiteral("%1 needs %2, not '%3'")
-                    .arg(QLatin1String(option.name), QLatin1String(option.needs), shownArgument(text));
-    else if (checked.problem)
-        error = QStringLiteral("%1 '%2': %3 must be from %4")
-                    .arg(QLatin1String(option.name), shownArgument(text), QLatin1String(option.quantity),
-                         option.range);
-    else
-        return checked.canonical;
-    return std::nullopt;
-}
-
-// --ruling's value in lines per inch, or the message why it is not usable.
-std::optional<double> rulingValue(const QString& text, QString& error)
+const PressOption& rulingOption()
 {
     using model::RulingUnit;
-    const PressOption ruling{
-        "--ruling", "a number of lines per inch, or of lines per centimetre followed by /cm",
+    static const PressOption option{
+        "--ruling",
+        "a number of lines per inch, or of lines per centimetre followed by /cm",
         "the screen ruling",
-        [](double value, int unit) { return model::checkRuling(value, RulingUnit(unit)); },
+        {{"l/cm", int(RulingUnit::LinesPerCentimetre)},
+         {"/cm", int(RulingUnit::LinesPerCentimetre)},
+         {"lpi", int(RulingUnit::LinesPerInch)}},
+        [](double value, int unit) { return model::rulingInLpi(value, RulingUnit(unit)); },
+        &model::AnalysisSettings::rulingLpi,
+        model::SettingsProblem::RulingOutOfRange,
         QStringLiteral("%1 (%2)").arg(model::rulingRangeText(RulingUnit::LinesPerInch),
                                       model::rulingRangeText(RulingUnit::LinesPerCentimetre))};
-    return pressOptionValue(text, error, ruling,
-                            {{"l/cm", int(RulingUnit::LinesPerCentimetre)},
-                             {"/cm", int(RulingUnit::LinesPerCentimetre)},
-                             {"lpi", int(RulingUnit::LinesPerInch)}});
+    return option;
 }
 
-// --sigma's value in micrometres, or the message why it is not usable.
-std::optional<double> sigmaValue(const QString& text, QString& error)
+const PressOption& sigmaOption()
 {
     using model::SigmaUnit;
-    const PressOption sigma{"--sigma", "a number of micrometres, or of millimetres followed by mm",
-                            "the register error",
-                            [](double value, int unit) { return model::checkSigma(value, SigmaUnit(unit)); },
-                            QStringLiteral("%1 (%2)").arg(model::sigmaRangeText(SigmaUnit::Micrometres),
-                                                          model::sigmaRangeText(SigmaUnit::Millimetres))};
-    return pressOptionValue(text, error, sigma,
-                            {{"mm", int(SigmaUnit::Millimetres)},
-                             {"um", int(SigmaUnit::Micrometres)},
-                             {"µm", int(SigmaUnit::Micrometres)},
-                             // the Greek letter, as some keyboards type it
-                             {"\u03BCm", int(SigmaUnit::Micrometres)}});
+    static const PressOption option{
+        "--sigma",
+        "a number of micrometres, or of millimetres followed by mm",
+        "the register error",
+        {{"mm", int(SigmaUnit::Millimetres)},
+         {"um", int(SigmaUnit::Micrometres)},
+         {"µm", int(SigmaUnit::Micrometres)},
+         // the Greek letter, as some keyboards type it
+         {"\u03BCm", int(SigmaUnit::Micrometres)}},
+        [](double value, int unit) { return model::sigmaInMicrometres(value, SigmaUnit(unit)); },
+        &model::AnalysisSettings::sigmaMicrometres,
+        model::SettingsProblem::SigmaOutOfRange,
+        QStringLiteral("%1 (%2)").arg(model::sigmaRangeText(SigmaUnit::Micrometres),
+                                      model::sigmaRangeText(SigmaUnit::Millimetres))};
+    return option;
+}
+
+// Puts the option's value into its setting, or gives the message why it is
+// not usable and leaves the settings as they were.
+std::optional<QString> readPressOption(const QString& text, const PressOption& option,
+                                       model::AnalysisSettings& settings)
+{
+    const std::optional<NumberWithUnit> read = numberWithUnit(text, option.suffixes);
+    // "inf", "nan" and a number too large for a double once in the
+    // analysis' unit are no numbers: they get the words for a text.
+    const double value = read ? option.inAnalysisUnit(read->number, read->unit) : 0;
+    if (!read || !std::isfinite(value))
+        return QStringLiteral("%1 needs %2, not '%3'")
+            .arg(QLatin1String(option.name), QLatin1String(option.needs), shownArgument(text));
+    model::AnalysisSettings filled = settings;
+    filled.*option.setting = value;
+    if (model::validate(filled) == option.refusedAs)
+        return QStringLiteral("%1 '%2': %3 must be from %4")
+            .arg(QLatin1String(option.name), shownArgument(text), QLatin1String(option.quantity),
+                 option.range);
+    settings = filled;
+    return std::nullopt;
 }
 
 // The message when one value too few is left because --ruling or --sigma
@@ -210,13 +225,11 @@ QString valueTakenMessage(const QStringList& names, const QStringList& values, i
 
 } // namespace
 
-ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
-                             double defaultSigmaMicrometres)
+ParsedOptions parseArguments(const QStringList& arguments, const model::AnalysisSettings& defaults)
 {
     using Id = OptionEntry::Id;
     Options options;
-    options.rulingLpi = defaultRulingLpi;
-    options.sigmaMicrometres = defaultSigmaMicrometres;
+    options.analysis = defaults;
     auto fail = [](const QString& message) { return ParsedOptions{std::nullopt, message}; };
 
     bool batch = false;
@@ -279,7 +292,7 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             const std::optional<model::DotShape> shape = model::dotShapeFromName(value);
             if (!shape)
                 return fail(QStringLiteral("--shape: %1").arg(unknownShapeMessage(value)));
-            options.shape = *shape;
+            options.analysis.shape = *shape;
             shapeGiven = true;
             break;
         }
@@ -301,22 +314,15 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
                 return fail(
                     QStringLiteral("--format needs text, csv or json, not '%1'").arg(shownArgument(value)));
             break;
-        case Id::Ruling: {
-            QString error;
-            const std::optional<double> lpi = rulingValue(value, error);
-            if (!lpi)
-                return fail(error);
-            options.rulingLpi = *lpi;
-            rulingGiven = true;
-            break;
-        }
+        case Id::Ruling:
         case Id::Sigma: {
-            QString error;
-            const std::optional<double> micrometres = sigmaValue(value, error);
-            if (!micrometres)
-                return fail(error);
-            options.sigmaMicrometres = *micrometres;
-            sigmaGiven = true;
+            const PressOption& option = entry->id == Id::Ruling ? rulingOption() : sigmaOption();
+            if (const std::optional<QString> error = readPressOption(value, option, options.analysis))
+                return fail(*error);
+            if (entry->id == Id::Ruling)
+                rulingGiven = true;
+            else
+                sigmaGiven = true;
             break;
         }
         }

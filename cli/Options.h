@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DotShape.h"
+#include "model/AnalysisSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +25,10 @@ struct Options {
     bool userLocale = false;                  // --locale: the user's separators instead of "." and ","
     bool registration = false;
     bool tints = false; // --tints: two printed tints analysed directly, not plates
-    model::DotShape shape = model::DotShape::SimpleDot; // --shape, for --registration and --tints
-    double rulingLpi = 0;                               // --ruling, or the registration analysis' default
-    double sigmaMicrometres = 0; // --sigma, or the registration analysis' default; 0 is a perfect register
+    // For --registration and --tints: the defaults given to parseArguments
+    // with what --ruling, --sigma and --shape set, each checked by
+    // model::validate as it is read.
+    model::AnalysisSettings analysis;
 };
 
 // One option of the command line.  The table of them is what parsing accepts,
@@ -70,9 +71,9 @@ struct ParsedOptions {
 // Exactly four values are expected, two with --tints; when one fewer is left
 // after --ruling, --sigma or --shape took the next argument, the error names
 // that option, because its own value is the likely one missing ("--ruling 40
-// 10 60 10").
-ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingLpi,
-                             double defaultSigmaMicrometres);
+// 10 60 10").  `defaults` are the analysis settings the options change; they
+// must pass model::validate.
+ParsedOptions parseArguments(const QStringList& arguments, const model::AnalysisSettings& defaults);
 
 // An argument as an error message quotes it: control characters and line
 // separators written as "\n", "\t", "\xHH" or "\uHHHH", so that the message

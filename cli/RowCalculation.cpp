@@ -1,5 +1,6 @@
 #include "cli/RowCalculation.h"
 
+#include "cli/ErrorText.h"
 #include "cli/Options.h"
 #include "model/AnalysisFigures.h"
 #include "model/Calculation.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -84,51 +86,53 @@ private:
 // Runs each plate's dot gain check, which cuts the dot gain to its maximum,
 // sets the density limit from it and cuts the density to that limit: where
 // the window ends up once the user has left both fields of a plate.
-void addPlateCheckNotes(Notes& notes, const model::PlateTexts& texts, const std::array<long double, 4>& read,
-                        platform::Separators separators)
+void addPlateCheckNotes(Notes& notes, const model::PlateTexts& texts,
+                        const std::vector<model::PlateReading>& read, platform::Separators separators)
 {
-    TextField fields[] = {{texts.density1, read[0], model::DensityMaxValue, separators},
-                          {texts.dotGain1, read[1], model::DotGainMaxValue, separators},
-                          {texts.density2, read[2], model::DensityMaxValue, separators},
-                          {texts.dotGain2, read[3], model::DotGainMaxValue, separators}};
-    for (int plate = 1; plate <= 2; ++plate) {
-        TextField& density = fields[2 * (plate - 1)];
-        TextField& dotGain = fields[2 * (plate - 1) + 1];
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const int plate = int(index) + 1;
+        TextField density(texts[index].density, read[index].density, model::DensityMaxValue, separators);
+        TextField dotGain(texts[index].dotGain, read[index].dotGain, model::DotGainMaxValue, separators);
         try {
             model::PlateChecks checks(density, dotGain);
             checks.verifyDotGain(separators);
         } catch (const platform::AppError& error) {
             notes.add(
-                QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(error.message()));
+                QStringLiteral("the window's check of plate %1 fails: %2").arg(plate).arg(errorText(error)));
             continue;
         }
         // Put together without arg(), which costs more than the row's arithmetic.
-        const QChar number = QLatin1Char(char('0' + plate));
+        char digits[12];
+        const int length = int(std::to_chars(digits, digits + sizeof digits, plate).ptr - digits);
+        char16_t wide[12];
+        std::copy(digits, digits + length, wide);
+        const QStringView number(wide, length);
         if (dotGain.wasCut())
-            notes.add({u"window cuts dot gain ", QStringView(&number, 1), u" to ", dotGain.text()});
+            notes.add({u"window cuts dot gain ", number, u" to ", dotGain.text()});
         if (density.wasCut())
-            notes.add({u"window cuts density ", QStringView(&number, 1), u" to ", density.text()});
+            notes.add({u"window cuts density ", number, u" to ", density.text()});
     }
 }
 
 // The window's fields swallow the minus key.
-void addNegativeValueNotes(Notes& notes, const model::PlateValues& inputs)
+void addNegativeValueNotes(Notes& notes, const model::Plates& inputs)
 {
-    const std::pair<double, const char*> values[] = {{inputs.density1, "density 1"},
-                                                     {inputs.dotGain1, "dot gain 1"},
-                                                     {inputs.density2, "density 2"},
-                                                     {inputs.dotGain2, "dot gain 2"}};
-    for (const auto& [value, name] : values) {
-        if (value < 0)
-            notes.add(QStringLiteral("window does not take the negative %1").arg(QLatin1String(name)));
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+        const std::pair<double, const char*> values[] = {{inputs[index].density, "density %1"},
+                                                         {inputs[index].dotGain, "dot gain %1"}};
+        for (const auto& [value, name] : values) {
+            if (value < 0)
+                notes.add(QStringLiteral("window does not take the negative %1")
+                              .arg(QString::fromLatin1(name).arg(index + 1)));
+        }
     }
 }
 
 // A dot radius fails only for a negative effective coverage.
 QString coveringNothingNote(const model::CoverageResult& result)
 {
-    const bool plate1 = result.effective1 < 0;
-    const bool plate2 = result.effective2 < 0;
+    const bool plate1 = result.effective.at(0) < 0;
+    const bool plate2 = result.effective.at(1) < 0;
     if (plate1 && plate2)
         return QStringLiteral("plates 1 and 2 count as covering nothing");
     if (plate1 || plate2)
@@ -170,26 +174,9 @@ model::RegistrationAnalysis analysePlates(const model::CoverageResult& result,
         return round ? std::min(printedTint(effective), model::CoverageLimit) : printedTint(effective);
     };
     model::RegistrationRequest analysis =
-        analysisRequest(request, tint(result.effective1), tint(result.effective2));
+        analysisRequest(request, tint(result.effective.at(0)), tint(result.effective.at(1)));
     analysis.mainWindowAverage = result.average;
     return model::analyseRegistration(analysis);
-}
-
-// Why a field's text failed, in the words of a row's error.
-QString failureReason(std::optional<platform::FloatingPointError::Kind> floatingPointError)
-{
-    using Kind = platform::FloatingPointError::Kind;
-    if (!floatingPointError)
-        return QStringLiteral("not a valid floating point value");
-    switch (*floatingPointError) {
-    case Kind::InvalidOperation:
-        return QStringLiteral("invalid floating point operation");
-    case Kind::DivisionByZero:
-        return QStringLiteral("floating point division by zero");
-    case Kind::Overflow:
-        break;
-    }
-    return QStringLiteral("floating point overflow");
 }
 
 // A row's error that names the fields it failed at by their keys, each with
@@ -212,12 +199,8 @@ std::optional<double> readTint(const QString& textOfTint, model::Figure field,
         if (tint >= 0 && tint <= 100)
             return double(tint);
         error = fieldError({{field, textOfTint}}, QStringLiteral("not a number from 0 to 100"));
-    } catch (const platform::FloatingPointError& failure) {
-        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
-    } catch (const platform::ConversionError&) {
-        error = fieldError({{field, textOfTint}}, failureReason(std::nullopt));
     } catch (const platform::AppError& failure) {
-        error = failure.message();
+        error = fieldError({{field, textOfTint}}, failureReason(failure.kind()));
     }
     return std::nullopt;
 }
@@ -225,28 +208,21 @@ std::optional<double> readTint(const QString& textOfTint, model::Figure field,
 // The row's error for a calculation that failed at the given inputs.
 QString calculationError(const model::CalculationOutcome& calculated, const model::PlateTexts& texts)
 {
-    std::vector<std::pair<model::Figure, QString>> fields;
-    for (const model::Figure figure : calculated.failedInputs) {
-        switch (figure) {
-        case model::Figure::Density1:
-            fields.emplace_back(figure, texts.density1);
-            break;
-        case model::Figure::DotGain1:
-            fields.emplace_back(figure, texts.dotGain1);
-            break;
-        case model::Figure::Density2:
-            fields.emplace_back(figure, texts.density2);
-            break;
-        case model::Figure::DotGain2:
-            fields.emplace_back(figure, texts.dotGain2);
-            break;
-        default:
-            break;
-        }
+    using model::Figure;
+    using model::PlateField;
+    // Each field by its key; tessellon-calc has two plates.
+    const Figure keys[2][2] = {{Figure::Density1, Figure::DotGain1}, {Figure::Density2, Figure::DotGain2}};
+    std::vector<std::pair<Figure, QString>> fields;
+    for (const PlateField& input : calculated.failedInputs) {
+        if (input.plate >= 2)
+            continue;
+        const model::PlateText& text = texts[input.plate];
+        fields.emplace_back(keys[input.plate][input.field],
+                            input.field == PlateField::Density ? text.density : text.dotGain);
     }
     if (fields.empty())
-        return calculated.error;
-    return fieldError(fields, failureReason(calculated.floatingPointError));
+        return errorText(*calculated.error);
+    return fieldError(fields, failureReason(calculated.error->kind()));
 }
 
 } // namespace
@@ -281,7 +257,7 @@ RowOutcome calculateTints(const QString& tint1, const QString& tint2, platform::
         outcome.figures = model::tintFigures(
             model::analyseRegistration(analysisRequest(request, *first, *second)), request);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     return outcome;
 }
@@ -291,7 +267,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
                         const std::optional<model::AnalysisSettings>& registration)
 {
     RowOutcome outcome;
-    const model::PlateTexts texts{density1, dotGain1, density2, dotGain2};
+    const model::PlateTexts texts{{density1, dotGain1}, {density2, dotGain2}};
     const model::CalculationOutcome calculated = model::Calculate(texts, separators);
     if (calculated.failed()) {
         outcome.error = calculationError(calculated, texts);
@@ -326,7 +302,7 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
         if (registration)
             model::addRegistration(outcome.figures, analysePlates(result, *registration), *registration);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
+        outcome.error = errorText(error);
     }
     outcome.note = notes.text();
     return outcome;

@@ -16,10 +16,14 @@ RowPipeline::RowPipeline(int workers, Compute compute, SetUp setUp)
         try {
             if (!startWorker())
                 break;
-        } catch (const std::system_error&) {
+        } catch (...) {
+            // std::system_error or std::bad_alloc: memory or the thread limit
+            // ran out, and the threads started do the work.  Nothing may
+            // leave the constructor while threads run: their std::thread
+            // objects would end the program.
             if (m_threads.empty())
                 throw;
-            break; // memory or the thread limit ran out: the threads started do the work
+            break;
         }
     }
     if (m_threads.empty())

@@ -28,9 +28,9 @@ public:
     // to call from several threads at once.  Each thread first runs `setUp`,
     // one thread after the other while nothing else runs, and the
     // constructor returns once they have.  Threads are an aid to speed: when
-    // the system refuses some, or their set-up throws, the pipeline runs on
-    // those it has; only when it has none does it throw, the std::system_error
-    // or the set-up's exception.
+    // the system refuses some (std::system_error, std::bad_alloc), or their
+    // set-up throws, the pipeline runs on those it has; only when it has none
+    // does it throw, the system's refusal or the set-up's exception.
     RowPipeline(int workers, Compute compute, SetUp setUp = {});
     ~RowPipeline();
     RowPipeline(const RowPipeline&) = delete;

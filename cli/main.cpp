@@ -2,6 +2,8 @@
 #include "cli/ArgumentText.h"
 #include "cli/Batch.h"
 #include "cli/BatchProgress.h"
+#include "cli/ErrorText.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
@@ -23,23 +25,21 @@
 
 namespace {
 
-constexpr int ExitRowFailed = 1;
-constexpr int ExitUsage = 2;
-
 const char* const ProgramName = "tessellon-calc";
 
-int fail(const QString& message)
+int fail(cli::RunEnd end, const QString& message)
 {
     // File names in the message come out as the command line gave them.
     std::fprintf(stderr, "%s: %s\n", ProgramName, cli::argumentBytes(message).constData());
-    return ExitUsage;
+    return cli::exitStatus(end);
 }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int failedOutput(const cli::OutputSink& sink)
 {
-    return fail(QStringLiteral("cannot write the output: %1").arg(systemError(sink.error())));
+    return fail(cli::RunEnd::FailedOutput,
+                QStringLiteral("cannot write the output: %1").arg(systemError(sink.error())));
 }
 
 // Help and version texts: a text that cannot be written is an error like a row.
@@ -61,13 +61,14 @@ int runSingle(const cli::Options& options, cli::RowWriter& writer, const cli::Ro
         row.outcome = cli::calculateRow(row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3],
                                         settings.separators, settings.registration);
     writer.write(row);
-    return row.outcome.failed() ? ExitRowFailed : 0;
+    return cli::exitStatus(row.outcome.failed() ? cli::RunEnd::RowFailed : cli::RunEnd::Computed);
 }
 
 // Ends a run that cannot go on: the rows finished so far go out whole, the
 // one being written is dropped, and the message names the cause.  Nothing
 // here may need memory of its own.
-int stopRun(std::optional<cli::OutputSink>& sink, const char* message, const char* detail = nullptr)
+int stopRun(std::optional<cli::OutputSink>& sink, cli::RunEnd end, const char* message,
+            const char* detail = nullptr)
 {
     if (sink) {
         try {
@@ -78,7 +79,7 @@ int stopRun(std::optional<cli::OutputSink>& sink, const char* message, const cha
         }
     }
     std::fprintf(stderr, "%s: %s%s%s\n", ProgramName, message, detail ? ": " : "", detail ? detail : "");
-    return ExitUsage;
+    return cli::exitStatus(end);
 }
 
 int run(int argc, char* argv[], std::optional<cli::OutputSink>& sink);
@@ -98,11 +99,27 @@ int main(int argc, char* argv[])
     try {
         return run(argc, argv, sink);
     } catch (const std::bad_alloc&) {
-        return stopRun(sink, "memory ran out; the output ends after the last complete row");
+        return stopRun(sink, cli::RunEnd::OutOfMemory, cli::OutOfMemoryText);
     } catch (const std::system_error& error) {
-        return stopRun(sink, "the system refused a resource the program needs", error.what());
+        return stopRun(sink, cli::RunEnd::SystemRefused, "the system refused a resource the program needs",
+                       error.what());
+    } catch (const platform::AppError& error) {
+        // Every error of the model is a row's own; one that gets this far
+        // was not expected, but it still has its words, memory permitting.
+        QByteArray words;
+        try {
+            words = cli::errorText(error).toUtf8();
+        } catch (const std::bad_alloc&) {
+        }
+        return stopRun(sink, cli::RunEnd::Unexpected, "internal error",
+                       words.isEmpty() ? error.what() : words.constData());
     } catch (const std::exception& error) {
-        return stopRun(sink, "internal error", error.what());
+        return stopRun(sink, cli::RunEnd::Unexpected, "internal error", error.what());
+    } catch (...) {
+        // Thrown by no code of the program's own, but a worker's row may
+        // hand on anything: it ends the run like any other failure, never
+        // by std::terminate.
+        return stopRun(sink, cli::RunEnd::Unexpected, "internal error", "an exception of unknown type");
     }
 }
 
@@ -117,10 +134,9 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     for (int i = 1; i < argc; ++i)
         arguments << cli::argumentText(argv[i]);
 
-    const cli::ParsedOptions parsed =
-        cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, cli::calcSettings());
     if (!parsed.options)
-        return fail(parsed.error + QStringLiteral(" (see --help)"));
+        return fail(cli::RunEnd::BadArguments, parsed.error + QStringLiteral(" (see --help)"));
     const cli::Options& options = *parsed.options;
 
     if (options.mode == cli::Options::Mode::Help)
@@ -129,7 +145,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
         // The same version block the window's About box shows.
         const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
         if (!version)
-            return fail(QStringLiteral("the version information of this program cannot be read"));
+            return fail(cli::RunEnd::UnreadableInput,
+                        cli::errorText(platform::AppError(platform::ErrorKind::VersionUnreadable)));
         return writeText(QStringLiteral("%1 %2\n").arg(QLatin1String(ProgramName), version->toString()));
     }
 
@@ -138,12 +155,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
     cli::RowSettings settings;
     settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
-    if (options.registration) {
-        settings.registration = cli::calcSettings();
-        settings.registration->rulingLpi = options.rulingLpi;
-        settings.registration->sigmaMicrometres = options.sigmaMicrometres;
-        settings.registration->shape = options.shape;
-    }
+    if (options.registration)
+        settings.registration = options.analysis;
     settings.form = options.tints ? cli::RowForm::Tints : cli::RowForm::Plates;
 
     int input = -1;
@@ -160,7 +173,8 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
                 errno = EISDIR;
             }
             if (input < 0)
-                return fail(QStringLiteral("cannot read %1: %2").arg(options.batchPath, systemError(errno)));
+                return fail(cli::RunEnd::UnreadableInput,
+                            QStringLiteral("cannot read %1: %2").arg(options.batchPath, systemError(errno)));
         }
     }
 
@@ -197,6 +211,7 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
             writer->end();
             sink.flush();
             return fail(
+                cli::RunEnd::UnreadableInput,
                 QStringLiteral("cannot read %1: %2").arg(options.batchPath, systemError(summary.readError)));
         }
         status = cli::exitStatus(summary);

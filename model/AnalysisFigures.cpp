@@ -25,18 +25,19 @@ struct Line {
 
 // One line per figure, in the order they are reported.
 constexpr Line<PlateSource> plateLines[] = {
-    {Figure::Density1, [](const PlateSource& s) { return s.calculation.inputs.density1; }},
-    {Figure::DotGain1, [](const PlateSource& s) { return s.calculation.inputs.dotGain1; }},
-    {Figure::Density2, [](const PlateSource& s) { return s.calculation.inputs.density2; }},
-    {Figure::DotGain2, [](const PlateSource& s) { return s.calculation.inputs.dotGain2; }},
-    {Figure::Effective1, [](const PlateSource& s) { return s.calculation.coverage.effective1; }},
-    {Figure::Effective2, [](const PlateSource& s) { return s.calculation.coverage.effective2; }},
+    {Figure::Density1, [](const PlateSource& s) { return s.calculation.inputs.at(0).density; }},
+    {Figure::DotGain1, [](const PlateSource& s) { return s.calculation.inputs.at(0).dotGain; }},
+    {Figure::Density2, [](const PlateSource& s) { return s.calculation.inputs.at(1).density; }},
+    {Figure::DotGain2, [](const PlateSource& s) { return s.calculation.inputs.at(1).dotGain; }},
+    {Figure::Effective1, [](const PlateSource& s) { return s.calculation.coverage.effective.at(0); }},
+    {Figure::Effective2, [](const PlateSource& s) { return s.calculation.coverage.effective.at(1); }},
     {Figure::Minimum, [](const PlateSource& s) { return s.calculation.coverage.minimum; }},
     {Figure::Average, [](const PlateSource& s) { return s.calculation.coverage.average; }},
     {Figure::Maximum, [](const PlateSource& s) { return s.calculation.coverage.maximum; }},
     {Figure::RandomMean,
      [](const PlateSource& s) {
-         return exactMeanCoverage(s.calculation.coverage.effective1, s.calculation.coverage.effective2);
+         return exactMeanCoverage(s.calculation.coverage.effective.at(0),
+                                  s.calculation.coverage.effective.at(1));
      }},
     {Figure::GreyDensity1, [](const PlateSource& s) { return greyOf(s, Swatches::Density1); }},
     {Figure::GreyDensity2, [](const PlateSource& s) { return greyOf(s, Swatches::Density2); }},
@@ -144,8 +145,7 @@ ReferenceFigures referenceOf(const CoverageResult& coverage, const RegistrationA
 Figures plateFigures(const Calculation& calculation)
 {
     Figures figures;
-    const PlateValues& in = calculation.inputs;
-    figures.plates = {{in.density1, in.dotGain1}, {in.density2, in.dotGain2}};
+    figures.plates = calculation.inputs;
     addLines(figures, plateLines, PlateSource{calculation, swatchPercentages(calculation)});
     return figures;
 }
@@ -185,9 +185,9 @@ Figures windowFigures(const CoverageResult& coverage, const Plates& plates,
         figures.add(Figure::Tint1, analysis.tint1);
         figures.add(Figure::Tint2, analysis.tint2);
     } else {
-        figures.tints = {coverage.effective1, coverage.effective2};
-        figures.add(Figure::Effective1, coverage.effective1, NumberForm::Result);
-        figures.add(Figure::Effective2, coverage.effective2, NumberForm::Result);
+        figures.tints = {coverage.effective.at(0), coverage.effective.at(1)};
+        figures.add(Figure::Effective1, coverage.effective.at(0), NumberForm::Result);
+        figures.add(Figure::Effective2, coverage.effective.at(1), NumberForm::Result);
     }
     // Typed tints have no main window figures: the map's stand in.  The main
     // window's plates keep that window's round-dot figures, as tessellon-calc's rows do.

@@ -6,19 +6,22 @@ namespace model {
 
 namespace {
 
-// The grid sizes the analysis rounds to an even number (Registration.h).
-constexpr int MinimumGrid = 8;
-constexpr int MaximumGrid = 8192;
+// NaN compares false either way, so it lies in no range.
+template <typename Number>
+bool within(Number value, Number minimum, Number maximum)
+{
+    return value >= minimum && value <= maximum;
+}
 
 } // namespace
 
 std::optional<SettingsProblem> validate(const AnalysisSettings& settings)
 {
-    if (!checkRuling(settings.rulingLpi, RulingUnit::LinesPerInch).usable())
+    if (!within(settings.rulingLpi, MinimumRulingLpi, MaximumRulingLpi))
         return SettingsProblem::RulingOutOfRange;
-    if (!checkSigma(settings.sigmaMicrometres, SigmaUnit::Micrometres).usable())
+    if (!within(settings.sigmaMicrometres, MinimumSigmaMicrometres, MaximumSigmaMicrometres))
         return SettingsProblem::SigmaOutOfRange;
-    if (settings.gridSize < MinimumGrid || settings.gridSize > MaximumGrid)
+    if (!within(settings.gridSize, MinimumRegistrationGrid, MaximumRegistrationGrid))
         return SettingsProblem::GridOutOfRange;
     return std::nullopt;
 }

@@ -22,12 +22,19 @@ struct AnalysisSettings {
 // Why a setting cannot be used.  The words are the caller's: the window and
 // tessellon-calc each state the setting's range in their own way.
 enum class SettingsProblem {
-    RulingOutOfRange, // not a number from MinimumRulingLpi to MaximumRulingLpi
-    SigmaOutOfRange,  // not a number from 0 to MaximumSigmaMicrometres
-    GridOutOfRange,   // not from 8 to 8192 points
+    RulingOutOfRange, // not a number from MinimumRulingLpi to MaximumRulingLpi (PressUnits.h)
+    SigmaOutOfRange,  // not a number from MinimumSigmaMicrometres to MaximumSigmaMicrometres
+    GridOutOfRange,   // not from MinimumRegistrationGrid to MaximumRegistrationGrid points
 };
 
-// The first setting that cannot be used, or nothing when all can.
+// The map sizes the analysis takes (it rounds them to an even number).
+inline constexpr int MinimumRegistrationGrid = 8;
+inline constexpr int MaximumRegistrationGrid = 8192;
+
+// The first setting that cannot be used, or nothing when all can.  Every
+// range is closed; a value that is not a number (NaN, an infinity) lies in
+// none.  A caller that changes one setting of a usable record learns from
+// this whether that one is usable.
 std::optional<SettingsProblem> validate(const AnalysisSettings& settings);
 
 } // namespace model

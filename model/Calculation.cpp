@@ -8,26 +8,13 @@ namespace model {
 
 namespace {
 
-// The steps of a calculation, in the window's order.
-enum class Step { DotGain1, DotGain2, Density1, Plate1, Density2, Pair };
-
-std::vector<Figure> inputsOf(Step step)
+// Every field of the plates, plate by plate, density before dot gain.
+std::vector<PlateField> allFields(std::size_t plates)
 {
-    switch (step) {
-    case Step::DotGain1:
-        return {Figure::DotGain1};
-    case Step::DotGain2:
-        return {Figure::DotGain2};
-    case Step::Density1:
-        return {Figure::Density1};
-    case Step::Plate1:
-        return {Figure::Density1, Figure::DotGain1};
-    case Step::Density2:
-        return {Figure::Density2};
-    case Step::Pair:
-        break;
-    }
-    return {Figure::Density1, Figure::DotGain1, Figure::Density2, Figure::DotGain2};
+    std::vector<PlateField> fields;
+    for (std::size_t plate = 0; plate < plates; ++plate)
+        fields.insert(fields.end(), {{plate, PlateField::Density}, {plate, PlateField::DotGain}});
+    return fields;
 }
 
 } // namespace
@@ -38,35 +25,37 @@ CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separ
     using platform::textToFloat;
     using platform::toDouble;
     CalculationOutcome outcome;
-    Step step = Step::DotGain1;
+    const std::size_t count = texts.size();
+    // The inputs of the step under way, for the failure's report.
+    std::vector<PlateField> step;
     try {
         Calculation calculation;
-        auto& [density1, dotGain1, density2, dotGain2] = calculation.read;
-        PlateValues& inputs = calculation.inputs;
-        dotGain1 = textToFloat(texts.dotGain1, separators);
-        inputs.dotGain1 = toDouble(dotGain1);
-        step = Step::DotGain2;
-        dotGain2 = textToFloat(texts.dotGain2, separators);
-        inputs.dotGain2 = toDouble(dotGain2);
-        step = Step::Density1;
-        density1 = textToFloat(texts.density1, separators);
-        inputs.density1 = toDouble(density1);
-        // Plate 1's effective coverage is a step of its own, before density 2
-        // is read: its overflow is the failure the window shows first.
-        step = Step::Plate1;
-        CappedCoverage(inputs.density1, inputs.dotGain1);
-        step = Step::Density2;
-        density2 = textToFloat(texts.density2, separators);
-        inputs.density2 = toDouble(density2);
-        step = Step::Pair;
-        calculation.coverage = CalculateCoverage(inputs.density1, inputs.dotGain1, inputs.density2,
-                                                 inputs.dotGain2, onRadiusFailure, DefaultCellPitch);
-        outcome.calculation = calculation;
+        calculation.read.resize(count);
+        calculation.inputs.resize(count);
+        for (std::size_t plate = 0; plate < count; ++plate) {
+            step = {{plate, PlateField::DotGain}};
+            calculation.read[plate].dotGain = textToFloat(texts[plate].dotGain, separators);
+            calculation.inputs[plate].dotGain = toDouble(calculation.read[plate].dotGain);
+        }
+        for (std::size_t plate = 0; plate < count; ++plate) {
+            step = {{plate, PlateField::Density}};
+            calculation.read[plate].density = textToFloat(texts[plate].density, separators);
+            calculation.inputs[plate].density = toDouble(calculation.read[plate].density);
+            // A plate's effective coverage is a step of its own, before the
+            // next density is read: plate 1's overflow is the failure the
+            // window shows before a bad density 2.  The last plate's is part
+            // of the coverage of all.
+            if (plate + 1 < count) {
+                step = {{plate, PlateField::Density}, {plate, PlateField::DotGain}};
+                CappedCoverage(calculation.inputs[plate].density, calculation.inputs[plate].dotGain);
+            }
+        }
+        step = allFields(count);
+        calculation.coverage = CalculateCoverage(calculation.inputs, onRadiusFailure, DefaultCellPitch);
+        outcome.calculation = std::move(calculation);
     } catch (const platform::AppError& error) {
-        outcome.error = error.message();
-        outcome.failedInputs = inputsOf(step);
-        if (const auto* floatError = dynamic_cast<const platform::FloatingPointError*>(&error))
-            outcome.floatingPointError = floatError->kind();
+        outcome.error = error;
+        outcome.failedInputs = step;
     }
     return outcome;
 }
@@ -74,10 +63,10 @@ CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separ
 std::array<double, Swatches::Count> swatchPercentages(const Calculation& calculation)
 {
     const CoverageResult& coverage = calculation.coverage;
-    return {calculation.inputs.density1,
-            calculation.inputs.density2,
-            coverage.effective1,
-            coverage.effective2,
+    return {calculation.inputs.at(0).density,
+            calculation.inputs.at(1).density,
+            coverage.effective.at(0),
+            coverage.effective.at(1),
             coverage.minimum,
             coverage.average,
             coverage.maximum};

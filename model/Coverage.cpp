@@ -74,19 +74,23 @@ double radiusOrNone(double coverage, double cellPitch, const RadiusFailureReport
 
 } // namespace
 
-CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
-                                 const RadiusFailureReporter& onRadiusFailure, double cellPitch)
+CoverageResult CalculateCoverage(const Plates& plates, const RadiusFailureReporter& onRadiusFailure,
+                                 double cellPitch)
 {
     platform::FloatErrorScope scope;
     CoverageResult result;
     const double d = platform::toDouble(cellPitch / std::sqrt(2.0L)); // plate-1 dot to nearest plate-2 dot
 
-    result.effective1 = CappedCoverage(density1, dotGain1);
-    result.effective2 = CappedCoverage(density2, dotGain2);
-    result.radius1 = radiusOrNone(result.effective1, cellPitch, onRadiusFailure);
-    result.radius2 = radiusOrNone(result.effective2, cellPitch, onRadiusFailure);
-    const double r1 = result.radius1;
-    const double r2 = result.radius2;
+    // Every plate's coverage before any radius: a failed radius is reported
+    // only once every coverage has been computed.
+    result.effective.reserve(plates.size());
+    for (const Plate& plate : plates)
+        result.effective.push_back(CappedCoverage(plate.density, plate.dotGain));
+    result.radius.reserve(plates.size());
+    for (const double effective : result.effective)
+        result.radius.push_back(radiusOrNone(effective, cellPitch, onRadiusFailure));
+    const double r1 = result.radius.size() > 0 ? result.radius[0] : 0.0;
+    const double r2 = result.radius.size() > 1 ? result.radius[1] : 0.0;
 
     // Distances from each dot's centre to the common chord of the two circles.
     const double a1 = platform::toDouble((square(d) + square(r1) - square(r2)) / (2.0L * d));

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/Plate.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The arithmetic of two overprinted halftone plates of the same ruling.  Each
 // plate is a square lattice of round dots, one per cell of side CellPitch; the
@@ -23,14 +26,14 @@ inline constexpr double CoverageLimit = 78.5;
 // The side of one screen cell; the percentages do not depend on it.
 inline constexpr double DefaultCellPitch = 0.01;
 
+// Each plate's own figures, in the order of the plates, and the figures of
+// the pair of plates 1 and 2 printed over each other.
 struct CoverageResult {
-    double effective1 = 0; // density plus dot gain, capped
-    double effective2 = 0;
-    double radius1 = 0; // in the unit of the cell pitch
-    double radius2 = 0;
-    double lensArea = 0; // common area of one dot of each plate
-    double maximum = 0;  // plate 2's dots fill the white of plate 1
-    double minimum = 0;  // dots land on dots
+    std::vector<double> effective; // density plus dot gain, capped
+    std::vector<double> radius;    // in the unit of the cell pitch
+    double lensArea = 0;           // common area of one dot of each plate
+    double maximum = 0;            // plate 2's dots fill the white of plate 1
+    double minimum = 0;            // dots land on dots
     double average = 0;
 };
 
@@ -47,8 +50,9 @@ std::optional<double> DotRadius(double coverage, double cellPitch = DefaultCellP
 // " Error in calculation of R value" for each call.
 using RadiusFailureReporter = std::function<void()>;
 
-CoverageResult CalculateCoverage(double density1, double dotGain1, double density2, double dotGain2,
-                                 const RadiusFailureReporter& onRadiusFailure = {},
+// Each plate's effective coverage and dot radius, then the pair's figures.
+// A list of fewer than two plates makes a pair with plates without dots.
+CoverageResult CalculateCoverage(const Plates& plates, const RadiusFailureReporter& onRadiusFailure = {},
                                  double cellPitch = DefaultCellPitch);
 
 // The grey swatch of a percentage as a 24-bit colour with red, green and blue

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace model {
@@ -16,15 +17,16 @@ const FftwLibrary& FftwLibrary::instance()
     // A failed load is remembered, so that every analysis reports it the same
     // way instead of trying the loader again; memory running out
     // (std::bad_alloc) is not, and the next analysis tries again.
-    static const auto loaded = []() -> std::pair<std::unique_ptr<FftwLibrary>, QString> {
+    static const auto loaded =
+        []() -> std::pair<std::unique_ptr<FftwLibrary>, std::optional<platform::AppError>> {
         try {
-            return {std::make_unique<FftwLibrary>(QString::fromLatin1(FftwSoname)), QString()};
+            return {std::make_unique<FftwLibrary>(QString::fromLatin1(FftwSoname)), std::nullopt};
         } catch (const platform::AppError& error) {
-            return {nullptr, error.message()};
+            return {nullptr, error};
         }
     }();
     if (!loaded.first)
-        throw platform::AppError(loaded.second);
+        throw *loaded.second;
     return *loaded.first;
 }
 
@@ -38,9 +40,8 @@ FftwLibrary::FftwLibrary(const QString& fileName)
         // no reason to give up on it for good.  (A few megabytes: more than
         // the library maps.)
         checkMemoryFor(16 << 20);
-        throw platform::AppError(
-            QStringLiteral("The registration analysis needs the FFTW library %1, which cannot be loaded: %2")
-                .arg(fileName, QString::fromLocal8Bit(reason ? reason : "unknown reason")));
+        throw platform::AppError(platform::ErrorKind::LibraryMissing,
+                                 {fileName, QString::fromLocal8Bit(reason ? reason : "unknown reason")});
     }
     resolve(planR2c, "fftw_plan_dft_r2c_2d");
     resolve(planC2r, "fftw_plan_dft_c2r_2d");
@@ -65,8 +66,7 @@ void FftwLibrary::resolve(Function& function, const char* symbol)
     if (!address) {
         dlclose(m_handle);
         m_handle = nullptr;
-        throw platform::AppError(QStringLiteral("The FFTW library %1 lacks the function %2.")
-                                     .arg(m_fileName, QLatin1String(symbol)));
+        throw platform::AppError(platform::ErrorKind::LibraryIncomplete, {m_fileName, QLatin1String(symbol)});
     }
     function = reinterpret_cast<Function>(address);
 }

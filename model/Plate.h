@@ -4,7 +4,7 @@
 
 // One halftone plate as the operator gives it: its screen density and its dot
 // gain, both in percent.  The calculations take plates as a list; the main
-// window's two plates are one such list.
+// window's two plates and tessellon-calc's four values are one such list.
 namespace model {
 
 struct Plate {

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "model/Coverage.h"
+#include "model/Plate.h"
+
+#include <array>
 
 // The window's four input fields as the coverage model sees them: their
 // bounds and the values they start with.  The main window's stored layout
 // repeats these numbers; a test holds the two together.
 namespace model {
 
-// The four inputs in the order of the window's layout.
-struct PlateValues {
-    double density1 = 0;
-    double dotGain1 = 0;
-    double density2 = 0;
-    double dotGain2 = 0;
-};
-
-// At start and after Reset.
-inline constexpr PlateValues DefaultValues{40, 10, 60, 10};
+// The window's two plates at start and after Reset.
+inline constexpr std::array<Plate, 2> DefaultPlates{{{40, 10}, {60, 10}}};
 
 // The dot gain check cuts a dot gain to its field's maximum.  A density is
 // held to the coverage limit minus its dot gain instead of its field's
@@ -27,7 +22,7 @@ inline constexpr double DensityMinValue = 1;
 
 // The density limit at start and after Reset: the coverage limit minus the
 // default dot gain (both plates start with the same one).
-inline constexpr double InitialDensityLimit = CoverageLimit - DefaultValues.dotGain1;
-static_assert(DefaultValues.dotGain1 == DefaultValues.dotGain2);
+inline constexpr double InitialDensityLimit = CoverageLimit - DefaultPlates[0].dotGain;
+static_assert(DefaultPlates[0].dotGain == DefaultPlates[1].dotGain);
 
 } // namespace model

@@ -11,15 +11,6 @@ namespace {
 constexpr double CentimetresPerInch = figures::MicrometresPerInch / 10000.0;
 constexpr double MicrometresPerMillimetre = 1000;
 
-PressValue checked(double canonical, double minimum, double maximum)
-{
-    if (!std::isfinite(canonical))
-        return {0, PressValueProblem::NotANumber};
-    if (!(canonical >= minimum && canonical <= maximum))
-        return {0, PressValueProblem::OutOfRange};
-    return {canonical + 0.0, std::nullopt}; // no -0
-}
-
 // A range end at two decimals at most, rounded towards the inside of the
 // range, without trailing zeros.
 QString rangeEnd(double value, bool roundUp, QChar decimalPoint)
@@ -59,7 +50,8 @@ double rulingInUnit(double lpi, RulingUnit unit)
 
 double sigmaInMicrometres(double value, SigmaUnit unit)
 {
-    return unit == SigmaUnit::Millimetres ? value * MicrometresPerMillimetre : value;
+    // No -0: a perfect register reads and prints as 0.
+    return (unit == SigmaUnit::Millimetres ? value * MicrometresPerMillimetre : value) + 0.0;
 }
 
 double sigmaInUnit(double micrometres, SigmaUnit unit)
@@ -100,16 +92,6 @@ std::optional<SigmaUnit> sigmaUnitFromKey(const QString& key)
             return unit;
     }
     return std::nullopt;
-}
-
-PressValue checkRuling(double value, RulingUnit unit)
-{
-    return checked(rulingInLpi(value, unit), MinimumRulingLpi, MaximumRulingLpi);
-}
-
-PressValue checkSigma(double value, SigmaUnit unit)
-{
-    return checked(sigmaInMicrometres(value, unit), MinimumSigmaMicrometres, MaximumSigmaMicrometres);
 }
 
 QString rulingRangeText(RulingUnit unit, QChar decimalPoint)

@@ -6,10 +6,10 @@
 
 // The screen ruling and the register error as a press operator gives them,
 // in either of two units each, and the range in which the registration
-// analysis takes them.  The window's fields, the remembered settings and
-// tessellon-calc's options all check a value here, so they accept and refuse
-// the same values.  The analysis itself always takes lines per inch and
-// micrometres.
+// analysis takes them.  The window's fields and tessellon-calc's options
+// convert a value from its unit here, and model::validate (AnalysisSettings.h)
+// holds it to the range, so they accept and refuse the same values.  The
+// analysis itself always takes lines per inch and micrometres.
 namespace model {
 
 enum class RulingUnit { LinesPerInch, LinesPerCentimetre };
@@ -23,7 +23,8 @@ inline constexpr double MaximumRulingLpi = 1000;
 inline constexpr double MinimumSigmaMicrometres = 0;
 inline constexpr double MaximumSigmaMicrometres = 1000;
 
-// A value of the unit in the analysis' unit, and back.
+// A value of the unit in the analysis' unit, and back.  A register error of
+// -0 comes out as 0, a perfect register.
 double rulingInLpi(double value, RulingUnit unit);
 double rulingInUnit(double lpi, RulingUnit unit);
 double sigmaInMicrometres(double value, SigmaUnit unit);
@@ -40,27 +41,6 @@ QString rulingUnitKey(RulingUnit unit);
 QString sigmaUnitKey(SigmaUnit unit);
 std::optional<RulingUnit> rulingUnitFromKey(const QString& key);
 std::optional<SigmaUnit> sigmaUnitFromKey(const QString& key);
-
-enum class PressValueProblem {
-    NotANumber, // not finite
-    OutOfRange,
-};
-
-// A value checked against its range: the value in the analysis' unit (lpi or
-// µm), or why it cannot be used.
-struct PressValue {
-    double canonical = 0;
-    std::optional<PressValueProblem> problem;
-
-    bool usable() const { return !problem; }
-};
-
-// The ruling `value` in `unit`: usable from MinimumRulingLpi to
-// MaximumRulingLpi inclusive.
-PressValue checkRuling(double value, RulingUnit unit);
-// The register error `value` in `unit`: usable from 0 (a perfect register) to
-// MaximumSigmaMicrometres inclusive; -0 comes out as 0.
-PressValue checkSigma(double value, SigmaUnit unit);
 
 // The range as a message states it in a unit, its ends rounded inwards so
 // that both lie in it: "10 to 1000 lpi", "3.94 to 393.7 l/cm".  The decimal

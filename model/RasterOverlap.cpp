@@ -69,8 +69,7 @@ Plans plansFor(const FftwLibrary& fftw, int n)
         found.forward = fftw.planR2c(n, n, real.get(), asComplex(spectrum.get()), FFTW_ESTIMATE);
         found.backward = fftw.planC2r(n, n, asComplex(spectrum.get()), real.get(), FFTW_ESTIMATE);
         if (!found.forward || !found.backward)
-            throw platform::AppError(
-                QStringLiteral("FFTW cannot plan a transform of %1 x %1 points.").arg(n));
+            throw platform::AppError(platform::ErrorKind::TransformUnplanned, double(n));
     }
     return found;
 }

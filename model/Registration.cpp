@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace model {
 
@@ -32,17 +33,20 @@ double segmentArea(double r, double h, double a)
 
 void checkRequest(const RegistrationRequest& request)
 {
+    using platform::ErrorKind;
+    constexpr double Unbounded = std::numeric_limits<double>::infinity();
     for (const double tint : {request.tint1, request.tint2}) {
         if (!(tint >= 0 && tint <= 100))
-            throw platform::AppError(QStringLiteral("A tint must be a number from 0 to 100 %."));
+            throw platform::AppError(ErrorKind::TintOutOfRange, {tint, 0, 100});
     }
     // A ruling so fine that the cell's size in micrometres is no longer a
     // number is refused too.
     if (!(request.rulingLpi > 0) || !std::isfinite(request.rulingLpi)
         || !std::isfinite(figures::MicrometresPerInch / request.rulingLpi))
-        throw platform::AppError(QStringLiteral("The screen ruling must be a positive number."));
+        throw platform::AppError(ErrorKind::RulingOutOfRange, {request.rulingLpi, 0, Unbounded});
     if (!(request.sigmaMicrometres >= 0) || !std::isfinite(request.sigmaMicrometres))
-        throw platform::AppError(QStringLiteral("The register error must be a number of at least 0."));
+        throw platform::AppError(ErrorKind::RegisterErrorOutOfRange,
+                                 {request.sigmaMicrometres, 0, Unbounded});
 }
 
 double clampedCoverage(double effective)

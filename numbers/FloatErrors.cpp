@@ -7,29 +7,6 @@ namespace platform {
 
 namespace {
 
-QString messageFor(FloatingPointError::Kind kind)
-{
-    switch (kind) {
-    case FloatingPointError::Kind::InvalidOperation:
-        return QStringLiteral("Invalid floating point operation");
-    case FloatingPointError::Kind::DivisionByZero:
-        return QStringLiteral("Floating point division by zero");
-    case FloatingPointError::Kind::Overflow:
-        break;
-    }
-    return QStringLiteral("Floating point overflow");
-}
-
-} // namespace
-
-FloatingPointError::FloatingPointError(Kind kind)
-    : AppError(messageFor(kind))
-    , m_kind(kind)
-{
-}
-
-namespace {
-
 constexpr int ErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 } // namespace

@@ -11,13 +11,13 @@ namespace platform {
 // results pass silently.
 class FloatingPointError : public AppError {
 public:
-    enum class Kind { InvalidOperation, DivisionByZero, Overflow };
+    // InvalidOperation, DivisionByZero or Overflow.
+    using Kind = ErrorKind;
 
-    explicit FloatingPointError(Kind kind);
-    Kind kind() const { return m_kind; }
-
-private:
-    Kind m_kind;
+    explicit FloatingPointError(Kind kind)
+        : AppError(kind)
+    {
+    }
 };
 
 // Watches the three error flags (invalid operation, division by zero,

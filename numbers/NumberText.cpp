@@ -2,7 +2,6 @@
 
 #include "numbers/AppError.h"
 #include "numbers/DecimalDigits.h"
-#include "numbers/QuotedText.h"
 
 #include <algorithm>
 #include <array>
@@ -37,11 +36,7 @@ int digitValue(QChar c)
     return -1;
 }
 
-[[noreturn]] void raiseNotANumber(const QString& text)
-{
-    // A pasted bidirectional override must not reorder the message around the text.
-    throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(quotableText(text)));
-}
+[[noreturn]] void raiseNotANumber(const QString& text) { throw ConversionError(text); }
 
 // strtold reads the C locale's "." whatever the process locale says.
 locale_t cLocale()

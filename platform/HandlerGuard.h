@@ -2,6 +2,7 @@
 
 #include "numbers/AppError.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorMessages.h"
 
 #include <new>
 #include <utility>
@@ -19,9 +20,9 @@ void guarded(Handler&& handler) noexcept
     try {
         std::forward<Handler>(handler)();
     } catch (const AppError& error) {
-        showErrorBox(error.message());
+        showErrorBox(errorMessage(error));
     } catch (const std::bad_alloc&) {
-        showErrorBox(QStringLiteral("Out of memory"));
+        showErrorBox(errorMessage(AppError(ErrorKind::OutOfMemory)));
     } catch (const std::exception& error) {
         showErrorBox(QString::fromUtf8(error.what()));
     }

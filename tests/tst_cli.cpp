@@ -947,12 +947,12 @@ void TestCli::batchShapeColumn()
         return;
     }
 
-    const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
+    const model::CoverageResult coverage = model::CalculateCoverage({{40, 10}, {60, 10}});
     model::RegistrationRequest request;
     request.gridSize = cli::CalcRegistrationGrid; // the program's map, coarser than the window's
     request.shape = *model::dotShapeFromName(shape);
-    request.tint1 = coverage.effective1;
-    request.tint2 = coverage.effective2;
+    request.tint1 = coverage.effective[0];
+    request.tint2 = coverage.effective[1];
     request.mainWindowAverage = coverage.average;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     for (const auto& [key, figure] :
@@ -1127,7 +1127,7 @@ void TestCli::arguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, {});
     QString got;
     if (!parsed.options) {
         got = "error: " + parsed.error;
@@ -1153,9 +1153,11 @@ void TestCli::arguments()
             if (o.userLocale)
                 got += " locale";
             if (o.registration)
-                got += QStringLiteral(" registration %1 %2").arg(o.rulingLpi).arg(o.sigmaMicrometres);
-            if (o.shape != model::DotShape::SimpleDot)
-                got += ' ' + model::dotShapeName(o.shape);
+                got += QStringLiteral(" registration %1 %2")
+                           .arg(o.analysis.rulingLpi)
+                           .arg(o.analysis.sigmaMicrometres);
+            if (o.analysis.shape != model::DotShape::SimpleDot)
+                got += ' ' + model::dotShapeName(o.analysis.shape);
             if (o.tints)
                 got += " tints";
         }
@@ -1322,9 +1324,9 @@ void TestCli::programRegistrationIsTheModels()
     const Process run = runCalc(
         {"--registration", "--ruling=133", "--sigma", "25", "--format", "json", "40", "10", "60", "10"});
     QCOMPARE(run.exitCode, 0);
-    const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
+    const model::CoverageResult coverage = model::CalculateCoverage({{40, 10}, {60, 10}});
     const model::RegistrationAnalysis analysis = model::analyseRegistration(
-        coverage.effective1, coverage.effective2, coverage.average, 133, 25, cli::CalcRegistrationGrid);
+        coverage.effective[0], coverage.effective[1], coverage.average, 133, 25, cli::CalcRegistrationGrid);
     auto figure = [&](const char* key, double value) {
         return QStringLiteral("\"%1\": %2").arg(key, platform::formatResult(value, pointDecimal));
     };
@@ -1364,13 +1366,13 @@ void TestCli::statedExtremesHoldThePercentiles()
                        + QStringList{"--"} + plates);
     };
 
-    const model::CoverageResult main = model::CalculateCoverage(plates[0].toDouble(), plates[1].toDouble(),
-                                                                plates[2].toDouble(), plates[3].toDouble());
+    const model::CoverageResult main = model::CalculateCoverage(
+        {{plates[0].toDouble(), plates[1].toDouble()}, {plates[2].toDouble(), plates[3].toDouble()}});
     model::RegistrationRequest request;
     request.gridSize = cli::CalcRegistrationGrid;
     request.shape = dotShape;
-    request.tint1 = main.effective1;
-    request.tint2 = main.effective2;
+    request.tint1 = main.effective[0];
+    request.tint2 = main.effective[1];
     request.mainWindowAverage = main.average;
     const model::RegistrationAnalysis a = model::analyseRegistration(request);
     const auto printed = [](double value) { return platform::formatResult(value, pointDecimal); };
@@ -1484,14 +1486,14 @@ void TestCli::programShapesAreTheModels()
     request.shape = model::DotShape(shape);
     request.tint1 = tint1;
     request.tint2 = tint2;
-    const cli::ParsedOptions parsed = cli::parseArguments(arguments, 150, 20);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, {});
     QVERIFY(parsed.options);
-    request.rulingLpi = parsed.options->rulingLpi;
-    request.sigmaMicrometres = parsed.options->sigmaMicrometres;
+    request.rulingLpi = parsed.options->analysis.rulingLpi;
+    request.sigmaMicrometres = parsed.options->analysis.sigmaMicrometres;
     if (!tints) {
         const QStringList& v = parsed.options->values;
         request.mainWindowAverage =
-            model::CalculateCoverage(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble())
+            model::CalculateCoverage({{v[0].toDouble(), v[1].toDouble()}, {v[2].toDouble(), v[3].toDouble()}})
                 .average;
     }
     const model::RegistrationAnalysis a = model::analyseRegistration(request);

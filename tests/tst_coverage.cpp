@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(model::Plates)
+
 namespace {
 
 const platform::Separators pointComma{QLatin1Char('.'), QLatin1Char(',')};
@@ -24,6 +26,8 @@ private slots:
     void equalPlatesOverlapOnlyAboveHalfThePitch();
     void failedRadiusCountsAsNoDots();
     void bothRadiiFailing();
+    void pairOfAList_data();
+    void pairOfAList();
     void greyLevels_data();
     void greyLevels();
     void greyLevelBeyondTheIntegerRange();
@@ -101,10 +105,10 @@ void TestCoverage::calculation()
     QFETCH(QString, maximum);
 
     bool radiusFailed = false;
-    const model::CoverageResult result = model::CalculateCoverage(inputs[0], inputs[1], inputs[2], inputs[3],
-                                                                  [&radiusFailed] { radiusFailed = true; });
-    QCOMPARE(result.effective1, effective1);
-    QCOMPARE(result.effective2, effective2);
+    const model::CoverageResult result = model::CalculateCoverage(
+        {{inputs[0], inputs[1]}, {inputs[2], inputs[3]}}, [&radiusFailed] { radiusFailed = true; });
+    QCOMPARE(result.effective[0], effective1);
+    QCOMPARE(result.effective[1], effective2);
     QCOMPARE(printed(result.minimum), minimum);
     QCOMPARE(printed(result.average), average);
     QCOMPARE(printed(result.maximum), maximum);
@@ -114,7 +118,7 @@ void TestCoverage::calculation()
 void TestCoverage::extendedIntermediatesDecideTheLastDigit()
 {
     // Plain double arithmetic would give 10.125000000000002 and print 10.13.
-    const model::CoverageResult result = model::CalculateCoverage(10, 0.125, 10, 0);
+    const model::CoverageResult result = model::CalculateCoverage({{10, 0.125}, {10, 0}});
     QCOMPARE(result.minimum, 10.124999999999998);
     QCOMPARE(printed(result.minimum), QStringLiteral("10.12"));
 }
@@ -122,19 +126,19 @@ void TestCoverage::extendedIntermediatesDecideTheLastDigit()
 void TestCoverage::equalPlatesOverlapOnlyAboveHalfThePitch()
 {
     // Two equal plates touch at 100*pi/8 = 39.27 %; below that nothing overlaps.
-    QCOMPARE(model::CalculateCoverage(39.2, 0, 39.2, 0).lensArea, 0.0);
-    QCOMPARE(printed(model::CalculateCoverage(39.2, 0, 39.2, 0).maximum), QStringLiteral("78.40"));
-    QVERIFY(model::CalculateCoverage(39.3, 0, 39.3, 0).lensArea > 0);
+    QCOMPARE(model::CalculateCoverage({{39.2, 0}, {39.2, 0}}).lensArea, 0.0);
+    QCOMPARE(printed(model::CalculateCoverage({{39.2, 0}, {39.2, 0}}).maximum), QStringLiteral("78.40"));
+    QVERIFY(model::CalculateCoverage({{39.3, 0}, {39.3, 0}}).lensArea > 0);
 }
 
 void TestCoverage::failedRadiusCountsAsNoDots()
 {
     int failures = 0;
     const model::CoverageResult result =
-        model::CalculateCoverage(-20, 10, 60, 10, [&failures] { ++failures; });
+        model::CalculateCoverage({{-20, 10}, {60, 10}}, [&failures] { ++failures; });
     QCOMPARE(failures, 1);
-    QCOMPARE(result.effective1, -10.0);
-    QCOMPARE(result.radius1, 0.0);
+    QCOMPARE(result.effective[0], -10.0);
+    QCOMPARE(result.radius[0], 0.0);
     QCOMPARE(printed(result.minimum), QStringLiteral("70.00"));
     QCOMPARE(printed(result.average), QStringLiteral("70.00"));
     QCOMPARE(printed(result.maximum), QStringLiteral("70.00"));
@@ -143,9 +147,49 @@ void TestCoverage::failedRadiusCountsAsNoDots()
 void TestCoverage::bothRadiiFailing()
 {
     int failures = 0;
-    const model::CoverageResult result = model::CalculateCoverage(-1, 0, -2, 0, [&failures] { ++failures; });
+    const model::CoverageResult result =
+        model::CalculateCoverage({{-1, 0}, {-2, 0}}, [&failures] { ++failures; });
     QCOMPARE(failures, 2);
     QCOMPARE(printed(result.maximum), QStringLiteral("0.00"));
+}
+
+// Each plate of the list gets its coverage and radius; the pair's figures are
+// plates 1 and 2's, a missing one counting as a plate without dots.
+void TestCoverage::pairOfAList_data()
+{
+    QTest::addColumn<model::Plates>("plates");
+    QTest::addColumn<QList<double>>("effective");
+    QTest::addColumn<model::Plates>("pair"); // the two plates whose figures the list's must be
+    QTest::addColumn<int>("radiusFailures");
+
+    QTest::newRow("third plate ignored by the pair")
+        << model::Plates{{40, 10}, {60, 10}, {30, 5}} << QList<double>{50, 70, 35}
+        << model::Plates{{40, 10}, {60, 10}} << 0;
+    QTest::newRow("third plate's radius fails, the pair's figures stand")
+        << model::Plates{{40, 10}, {60, 10}, {-20, 5}} << QList<double>{50, 70, -15}
+        << model::Plates{{40, 10}, {60, 10}} << 1;
+    QTest::newRow("one plate: the second without dots")
+        << model::Plates{{50, 10}} << QList<double>{60} << model::Plates{{50, 10}, {0, 0}} << 0;
+    QTest::newRow("no plates") << model::Plates{} << QList<double>{} << model::Plates{{0, 0}, {0, 0}} << 0;
+}
+
+void TestCoverage::pairOfAList()
+{
+    QFETCH(model::Plates, plates);
+    QFETCH(QList<double>, effective);
+    QFETCH(model::Plates, pair);
+    QFETCH(int, radiusFailures);
+
+    int failures = 0;
+    const model::CoverageResult result = model::CalculateCoverage(plates, [&failures] { ++failures; });
+    QCOMPARE(QList<double>(result.effective.begin(), result.effective.end()), effective);
+    QCOMPARE(result.radius.size(), plates.size());
+    QCOMPARE(failures, radiusFailures);
+    const model::CoverageResult expected = model::CalculateCoverage(pair);
+    QCOMPARE(result.lensArea, expected.lensArea);
+    QCOMPARE(result.minimum, expected.minimum);
+    QCOMPARE(result.average, expected.average);
+    QCOMPARE(result.maximum, expected.maximum);
 }
 
 void TestCoverage::greyLevels_data()

@@ -468,8 +468,9 @@ void TestDotShapes::missingFftwIsAClearError()
         model::FftwLibrary library(QStringLiteral("libfftw3-not-here.so.3"));
         QFAIL("a library that is not there loaded");
     } catch (const platform::AppError& error) {
-        QVERIFY2(error.message().contains(QStringLiteral("libfftw3-not-here.so.3")),
-                 qPrintable(error.message()));
+        QCOMPARE(error.kind(), platform::ErrorKind::LibraryMissing);
+        QCOMPARE(error.data().text, QStringLiteral("libfftw3-not-here.so.3"));
+        QVERIFY(!error.data().detail.isEmpty()); // the loader's reason
     }
 }
 

@@ -160,11 +160,11 @@ void TestFigures::windowFiguresOfPlatesAndOfTypedTints()
 {
     QFETCH(model::DotShape, shape);
     QFETCH(bool, typed);
-    const model::CoverageResult coverage = model::CalculateCoverage(40, 10, 60, 10);
+    const model::CoverageResult coverage = model::CalculateCoverage({{40, 10}, {60, 10}});
     model::RegistrationRequest request;
     request.shape = shape;
-    request.tint1 = typed ? 85 : coverage.effective1;
-    request.tint2 = typed ? 40 : coverage.effective2;
+    request.tint1 = typed ? 85 : coverage.effective.at(0);
+    request.tint2 = typed ? 40 : coverage.effective.at(1);
     if (!typed)
         request.mainWindowAverage = coverage.average;
     request.gridSize = 64;

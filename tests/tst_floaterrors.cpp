@@ -1,4 +1,5 @@
 #include "numbers/FloatErrors.h"
+#include "platform/ErrorMessages.h"
 
 #include <QTest>
 
@@ -35,7 +36,7 @@ void TestFloatErrors::messages()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, message);
-    QCOMPARE(platform::FloatingPointError(kind).message(), message);
+    QCOMPARE(platform::errorMessage(platform::FloatingPointError(kind)), message);
 }
 
 void TestFloatErrors::toDoubleOverflows()

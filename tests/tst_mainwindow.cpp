@@ -135,13 +135,13 @@ void TestMainWindow::layoutHoldsTheModelsLimits_data()
     QTest::addColumn<double>("maxValue");
     QTest::addColumn<double>("start");
 
-    const model::PlateValues& defaults = model::DefaultValues;
+    const auto& defaults = model::DefaultPlates;
     QTest::newRow("density 1") << "Density1Edit" << model::DensityMinValue << model::DensityMaxValue
-                               << defaults.density1;
-    QTest::newRow("dot gain 1") << "DotGain1Edit" << 0.0 << model::DotGainMaxValue << defaults.dotGain1;
+                               << defaults[0].density;
+    QTest::newRow("dot gain 1") << "DotGain1Edit" << 0.0 << model::DotGainMaxValue << defaults[0].dotGain;
     QTest::newRow("density 2") << "Density2Edit" << model::DensityMinValue << model::DensityMaxValue
-                               << defaults.density2;
-    QTest::newRow("dot gain 2") << "DotGain2Edit" << 0.0 << model::DotGainMaxValue << defaults.dotGain2;
+                               << defaults[1].density;
+    QTest::newRow("dot gain 2") << "DotGain2Edit" << 0.0 << model::DotGainMaxValue << defaults[1].dotGain;
 }
 
 void TestMainWindow::layoutHoldsTheModelsLimits()

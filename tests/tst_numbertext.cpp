@@ -1,6 +1,7 @@
 #include "numbers/AppError.h"
 #include "numbers/DecimalDigits.h"
 #include "numbers/NumberText.h"
+#include "platform/ErrorMessages.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -214,7 +215,9 @@ void TestNumberText::textToFloatRejects()
         platform::textToFloat(text, separators);
         QFAIL("no conversion error");
     } catch (const platform::ConversionError& error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        QCOMPARE(error.text(), text);
+        QCOMPARE(platform::errorMessage(error),
+                 QStringLiteral("'%1' is not a valid floating point value").arg(text));
     }
 }
 
@@ -259,7 +262,8 @@ void TestNumberText::conversionErrorShowsControls()
         platform::textToFloat(text, pointComma);
         QFAIL("no conversion error");
     } catch (const platform::ConversionError& error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
+        QCOMPARE(platform::errorMessage(error),
+                 QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
     }
 }
 

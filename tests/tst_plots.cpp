@@ -3,6 +3,7 @@
 #include "platform/gui/PaintThreads.h"
 #include "support/TextRecorder.h"
 #include "ui/Contrast.h"
+#include "ui/RegistrationReport.h"
 #include "ui/plots/DistributionView.h"
 #include "ui/plots/FlatMap.h"
 #include "ui/plots/MapView.h"
@@ -40,9 +41,9 @@ namespace {
 plots::RegistrationPlotData analysed(Plates plates)
 {
     const model::CoverageResult result =
-        model::CalculateCoverage(plates.density1, plates.dotGain1, plates.density2, plates.dotGain2);
+        model::CalculateCoverage({{plates.density1, plates.dotGain1}, {plates.density2, plates.dotGain2}});
     return {std::make_shared<const model::RegistrationAnalysis>(
-                model::analyseRegistration(result.effective1, result.effective2, result.average,
+                model::analyseRegistration(result.effective[0], result.effective[1], result.average,
                                            model::DefaultRulingLpi, model::DefaultSigmaMicrometres, 128)),
             result.minimum, result.average, result.maximum};
 }
@@ -61,7 +62,7 @@ QPalette darkPalette()
     return palette;
 }
 
-std::unique_ptr<plots::PlotView> makeView(const QString& kind)
+std::unique_ptr<plots::RegistrationView> makeView(const QString& kind)
 {
     if (kind == QLatin1String("map"))
         return std::make_unique<plots::MapView>();
@@ -70,11 +71,46 @@ std::unique_ptr<plots::PlotView> makeView(const QString& kind)
     return std::make_unique<plots::ProfileView>();
 }
 
+std::unique_ptr<plots::RegistrationPlot> makePlot(const QString& kind)
+{
+    if (kind == QLatin1String("map"))
+        return std::make_unique<plots::MapPlot>();
+    if (kind == QLatin1String("distribution"))
+        return std::make_unique<plots::DistributionPlot>();
+    return std::make_unique<plots::ProfilePlot>();
+}
+
+// A plot whose body paints far past any bounds, as a careless new plot might.
+class SpillingPlot : public plots::Plot {
+public:
+    QString title() const override { return QStringLiteral("Spilling"); }
+    QString description() const override { return {}; }
+    mutable QRectF body; // the bounds the body was given
+
+protected:
+    void paintBody(QPainter& painter, const QRectF& bounds, const plots::PlotColours&) const override
+    {
+        body = bounds;
+        painter.fillRect(bounds.adjusted(-1000, -1000, 1000, 1000), Qt::green);
+    }
+};
+
+// The pixels of `image` within `box` that differ from `other`'s.
+int differentPixels(const QImage& image, const QImage& other, const QRect& box)
+{
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            count += image.pixel(x, y) != other.pixel(x, y);
+    return count;
+}
+
 } // namespace
 
-// The registration window's three views as a user and a screen reader meet
-// them: what they say, how they follow the palette, how they show plates
-// whose coverage does not depend on the registration at all.
+// The registration window's three plots as a user and a screen reader meet
+// them, on screen and on paper: what they say, how they follow the palette,
+// how they show plates whose coverage does not depend on the registration at
+// all.
 class TestPlots : public QObject {
     Q_OBJECT
 
@@ -84,14 +120,17 @@ private slots:
     void darkPaletteGetsADarkReadableCanvas_data();
     void darkPaletteGetsADarkReadableCanvas();
     void paperStaysWhiteUnderADarkPalette();
+    void viewShowsItsPlot_data();
+    void viewShowsItsPlot();
+    void plotPaintsOnlyInsideItsBounds();
     void flatMapsSayEveryOffsetGivesTheSameCoverage_data();
     void flatMapsSayEveryOffsetGivesTheSameCoverage();
     void mapFillsItsView_data();
     void mapFillsItsView();
     void captionsAreWholeInsideTheView_data();
     void captionsAreWholeInsideTheView();
-    void picturesFollowTheApplicationFont_data();
-    void picturesFollowTheApplicationFont();
+    void picturesDoNotDependOnTheViews_data();
+    void picturesDoNotDependOnTheViews();
     void ordinals_data();
     void ordinals();
     void scaledLikeQtsSmoothTransformation_data();
@@ -184,7 +223,7 @@ void TestPlots::paperStaysWhiteUnderADarkPalette()
     page.fill(Qt::red);
     {
         QPainter painter(&page);
-        view.paintTo(painter, QRectF(50, 20, 340, 260), plots::PlotColours::print());
+        view.plot().paint(painter, QRectF(50, 20, 340, 260), plots::PlotColours::print());
     }
     // White within the bounds, nothing painted outside them.
     QCOMPARE(page.pixelColor(52, 22), QColor(Qt::white));
@@ -198,6 +237,62 @@ void TestPlots::paperStaysWhiteUnderADarkPalette()
         for (int y = 20; y < 36 && !black; ++y)
             black = page.pixelColor(x, y) == QColor(Qt::black);
     QVERIFY(black);
+}
+
+void TestPlots::viewShowsItsPlot_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("map") << "map" << false;
+    QTest::newRow("distribution, dark") << "distribution" << true;
+    QTest::newRow("profile") << "profile" << false;
+}
+
+// On the screen a view is its plot over the whole widget, in the palette's
+// colours and the widget's own font, and nothing besides.
+void TestPlots::viewShowsItsPlot()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, dark);
+    const auto view = makeView(kind);
+    if (dark)
+        view->setPalette(darkPalette());
+    view->setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+    view->resize(300, 260);
+    view->setData(analysed({40, 10, 60, 10}));
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QImage painted(shown.size(), QImage::Format_RGB32);
+    painted.setDevicePixelRatio(shown.devicePixelRatio());
+    painted.fill(Qt::red);
+    {
+        QPainter painter(&painted);
+        painter.setFont(view->font());
+        view->plot().paint(painter, QRectF(view->rect()), plots::PlotColours::forPalette(view->palette()));
+    }
+    QCOMPARE(differentPixels(shown, painted, shown.rect()), 0);
+}
+
+// What a new plot needs of the base: the canvas and the title come first,
+// the body gets the bounds under the title, and whatever the body paints
+// stays inside the bounds.
+void TestPlots::plotPaintsOnlyInsideItsBounds()
+{
+    const SpillingPlot plot;
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    const QRectF bounds(40, 30, 200, 120);
+    {
+        QPainter painter(&page);
+        plot.paint(painter, bounds, plots::PlotColours::print());
+    }
+    QCOMPARE(plot.body.left(), bounds.left());
+    QCOMPARE(plot.body.bottom(), bounds.bottom());
+    QCOMPARE(plot.body.width(), bounds.width());
+    QVERIFY(plot.body.top() > bounds.top() + 5);
+    QCOMPARE(page.pixelColor(100, 140), QColor(Qt::green));
+    for (const QPoint outside : {QPoint(38, 100), QPoint(242, 100), QPoint(100, 28), QPoint(100, 152)})
+        QCOMPARE(page.pixelColor(outside), QColor(Qt::red));
 }
 
 void TestPlots::flatMapsSayEveryOffsetGivesTheSameCoverage_data()
@@ -262,12 +357,12 @@ void TestPlots::mapFillsItsView()
     // room, so neither direction keeps a large empty band.
     QFETCH(QSize, size);
     QFETCH(double, least);
-    plots::MapView view;
-    view.setData(analysed({40, 10, 60, 10}));
+    plots::MapPlot plot;
+    plot.setData(analysed({40, 10, 60, 10}));
     QImage image(size, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+        plot.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
     }
     // The map and its colour bar are the only strongly coloured pixels.
     QRect coloured;
@@ -341,16 +436,16 @@ void TestPlots::captionsAreWholeInsideTheView()
     QFETCH(Plates, plates);
     QFETCH(QStringList, captions);
 
-    const auto view = makeView(kind);
-    view->setSeparators(platform::PointSeparators);
-    view->setData(analysed(plates));
+    const auto plot = makePlot(kind);
+    plot->setSeparators(platform::PointSeparators);
+    plot->setData(analysed(plates));
     TextRecorder device(size + QSize(20, 20));
     {
         QPainter painter(&device);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSize(pointSize);
         painter.setFont(font);
-        view->paintTo(painter, QRectF(QPointF(10, 10), QSizeF(size)), plots::PlotColours::print());
+        plot->paint(painter, QRectF(QPointF(10, 10), QSizeF(size)), plots::PlotColours::print());
     }
     const QRectF bounds = QRectF(QPointF(10, 10), QSizeF(size)).adjusted(-0.5, -0.5, 0.5, 0.5);
     QString written;
@@ -372,7 +467,7 @@ void TestPlots::captionsAreWholeInsideTheView()
                  qPrintable(caption + QStringLiteral(" not in: ") + written));
 }
 
-void TestPlots::picturesFollowTheApplicationFont_data()
+void TestPlots::picturesDoNotDependOnTheViews_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("map") << "map";
@@ -380,33 +475,38 @@ void TestPlots::picturesFollowTheApplicationFont_data()
     QTest::newRow("profile") << "profile";
 }
 
-// A picture of a view is laid out afresh in the application font (the
-// desktop theme's, or one the user set), whatever font the view on screen
-// was given, and keeps every caption whole inside its box.
-void TestPlots::picturesFollowTheApplicationFont()
+// A picture of a view paints the view's own plot, laid out for the
+// picture's size in the application font: it is the same whether or not the
+// view was shown first, at whichever size and in whichever font, and it
+// follows a font the user sets for the whole program.
+void TestPlots::picturesDoNotDependOnTheViews()
 {
     QFETCH(QString, kind);
+    const plots::RegistrationPlotData data = analysed({40, 10, 60, 10});
+    const auto picture = [](const plots::Plot& plot) { return ui::viewsPicture({&plot}, {"caption"}); };
+    // The first text painted in a font fills Qt's glyph cache, which can
+    // move a few edge pixels of what is painted with it; a picture first.
+    const auto fresh = makePlot(kind);
+    fresh->setData(data);
+    (void)picture(*fresh);
+
+    const auto view = makeView(kind);
+    view->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
+    view->setData(data);
+    view->resize(250, 430);
+    (void)view->grab();
+    const QImage shown = picture(view->plot());
+    QCOMPARE(shown, picture(*fresh));
+
     const QFont before = QApplication::font();
     QFont theme(QStringLiteral("DejaVu Serif"));
     theme.setPointSize(13);
     QApplication::setFont(theme);
-    const auto view = makeView(kind);
-    view->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
-    view->setData(analysed({40, 10, 60, 10}));
-    const QRectF box(12, 12, 480, 400);
-    TextRecorder device(QSize(504, 424));
-    {
-        QPainter painter(&device);
-        view->paintAfresh(painter, box);
-    }
+    const QImage themed = picture(view->plot());
     QApplication::setFont(before);
-    QVERIFY(!device.runs().isEmpty());
-    for (const TextRecorder::Run& run : device.runs()) {
-        QCOMPARE(run.font.family(), theme.family());
-        QCOMPARE(run.font.pointSize(), theme.pointSize());
-        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(run.box), qPrintable(run.text));
-        QVERIFY(!run.text.contains(QChar(0x2026)));
-    }
+    // The plot's own part of the picture, above the caption.
+    const QRect plotPart(0, 0, shown.width(), 400);
+    QVERIFY(differentPixels(themed, shown, plotPart) > 1000);
 }
 
 void TestPlots::ordinals_data()
@@ -557,11 +657,10 @@ int paintMapWithoutRoom(double scale)
 {
     platform::keepPaintThreads();
     const QSize size(340, 300);
-    plots::MapView view;
-    view.resize(size);
-    const model::CoverageResult result = model::CalculateCoverage(40, 10, 60, 10);
-    view.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
-                      result.effective1, result.effective2, result.average, model::DefaultRulingLpi,
+    plots::MapPlot plot;
+    const model::CoverageResult result = model::CalculateCoverage({{40, 10}, {60, 10}});
+    plot.setData({std::make_shared<const model::RegistrationAnalysis>(model::analyseRegistration(
+                      result.effective[0], result.effective[1], result.average, model::DefaultRulingLpi,
                       model::DefaultSigmaMicrometres, model::DefaultRegistrationGrid)),
                   result.minimum, result.average, result.maximum});
     QImage image(size * scale, QImage::Format_RGB32);
@@ -579,7 +678,7 @@ int paintMapWithoutRoom(double scale)
     }
     {
         QPainter painter(&image);
-        view.paintTo(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
+        plot.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), plots::PlotColours::print());
     }
     for (void* block : held)
         std::free(block);

@@ -1,3 +1,4 @@
+#include "model/AnalysisSettings.h"
 #include "model/PressUnits.h"
 
 #include <QTest>
@@ -8,9 +9,11 @@
 Q_DECLARE_METATYPE(model::RulingUnit)
 Q_DECLARE_METATYPE(model::SigmaUnit)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<model::SettingsProblem>)
 
-// The one check of a ruling and a register error, in either unit, that the
-// window, its remembered settings and tessellon-calc all make.
+// A ruling and a register error in either unit, converted into the analysis
+// settings and held to their ranges by the one check that the window, its
+// remembered settings and tessellon-calc all make.
 class TestPressUnits : public QObject {
     Q_OBJECT
 
@@ -19,6 +22,9 @@ private slots:
     void ruling();
     void sigma_data();
     void sigma();
+    void notANumber();
+    void gridSize_data();
+    void gridSize();
     void rangeTexts();
     void unitKeys();
 };
@@ -51,12 +57,12 @@ void TestPressUnits::ruling()
     QFETCH(double, value);
     QFETCH(model::RulingUnit, unit);
     QFETCH(std::optional<double>, lpi);
-    const model::PressValue checked = model::checkRuling(value, unit);
-    QCOMPARE(checked.usable(), bool(lpi));
+    model::AnalysisSettings settings;
+    settings.rulingLpi = model::rulingInLpi(value, unit);
+    QCOMPARE(model::validate(settings),
+             lpi ? std::nullopt : std::optional(model::SettingsProblem::RulingOutOfRange));
     if (lpi)
-        QCOMPARE(checked.canonical, *lpi);
-    else
-        QCOMPARE(checked.problem, std::optional(model::PressValueProblem::OutOfRange));
+        QCOMPARE(settings.rulingLpi, *lpi);
     // Shown in the unit and read back, the same ruling.
     if (lpi)
         QCOMPARE(model::rulingInLpi(model::rulingInUnit(*lpi, unit), unit), *lpi);
@@ -87,24 +93,66 @@ void TestPressUnits::sigma()
     QFETCH(double, value);
     QFETCH(model::SigmaUnit, unit);
     QFETCH(std::optional<double>, micrometres);
-    const model::PressValue checked = model::checkSigma(value, unit);
-    QCOMPARE(checked.usable(), bool(micrometres));
+    model::AnalysisSettings settings;
+    settings.sigmaMicrometres = model::sigmaInMicrometres(value, unit);
+    QCOMPARE(model::validate(settings),
+             micrometres ? std::nullopt : std::optional(model::SettingsProblem::SigmaOutOfRange));
     if (micrometres)
-        QCOMPARE(checked.canonical, *micrometres);
+        QCOMPARE(settings.sigmaMicrometres, *micrometres);
+}
+
+void TestPressUnits::notANumber()
+{
+    // Not a number lies in no range, in either unit and for both values.
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        model::AnalysisSettings ruling;
+        ruling.rulingLpi = model::rulingInLpi(bad, model::RulingUnit::LinesPerCentimetre);
+        QCOMPARE(model::validate(ruling), std::optional(model::SettingsProblem::RulingOutOfRange));
+        model::AnalysisSettings sigma;
+        sigma.sigmaMicrometres = model::sigmaInMicrometres(bad, model::SigmaUnit::Millimetres);
+        QCOMPARE(model::validate(sigma), std::optional(model::SettingsProblem::SigmaOutOfRange));
+    }
+    // A number that overflows in the conversion is refused as well.
+    model::AnalysisSettings huge;
+    huge.rulingLpi =
+        model::rulingInLpi(std::numeric_limits<double>::max(), model::RulingUnit::LinesPerCentimetre);
+    QCOMPARE(model::validate(huge), std::optional(model::SettingsProblem::RulingOutOfRange));
+    // -0 is a perfect register, never "-0".
+    QVERIFY(!std::signbit(model::sigmaInMicrometres(-0.0, model::SigmaUnit::Micrometres)));
+    QVERIFY(!std::signbit(model::sigmaInMicrometres(-0.0, model::SigmaUnit::Millimetres)));
+}
+
+// The map's size is held to its range by the same check; the first setting
+// out of range is the one named.
+void TestPressUnits::gridSize_data()
+{
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<double>("ruling");
+    QTest::addColumn<std::optional<model::SettingsProblem>>("problem");
+    const std::optional<model::SettingsProblem> none;
+    const auto grid = std::optional(model::SettingsProblem::GridOutOfRange);
+    QTest::newRow("smallest") << 8 << 150.0 << none;
+    QTest::newRow("largest") << 8192 << 150.0 << none;
+    QTest::newRow("too small") << 7 << 150.0 << grid;
+    QTest::newRow("too large") << 8193 << 150.0 << grid;
+    QTest::newRow("negative") << -512 << 150.0 << grid;
+    QTest::newRow("ruling named first")
+        << 0 << 5.0 << std::optional(model::SettingsProblem::RulingOutOfRange);
+}
+
+void TestPressUnits::gridSize()
+{
+    QFETCH(int, grid);
+    QFETCH(double, ruling);
+    QFETCH(std::optional<model::SettingsProblem>, problem);
+    model::AnalysisSettings settings;
+    settings.gridSize = grid;
+    settings.rulingLpi = ruling;
+    QCOMPARE(model::validate(settings), problem);
 }
 
 void TestPressUnits::rangeTexts()
 {
-    // Not a number at all is a reason of its own, in either unit and for both values.
-    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
-        QCOMPARE(model::checkRuling(bad, model::RulingUnit::LinesPerCentimetre).problem,
-                 std::optional(model::PressValueProblem::NotANumber));
-        QCOMPARE(model::checkSigma(bad, model::SigmaUnit::Millimetres).problem,
-                 std::optional(model::PressValueProblem::NotANumber));
-    }
-    // -0 is a perfect register, never "-0".
-    QVERIFY(!std::signbit(model::checkSigma(-0.0, model::SigmaUnit::Micrometres).canonical));
-
     // The ends a message states lie in the range, as typed in that unit.
     QCOMPARE(model::rulingRangeText(model::RulingUnit::LinesPerInch), QStringLiteral("10 to 1000 lpi"));
     QCOMPARE(model::rulingRangeText(model::RulingUnit::LinesPerCentimetre, QLatin1Char(',')),

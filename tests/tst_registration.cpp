@@ -77,8 +77,9 @@ double sortedQuantile(const std::vector<double>& sorted, double fraction)
 model::RegistrationAnalysis analysed(double e1, double e2, double ruling = 150, double sigma = 20,
                                      int grid = 512)
 {
-    const model::CoverageResult main = model::CalculateCoverage(e1, 0, e2, 0);
-    return model::analyseRegistration(main.effective1, main.effective2, main.average, ruling, sigma, grid);
+    const model::CoverageResult main = model::CalculateCoverage({{e1, 0}, {e2, 0}});
+    return model::analyseRegistration(main.effective[0], main.effective[1], main.average, ruling, sigma,
+                                      grid);
 }
 
 } // namespace
@@ -222,7 +223,7 @@ void TestRegistration::coverageAtOffset()
 {
     QFETCH(double, e1);
     QFETCH(double, e2);
-    const model::CoverageResult main = model::CalculateCoverage(e1, 0, e2, 0);
+    const model::CoverageResult main = model::CalculateCoverage({{e1, 0}, {e2, 0}});
     QCOMPARE(printed(model::coverageAtOffset(e1, e2, 0, 0)), printed(std::max(e1, e2)));
     // A hair off dot-on-dot, far below a unit in the last place of the radii.
     QCOMPARE(printed(model::coverageAtOffset(e1, e2, 1e-20, 1e-20)), printed(std::max(e1, e2)));
@@ -273,7 +274,7 @@ void TestRegistration::analysisAgainstMainWindow()
 {
     QFETCH(double, e1);
     QFETCH(double, e2);
-    const model::CoverageResult main = model::CalculateCoverage(e1, 0, e2, 0);
+    const model::CoverageResult main = model::CalculateCoverage({{e1, 0}, {e2, 0}});
     const model::RegistrationAnalysis a = analysed(e1, e2);
     QCOMPARE(printed(a.mapMinimum), printed(main.minimum));
     QCOMPARE(printed(a.mapMaximum), printed(main.maximum));

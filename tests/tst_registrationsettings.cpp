@@ -1,5 +1,6 @@
 #include "numbers/Separators.h"
 #include "ui/RegistrationSettings.h"
+#include "ui/RememberedSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(model::DotShape)
 
 // The registration window's two fields as text, and what it keeps of them
 // between runs.
@@ -25,6 +27,9 @@ private slots:
     void storedValues();
     void otherUnits();
     void storedUnits();
+    void storedShape_data();
+    void storedShape();
+    void everySettingComesBack();
     void lastFolder();
 
 private:
@@ -131,6 +136,7 @@ void TestRegistrationSettings::storedValues_data()
     QTest::newRow("text") << QVariant("wide") << QVariant("") << r << s;
     QTest::newRow("zero and negative") << QVariant(0) << QVariant(-3) << r << s;
     QTest::newRow("a perfect register") << QVariant(10) << QVariant(0) << 10.0 << 0.0;
+    QTest::newRow("negative zero") << QVariant(10) << QVariant("-0") << 10.0 << 0.0;
     QTest::newRow("not finite") << QVariant(std::nan("")) << QVariant(HUGE_VAL) << r << s;
     QTest::newRow("out of range") << QVariant(1e9) << QVariant(1e308) << r << s;
     QTest::newRow("just beyond the range") << QVariant(1000.001) << QVariant(1000.001) << r << s;
@@ -153,9 +159,13 @@ void TestRegistrationSettings::storedValues()
     const ui::RegistrationSettings loaded = ui::loadRegistrationSettings();
     QCOMPARE(loaded.rulingLpi, loadedRuling);
     QCOMPARE(loaded.sigmaMicrometres, loadedSigma);
+    QCOMPARE(std::signbit(loaded.sigmaMicrometres), std::signbit(loadedSigma));
 
     // What is stored comes back as it went.
-    ui::storeRegistrationSettings({133.5, 0.25});
+    ui::RegistrationSettings stored;
+    stored.rulingLpi = 133.5;
+    stored.sigmaMicrometres = 0.25;
+    ui::storeRegistrationSettings(stored);
     QCOMPARE(ui::loadRegistrationSettings().rulingLpi, 133.5);
     QCOMPARE(ui::loadRegistrationSettings().sigmaMicrometres, 0.25);
 }
@@ -179,6 +189,74 @@ void TestRegistrationSettings::storedUnits()
     QSettings().setValue(QStringLiteral("registration/sigmaUnit"), 3);
     QCOMPARE(ui::loadRegistrationSettings().rulingUnit, model::RulingUnit::LinesPerInch);
     QCOMPARE(ui::loadRegistrationSettings().sigmaUnit, model::SigmaUnit::Micrometres);
+}
+
+// The shape is kept by the name tessellon-calc takes, and read back as
+// --shape reads it.
+void TestRegistrationSettings::storedShape_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<model::DotShape>("loaded");
+    const auto fallback = model::DotShape::SimpleDot;
+    QTest::newRow("nothing stored") << QVariant() << fallback;
+    QTest::newRow("a name") << QVariant("ellipse") << model::DotShape::Ellipse;
+    QTest::newRow("any case, blanks around") << QVariant(" LINE ") << model::DotShape::Line;
+    QTest::newRow("the window's title is no name") << QVariant("Round-square") << fallback;
+    QTest::newRow("a place in the list is no name") << QVariant(3) << fallback;
+    QTest::newRow("empty") << QVariant("") << fallback;
+}
+
+void TestRegistrationSettings::storedShape()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(model::DotShape, loaded);
+    // A usable ruling beside it, so the shape alone decides.
+    QSettings().setValue(QStringLiteral("registration/ruling"), 120);
+    if (stored.isValid())
+        QSettings().setValue(QStringLiteral("registration/shape"), stored);
+    QCOMPARE(ui::loadRegistrationSettings().shape, loaded);
+    QCOMPARE(ui::loadRegistrationSettings().rulingLpi, 120.0);
+}
+
+// A record of none but changed values goes out under the keys users' stored
+// settings already have, and comes back whole; storing the window's settings
+// keeps the folder of the last save, and storing that folder keeps the rest.
+void TestRegistrationSettings::everySettingComesBack()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ui::RememberedSettings changed;
+    changed.rulingLpi = 85;
+    changed.sigmaMicrometres = 0;
+    changed.shape = model::DotShape::Diamond;
+    changed.rulingUnit = model::RulingUnit::LinesPerCentimetre;
+    changed.sigmaUnit = model::SigmaUnit::Millimetres;
+    changed.saveFolder = folder.path();
+    ui::storeRememberedSettings(changed);
+
+    const QSettings stored;
+    QCOMPARE(stored.value(QStringLiteral("registration/ruling")).toDouble(), 85.0);
+    QCOMPARE(stored.value(QStringLiteral("registration/sigma")).toDouble(), 0.0);
+    QCOMPARE(stored.value(QStringLiteral("registration/shape")).toString(), QStringLiteral("diamond"));
+    QCOMPARE(stored.value(QStringLiteral("registration/rulingUnit")).toString(), QStringLiteral("l/cm"));
+    QCOMPARE(stored.value(QStringLiteral("registration/sigmaUnit")).toString(), QStringLiteral("mm"));
+    QCOMPARE(stored.value(QStringLiteral("registration/lastFolder")).toString(), folder.path());
+
+    const ui::RememberedSettings loaded = ui::loadRememberedSettings();
+    QCOMPARE(loaded.rulingLpi, changed.rulingLpi);
+    QCOMPARE(loaded.sigmaMicrometres, changed.sigmaMicrometres);
+    QCOMPARE(loaded.shape, changed.shape);
+    QCOMPARE(loaded.rulingUnit, changed.rulingUnit);
+    QCOMPARE(loaded.sigmaUnit, changed.sigmaUnit);
+    QCOMPARE(loaded.saveFolder, changed.saveFolder);
+
+    ui::RegistrationSettings window = ui::loadRegistrationSettings();
+    window.rulingLpi = 175;
+    ui::storeRegistrationSettings(window);
+    QCOMPARE(ui::lastSaveFolder(), folder.path());
+    ui::storeLastSaveFolder(QDir::homePath());
+    QCOMPARE(ui::loadRegistrationSettings().rulingLpi, 175.0);
+    QCOMPARE(ui::loadRegistrationSettings().shape, model::DotShape::Diamond);
 }
 
 void TestRegistrationSettings::lastFolder()

@@ -1710,11 +1710,11 @@ void TestRegistrationWindow::statedExtremesHoldEveryFigure()
 
     // The analysis' own range, as printed.
     const model::CoverageResult plates =
-        model::CalculateCoverage(density1.toDouble(), 10, density2.toDouble(), 10);
+        model::CalculateCoverage({{density1.toDouble(), 10}, {density2.toDouble(), 10}});
     model::RegistrationRequest request;
     request.shape = shape;
-    request.tint1 = plates.effective1;
-    request.tint2 = plates.effective2;
+    request.tint1 = plates.effective[0];
+    request.tint2 = plates.effective[1];
     request.mainWindowAverage = plates.average;
     const model::RegistrationAnalysis a = model::analyseRegistration(request);
     const auto printed = [](double value) { return QString::number(value, 'f', 2).toDouble(); };

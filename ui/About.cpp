@@ -54,7 +54,7 @@ void TAboutBox::FormCreate()
     // and the version keeps its placeholder.
     const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
     if (!version)
-        throw platform::AppError(QStringLiteral("The version information of this program cannot be read"));
+        throw platform::AppError(platform::ErrorKind::VersionUnreadable);
     m_ui->Version->setText(version->toString());
 }
 

@@ -3,6 +3,7 @@
 #include "numbers/AppError.h"
 #include "numbers/NumberText.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorMessages.h"
 #include "platform/HandlerGuard.h"
 #include "ui/About.h"
 #include "ui/Help.h"
@@ -157,22 +158,23 @@ void TMainFrm::CalculateBtnClick()
 
 model::PlateTexts TMainFrm::fieldTexts() const
 {
-    return {m_ui->Density1Edit->text(), m_ui->DotGain1Edit->text(), m_ui->Density2Edit->text(),
-            m_ui->DotGain2Edit->text()};
+    return {{m_ui->Density1Edit->text(), m_ui->DotGain1Edit->text()},
+            {m_ui->Density2Edit->text(), m_ui->DotGain2Edit->text()}};
 }
 
 void TMainFrm::InkDensityCalc()
 {
     // A failed radius is reported at once, before any failure of a later step.
     const auto reportRadiusFailure = [] {
-        platform::ShowMessage(QStringLiteral(" Error in calculation of R value"));
+        platform::ShowMessage(
+            platform::errorMessage(platform::AppError(platform::ErrorKind::DotRadiusFailed)));
     };
     const model::CalculationOutcome outcome =
         model::Calculate(fieldTexts(), m_separators, reportRadiusFailure);
     // Nothing is written before every step has succeeded, so a failure leaves
     // the previous results standing; the handler guard shows it.
     if (outcome.failed())
-        throw platform::AppError(outcome.error);
+        throw *outcome.error;
     const model::Calculation& calculation = *outcome.calculation;
     const model::CoverageResult& result = calculation.coverage;
 
@@ -204,11 +206,11 @@ void TMainFrm::paintSwatchesWhite()
 void TMainFrm::ResetBtnClick()
 {
     platform::guarded([this] {
-        const model::PlateValues& defaults = model::DefaultValues;
-        m_ui->Density1Edit->setText(platform::floatToText(defaults.density1, m_separators));
-        m_ui->Density2Edit->setText(platform::floatToText(defaults.density2, m_separators));
-        m_ui->DotGain1Edit->setText(platform::floatToText(defaults.dotGain1, m_separators));
-        m_ui->DotGain2Edit->setText(platform::floatToText(defaults.dotGain2, m_separators));
+        const auto& defaults = model::DefaultPlates;
+        m_ui->Density1Edit->setText(platform::floatToText(defaults[0].density, m_separators));
+        m_ui->Density2Edit->setText(platform::floatToText(defaults[1].density, m_separators));
+        m_ui->DotGain1Edit->setText(platform::floatToText(defaults[0].dotGain, m_separators));
+        m_ui->DotGain2Edit->setText(platform::floatToText(defaults[1].dotGain, m_separators));
         FormCreate();
         m_lastCalculation.reset();
         for (QLabel* result : {m_ui->MinCoverLbl, m_ui->MaxCoverLbl, m_ui->AvgCoverLbl})

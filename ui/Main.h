@@ -45,7 +45,7 @@ public:
 
 signals:
     // After every calculation that wrote its results; the registration window follows it.
-    void coverageCalculated(const model::CoverageResult& result, const model::PlateValues& entries);
+    void coverageCalculated(const model::CoverageResult& result, const model::Plates& entries);
 
 private slots:
     void DotGain1EditChange();
@@ -80,6 +80,6 @@ private:
     model::PlateChecks m_plate1;
     model::PlateChecks m_plate2;
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
-    model::PlateValues m_lastEntries;                       // what m_lastCalculation was made from
+    model::Plates m_lastEntries;                            // what m_lastCalculation was made from
     QPointer<RegistrationWindow> m_registrationWindow;      // built on first use
 };

@@ -9,10 +9,11 @@
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
 #include "ui/RegistrationReport.h"
+#include "ui/RememberedSettings.h"
 #include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
-#include "ui/plots/PlotView.h"
+#include "ui/plots/RegistrationView.h"
 #include "version/VersionInfo.h"
 
 #include <QAction>
@@ -158,9 +159,9 @@ void RegistrationWindow::keyPressEvent(QKeyEvent* event)
 void RegistrationWindow::setSeparators(platform::Separators separators)
 {
     m_separators = separators;
-    const std::initializer_list<plots::PlotView*> views{m_ui->MapView, m_ui->DistributionView,
-                                                        m_ui->ProfileView};
-    for (plots::PlotView* view : views)
+    const std::initializer_list<plots::RegistrationView*> views{m_ui->MapView, m_ui->DistributionView,
+                                                                m_ui->ProfileView};
+    for (plots::RegistrationView* view : views)
         view->setSeparators(separators);
     if (m_coverage)
         showTints();
@@ -181,15 +182,14 @@ void RegistrationWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void RegistrationWindow::followCalculation(const model::CoverageResult& result,
-                                           const std::optional<model::PlateValues>& entries)
+void RegistrationWindow::followCalculation(const model::CoverageResult& result, const model::Plates& entries)
 {
     platform::guarded([&] {
         m_coverage = result;
-        m_entries = entries;
+        m_entries = entries.empty() ? std::nullopt : std::optional<model::Plates>(entries);
         // Every calculation analyses its plates again, whatever was typed.
-        m_tint1 = tintOf(result.effective1);
-        m_tint2 = tintOf(result.effective2);
+        m_tint1 = tintOf(result.effective.at(0));
+        m_tint2 = tintOf(result.effective.at(1));
         m_tintsTyped = false;
         showTintMessage(m_ui->Tint1MessageLbl, QString());
         showTintMessage(m_ui->Tint2MessageLbl, QString());
@@ -565,7 +565,10 @@ QByteArray pngBytes(const QImage& image)
 
 QImage RegistrationWindow::picture(const QList<const plots::PlotView*>& views) const
 {
-    return ui::viewsPicture(views, ui::describedInputs(record()));
+    QList<const plots::Plot*> shown;
+    for (const plots::PlotView* view : views)
+        shown.append(&view->plot());
+    return ui::viewsPicture(shown, ui::describedInputs(record()));
 }
 
 void RegistrationWindow::saveImage()

@@ -43,10 +43,9 @@ public:
 
 public slots:
     // A calculation of the main window: analyse its plates with the current
-    // ruling and register error.  The entries, when given, go into what the
-    // window saves.
-    void followCalculation(const model::CoverageResult& result,
-                           const std::optional<model::PlateValues>& entries = std::nullopt);
+    // ruling and register error.  The entries, when given (not empty), go
+    // into what the window saves.
+    void followCalculation(const model::CoverageResult& result, const model::Plates& entries = {});
 
     // The separators of the fields, the figures and the views from the next
     // analysis on; the owner hands them on after a change of the regional
@@ -129,7 +128,7 @@ private:
     std::unique_ptr<Ui::RegistrationWindow> m_ui;
     platform::Separators m_separators = platform::systemSeparators();
     std::optional<model::CoverageResult> m_coverage;
-    std::optional<model::PlateValues> m_entries;
+    std::optional<model::Plates> m_entries;
     ui::RegistrationSettings m_settings;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
     // The tints analysed: the plates' effective coverages after every

@@ -26,11 +26,7 @@ QString tr(const char* text) { return QCoreApplication::translate("RegistrationE
 
 model::Figures recordFigures(const RegistrationRecord& record)
 {
-    model::Plates plates;
-    if (record.entries) {
-        const model::PlateValues& e = *record.entries;
-        plates = {{e.density1, e.dotGain1}, {e.density2, e.dotGain2}};
-    }
+    const model::Plates plates = record.entries.value_or(model::Plates());
     model::AnalysisSettings settings;
     settings.rulingLpi = record.settings.rulingLpi;
     settings.sigmaMicrometres = record.settings.sigmaMicrometres;
@@ -48,7 +44,7 @@ std::pair<double, double> analysedTints(const RegistrationRecord& record)
 {
     if (record.tintsTyped)
         return {record.analysis->tint1, record.analysis->tint2};
-    return {record.coverage.effective1, record.coverage.effective2};
+    return {record.coverage.effective.at(0), record.coverage.effective.at(1)};
 }
 
 QString registrationCsv(const RegistrationRecord& record)
@@ -152,11 +148,10 @@ QStringList describedInputs(const RegistrationRecord& record)
         if (record.tintsTyped) {
             line = tr("Plate %1: tint %2 % as typed").arg(plate + 1).arg(formatResult(effective[plate]));
         } else if (record.entries) {
-            const model::PlateValues& e = *record.entries;
+            const model::Plate& e = record.entries->at(std::size_t(plate));
             line = tr("Plate %1: density %2 %, dot gain %3 %, effective coverage %4 %")
                        .arg(plate + 1)
-                       .arg(entered(plate == 0 ? e.density1 : e.density2),
-                            entered(plate == 0 ? e.dotGain1 : e.dotGain2), formatResult(effective[plate]));
+                       .arg(entered(e.density), entered(e.dotGain), formatResult(effective[plate]));
         } else {
             line = tr("Plate %1: effective coverage %2 %").arg(plate + 1).arg(formatResult(effective[plate]));
         }

@@ -23,7 +23,7 @@ namespace ui {
 // One analysis and everything it was made from.
 struct RegistrationRecord {
     model::CoverageResult coverage;
-    std::optional<model::PlateValues> entries; // when the main window passed them on
+    std::optional<model::Plates> entries; // when the main window passed them on
     RegistrationSettings settings;
     std::shared_ptr<const model::RegistrationAnalysis> analysis;
     platform::Separators separators; // the user's, for what people read

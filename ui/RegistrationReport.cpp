@@ -1,8 +1,8 @@
 #include "ui/RegistrationReport.h"
 
-#include "ui/plots/DistributionView.h"
-#include "ui/plots/MapView.h"
-#include "ui/plots/ProfileView.h"
+#include "ui/plots/DistributionPlot.h"
+#include "ui/plots/MapPlot.h"
+#include "ui/plots/ProfilePlot.h"
 #include "ui/plots/WrappedText.h"
 
 #include <QBuffer>
@@ -78,14 +78,22 @@ void drawFigures(QPainter& painter, const QRectF& box, const QVector<FigureLine>
     }
 }
 
-// A view built for the page alone, at the size it is painted at, so its
-// margins and text are laid out for that size rather than scaled.
-void paintView(plots::PlotView&& view, QPainter& painter, const QRectF& box,
-               const plots::RegistrationPlotData& data)
+// A plot on white for paper, in the application font whatever font its view
+// on screen has, laid out for `box` rather than scaled to it.
+void paintPlot(const plots::Plot& plot, QPainter& painter, const QRectF& box)
 {
-    view.resize(box.size().toSize());
-    view.setData(data);
-    view.paintTo(painter, box);
+    painter.save();
+    painter.setFont(QGuiApplication::font());
+    plot.paint(painter, box, plots::PlotColours::print());
+    painter.restore();
+}
+
+// The registration plot `plot` of `data`, painted into `box`.
+void paintPlot(plots::RegistrationPlot&& plot, const plots::RegistrationPlotData& data, QPainter& painter,
+               const QRectF& box)
+{
+    plot.setData(data);
+    paintPlot(plot, painter, box);
 }
 
 } // namespace
@@ -136,9 +144,9 @@ QByteArray registrationReportPdf(const ReportContent& content)
         const QRectF first(page.left(), y, cellWidth, cellHeight);
         const QRectF second = first.translated(cellWidth + gap, 0);
         const QRectF third = first.translated(0, cellHeight + gap);
-        paintView(plots::MapView(), painter, first, data);
-        paintView(plots::DistributionView(), painter, second, data);
-        paintView(plots::ProfileView(), painter, third, data);
+        paintPlot(plots::MapPlot(), data, painter, first);
+        paintPlot(plots::DistributionPlot(), data, painter, second);
+        paintPlot(plots::ProfilePlot(), data, painter, third);
         painter.setPen(Qt::black);
         painter.setFont(body);
         drawFigures(painter, third.translated(cellWidth + gap, 0), content.figures);
@@ -147,7 +155,7 @@ QByteArray registrationReportPdf(const ReportContent& content)
     return bytes;
 }
 
-QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringList& caption)
+QImage viewsPicture(const QList<const plots::Plot*>& shown, const QStringList& caption)
 {
     // 96 dots per inch, as the views are drawn for: the picture has the
     // screen's proportions and says so in its file.
@@ -157,7 +165,7 @@ QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringLis
     probe.setDotsPerMeterY(DotsPerMetre);
     const QFont font = QGuiApplication::font();
     const QFontMetricsF metrics(font, &probe);
-    const int count = int(views.size());
+    const int count = int(shown.size());
     const int width = count * PictureViewSize.width() + (count + 1) * PictureMargin;
     const QStringList lines = wrapped(caption, width - 2 * PictureMargin, metrics);
     const int captionTop = PictureMargin + PictureViewSize.height() + PictureMargin;
@@ -170,8 +178,8 @@ QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringLis
     image.fill(Qt::white);
     QPainter painter(&image);
     for (int k = 0; k < count; ++k)
-        views[k]->paintAfresh(
-            painter,
+        paintPlot(
+            *shown[k], painter,
             QRectF(QPointF(PictureMargin + k * (PictureViewSize.width() + PictureMargin), PictureMargin),
                    QSizeF(PictureViewSize)));
     painter.setPen(Qt::black);

@@ -9,12 +9,13 @@
 #include <QList>
 
 namespace plots {
-class PlotView;
+class Plot;
 }
 
 // What the registration window hands on as pictures: a one-page PDF report
 // and the views as a PNG-ready image, both on white for print and painted by
-// the views' own code.  Nothing here runs before the user asks for it.
+// the plots' own code, no widget involved.  Nothing here runs before the user
+// asks for it.
 namespace ui {
 
 struct ReportContent {
@@ -27,10 +28,10 @@ struct ReportContent {
 // The report as PDF bytes: A4, or Letter where the locale measures in inches.
 QByteArray registrationReportPdf(const ReportContent& content);
 
-// The views side by side on white at a size of their own, whatever the
-// window's: each laid out afresh for it in the application font, with the
+// The plots side by side on white at a size of their own, whatever the
+// window's views': each laid out for it in the application font, with the
 // caption's lines under them, wrapped where they are longer than the
 // picture is wide.
-QImage viewsPicture(const QList<const plots::PlotView*>& views, const QStringList& caption);
+QImage viewsPicture(const QList<const plots::Plot*>& shown, const QStringList& caption);
 
 } // namespace ui

@@ -4,21 +4,11 @@
 #include "numbers/FloatErrors.h"
 #include "numbers/NumberText.h"
 
-#include <QDir>
-#include <QSettings>
-
 #include <cmath>
 
 namespace ui {
 
 namespace {
-
-const QString RulingKey = QStringLiteral("registration/ruling");
-const QString SigmaKey = QStringLiteral("registration/sigma");
-const QString ShapeKey = QStringLiteral("registration/shape");
-const QString RulingUnitKey = QStringLiteral("registration/rulingUnit");
-const QString SigmaUnitKey = QStringLiteral("registration/sigmaUnit");
-const QString FolderKey = QStringLiteral("registration/lastFolder");
 
 // The field's number, or nothing for a text that is none or lies beyond what
 // a double holds.
@@ -31,16 +21,27 @@ std::optional<double> number(const QString& text, platform::Separators separator
     }
 }
 
-std::optional<double> usable(const model::PressValue& value)
+// The typed ruling in lines per inch, when the one check takes the settings
+// with it in place of theirs.
+std::optional<double> checkedRuling(const QString& text, platform::Separators separators,
+                                    model::AnalysisSettings settings, model::RulingUnit unit)
 {
-    return value.usable() ? std::optional<double>(value.canonical) : std::nullopt;
+    const std::optional<double> read = number(text, separators);
+    if (!read)
+        return std::nullopt;
+    settings.rulingLpi = model::rulingInLpi(*read, unit);
+    return model::validate(settings) ? std::nullopt : std::optional<double>(settings.rulingLpi);
 }
 
-std::optional<double> storedNumber(const QSettings& settings, const QString& key)
+// The typed register error in micrometres, likewise.
+std::optional<double> checkedSigma(const QString& text, platform::Separators separators,
+                                   model::AnalysisSettings settings, model::SigmaUnit unit)
 {
-    bool ok = false;
-    const double value = settings.value(key).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    const std::optional<double> read = number(text, separators);
+    if (!read)
+        return std::nullopt;
+    settings.sigmaMicrometres = model::sigmaInMicrometres(*read, unit);
+    return model::validate(settings) ? std::nullopt : std::optional<double>(settings.sigmaMicrometres);
 }
 
 // A value converted to a unit, rounded to the decimals its field shows.
@@ -55,14 +56,12 @@ QString shownIn(double value, int decimals, platform::Separators separators)
 std::optional<double> parseRuling(const QString& text, platform::Separators separators,
                                   model::RulingUnit unit)
 {
-    const std::optional<double> read = number(text, separators);
-    return read ? usable(model::checkRuling(*read, unit)) : std::nullopt;
+    return checkedRuling(text, separators, {}, unit);
 }
 
 std::optional<double> parseSigma(const QString& text, platform::Separators separators, model::SigmaUnit unit)
 {
-    const std::optional<double> read = number(text, separators);
-    return read ? usable(model::checkSigma(*read, unit)) : std::nullopt;
+    return checkedSigma(text, separators, {}, unit);
 }
 
 std::optional<double> parseTint(const QString& text, platform::Separators separators)
@@ -91,7 +90,7 @@ std::optional<double> rulingFromField(const QString& text, const RegistrationSet
 {
     if (text == rulingText(settings, separators))
         return settings.rulingLpi;
-    return parseRuling(text, separators, settings.rulingUnit);
+    return checkedRuling(text, separators, settings, settings.rulingUnit);
 }
 
 std::optional<double> sigmaFromField(const QString& text, const RegistrationSettings& settings,
@@ -99,48 +98,7 @@ std::optional<double> sigmaFromField(const QString& text, const RegistrationSett
 {
     if (text == sigmaText(settings, separators))
         return settings.sigmaMicrometres;
-    return parseSigma(text, separators, settings.sigmaUnit);
+    return checkedSigma(text, separators, settings, settings.sigmaUnit);
 }
-
-RegistrationSettings loadRegistrationSettings()
-{
-    const QSettings settings;
-    RegistrationSettings loaded;
-    // Read back through the checks the fields make, in the units they are kept in.
-    if (const std::optional<double> ruling = storedNumber(settings, RulingKey))
-        loaded.rulingLpi =
-            usable(model::checkRuling(*ruling, model::RulingUnit::LinesPerInch)).value_or(loaded.rulingLpi);
-    if (const std::optional<double> sigma = storedNumber(settings, SigmaKey))
-        loaded.sigmaMicrometres = usable(model::checkSigma(*sigma, model::SigmaUnit::Micrometres))
-                                      .value_or(loaded.sigmaMicrometres);
-    loaded.rulingUnit =
-        model::rulingUnitFromKey(settings.value(RulingUnitKey).toString()).value_or(loaded.rulingUnit);
-    loaded.sigmaUnit =
-        model::sigmaUnitFromKey(settings.value(SigmaUnitKey).toString()).value_or(loaded.sigmaUnit);
-    // Kept by its command-line name, which stays put when the shapes' order
-    // or captions change.
-    if (const std::optional<model::DotShape> shape =
-            model::dotShapeFromName(settings.value(ShapeKey).toString()))
-        loaded.shape = *shape;
-    return loaded;
-}
-
-void storeRegistrationSettings(const RegistrationSettings& settings)
-{
-    QSettings stored;
-    stored.setValue(RulingKey, settings.rulingLpi);
-    stored.setValue(SigmaKey, settings.sigmaMicrometres);
-    stored.setValue(ShapeKey, model::dotShapeName(settings.shape));
-    stored.setValue(RulingUnitKey, model::rulingUnitKey(settings.rulingUnit));
-    stored.setValue(SigmaUnitKey, model::sigmaUnitKey(settings.sigmaUnit));
-}
-
-QString lastSaveFolder()
-{
-    const QString folder = QSettings().value(FolderKey).toString();
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
-}
-
-void storeLastSaveFolder(const QString& folder) { QSettings().setValue(FolderKey, folder); }
 
 } // namespace ui

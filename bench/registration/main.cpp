@@ -2,10 +2,12 @@
 // the analysis alone (map, percentiles, Gaussian figures, profiles), then the
 // same with the window's figures, views and a synchronous repaint; and the
 // analysis alone and the window's full update with repaint for every dot
-// shape at the window's grid.
+// shape at the window's grid; last the picture of the three views and the
+// PDF report, as saving them makes them.
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "ui/Registration.h"
+#include "ui/RegistrationReport.h"
 #include "ui/plots/PlotView.h"
 
 #include <QApplication>
@@ -65,13 +67,13 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     // Two calculations in turn, so that every update really changes the window.
-    const model::CoverageResult calculations[2] = {model::CalculateCoverage(40, 10, 60, 10),
-                                                   model::CalculateCoverage(50, 10, 60, 10)};
+    const model::CoverageResult calculations[2] = {model::CalculateCoverage({{40, 10}, {60, 10}}),
+                                                   model::CalculateCoverage({{50, 10}, {60, 10}})};
 
     int grid = 0;
     const Timing analysis = timeRuns(repeats, [&](int k) {
         const model::CoverageResult& c = calculations[k % 2];
-        grid = model::analyseRegistration(c.effective1, c.effective2, c.average, 150, 20).gridSize;
+        grid = model::analyseRegistration(c.effective[0], c.effective[1], c.average, 150, 20).gridSize;
     });
 
     RegistrationWindow window;
@@ -131,5 +133,25 @@ int main(int argc, char** argv)
         std::printf("full update with repaint, %-10s median %6.2f ms, fastest %6.2f ms\n",
                     qPrintable(model::dotShapeName(shape)), timing.median, timing.fastest);
     }
+
+    // The views' picture paints the window's own plots, laid out afresh for
+    // the picture's size; the report paints plots of its own on the page.
+    QList<const plots::Plot*> shown;
+    for (const char* name : {"MapView", "DistributionView", "ProfileView"})
+        shown.append(&window.findChild<plots::PlotView*>(QLatin1String(name))->plot());
+    const Timing picture =
+        timeRuns(repeats, [&](int) { (void)ui::viewsPicture(shown, {QStringLiteral("caption")}); });
+    std::printf("views picture (PNG image): median %6.2f ms, fastest %6.2f ms\n", picture.median,
+                picture.fastest);
+    ui::RegistrationRecord record;
+    record.coverage = calculations[0];
+    record.analysis = std::make_shared<const model::RegistrationAnalysis>(
+        model::analyseRegistration(calculations[0].effective1, calculations[0].effective2,
+                                   calculations[0].average, 150, 20, model::DefaultRegistrationGrid));
+    const Timing report = timeRuns(repeats, [&](int) {
+        (void)ui::registrationReportPdf({record, {}, QStringLiteral("1.0"), QDate(2026, 1, 1)});
+    });
+    std::printf("report (PDF):              median %6.2f ms, fastest %6.2f ms\n", report.median,
+                report.fastest);
     return 0;
 }

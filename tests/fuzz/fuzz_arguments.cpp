@@ -7,6 +7,7 @@
 // when written back as arguments; a parse that fails must say what is wrong
 // with something the user typed.
 #include "cli/Options.h"
+#include "model/AnalysisSettings.h"
 #include "model/PressUnits.h"
 #include "model/Registration.h"
 
@@ -51,9 +52,9 @@ QStringList written(const cli::Options& options)
         arguments << QStringLiteral("--locale");
     if (options.registration)
         arguments << QStringLiteral("--registration")
-                  << QStringLiteral("--ruling=") + QString::number(options.rulingLpi, 'g', 17)
-                  << QStringLiteral("--sigma=") + QString::number(options.sigmaMicrometres, 'g', 17)
-                  << QStringLiteral("--shape=") + model::dotShapeName(options.shape);
+                  << QStringLiteral("--ruling=") + QString::number(options.analysis.rulingLpi, 'g', 17)
+                  << QStringLiteral("--sigma=") + QString::number(options.analysis.sigmaMicrometres, 'g', 17)
+                  << QStringLiteral("--shape=") + model::dotShapeName(options.analysis.shape);
     if (options.tints)
         arguments << QStringLiteral("--tints");
     if (options.mode == cli::Options::Mode::Batch)
@@ -65,8 +66,10 @@ QStringList written(const cli::Options& options)
 bool same(const cli::Options& a, const cli::Options& b)
 {
     return a.mode == b.mode && a.values == b.values && a.batchPath == b.batchPath && a.format == b.format
-           && a.userLocale == b.userLocale && a.registration == b.registration && a.rulingLpi == b.rulingLpi
-           && a.sigmaMicrometres == b.sigmaMicrometres && a.tints == b.tints && a.shape == b.shape;
+           && a.userLocale == b.userLocale && a.registration == b.registration
+           && a.analysis.rulingLpi == b.analysis.rulingLpi
+           && a.analysis.sigmaMicrometres == b.analysis.sigmaMicrometres && a.tints == b.tints
+           && a.analysis.shape == b.analysis.shape && a.analysis.gridSize == b.analysis.gridSize;
 }
 
 void checkAccepted(const cli::Options& options)
@@ -81,19 +84,21 @@ void checkAccepted(const cli::Options& options)
               : options.values.isEmpty() && !options.batchPath.isEmpty());
     check(int(options.format) >= 0 && int(options.format) <= 2);
     // What the registration analysis is given: a ruling and a register error
-    // within their ranges, whatever unit they came in, never "-0".
-    check(options.rulingLpi >= model::MinimumRulingLpi && options.rulingLpi <= model::MaximumRulingLpi);
-    check(options.sigmaMicrometres >= model::MinimumSigmaMicrometres
-          && options.sigmaMicrometres <= model::MaximumSigmaMicrometres
-          && !std::signbit(options.sigmaMicrometres));
+    // within their ranges, whatever unit they came in, never "-0", and
+    // settings the model's check takes.
+    const model::AnalysisSettings& analysis = options.analysis;
+    check(analysis.rulingLpi >= model::MinimumRulingLpi && analysis.rulingLpi <= model::MaximumRulingLpi);
+    check(analysis.sigmaMicrometres >= model::MinimumSigmaMicrometres
+          && analysis.sigmaMicrometres <= model::MaximumSigmaMicrometres
+          && !std::signbit(analysis.sigmaMicrometres));
+    check(!model::validate(analysis));
     if (!options.registration)
-        check(options.rulingLpi == model::DefaultRulingLpi
-              && options.sigmaMicrometres == model::DefaultSigmaMicrometres
-              && options.shape == model::DotShape::SimpleDot);
-    check(model::dotShapeFromName(model::dotShapeName(options.shape)) == options.shape);
+        check(analysis.rulingLpi == model::DefaultRulingLpi
+              && analysis.sigmaMicrometres == model::DefaultSigmaMicrometres
+              && analysis.shape == model::DotShape::SimpleDot);
+    check(model::dotShapeFromName(model::dotShapeName(analysis.shape)) == analysis.shape);
 
-    const cli::ParsedOptions again =
-        cli::parseArguments(written(options), model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    const cli::ParsedOptions again = cli::parseArguments(written(options), {});
     check(again.options && same(*again.options, options));
 }
 
@@ -122,8 +127,7 @@ void checkError(const QString& error, const QStringList& arguments)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QStringList arguments = argumentsFrom(data, size);
-    const cli::ParsedOptions parsed =
-        cli::parseArguments(arguments, model::DefaultRulingLpi, model::DefaultSigmaMicrometres);
+    const cli::ParsedOptions parsed = cli::parseArguments(arguments, {});
     if (parsed.options)
         checkAccepted(*parsed.options);
     else

@@ -28,13 +28,13 @@ void calculate(double density1, double dotGain1, double density2, double dotGain
 
     int failedRadii = 0;
     const model::CoverageResult result =
-        model::CalculateCoverage(density1, dotGain1, density2, dotGain2, [&] { ++failedRadii; });
+        model::CalculateCoverage({{density1, dotGain1}, {density2, dotGain2}}, [&] { ++failedRadii; });
     check(failedRadii <= 2);
     for (const double figure : {result.minimum, result.average, result.maximum})
         model::GetGreyColour(figure);
 
     // Two plates within the limit: no failure, and 0 <= min <= avg <= max <= 100.
-    if (inRange(result.effective1) && inRange(result.effective2)) {
+    if (inRange(result.effective[0]) && inRange(result.effective[1])) {
         const double slack = 1e-9;
         check(failedRadii == 0);
         check(result.minimum >= -slack);

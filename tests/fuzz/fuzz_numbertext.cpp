@@ -7,6 +7,7 @@
 #include "numbers/AppError.h"
 #include "numbers/DecimalDigits.h"
 #include "numbers/NumberText.h"
+#include "platform/ErrorMessages.h"
 
 #include <QString>
 
@@ -87,7 +88,7 @@ void convert(const QString& text, Separators separators)
     try {
         value = platform::textToFloat(text, separators);
     } catch (const platform::ConversionError& error) {
-        check(quotesSafely(error.message()));
+        check(quotesSafely(platform::errorMessage(error)));
         return;
     }
     check(std::isfinite(value));

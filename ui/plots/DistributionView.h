@@ -1,29 +1,19 @@
 #pragma once
 
-#include "ui/plots/PlotView.h"
-
-#include <memory>
+#include "ui/plots/DistributionPlot.h"
+#include "ui/plots/RegistrationView.h"
 
 namespace plots {
 
-// The cumulative curve of the covered percentage when plate 2 lands at any
-// offset with equal chance: how many registrations give at most a coverage.
-// Marks the extremes and the "Average" the analysis is read against
-// (RegistrationPlotData), the exact mean, and shades the 5th to 95th
-// percentiles.  Each marker's caption
-// goes where no line crosses it.
-class DistributionView : public PlotView {
+// The registration window's distribution view (DistributionPlot), as its layout promotes it.
+class DistributionView : public RegistrationView {
     Q_OBJECT
 
 public:
-    explicit DistributionView(QWidget* parent = nullptr);
-
-protected:
-    QString title() const override;
-    std::unique_ptr<PlotView> blank() const override { return std::make_unique<DistributionView>(); }
-    QString describe(const model::RegistrationAnalysis& analysis) const override;
-    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
-                   const model::RegistrationAnalysis& analysis) const override;
+    explicit DistributionView(QWidget* parent = nullptr)
+        : RegistrationView(new DistributionPlot, parent)
+    {
+    }
 };
 
 } // namespace plots

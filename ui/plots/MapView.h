@@ -1,53 +1,19 @@
 #pragma once
 
-#include "ui/plots/PlotView.h"
-
-#include <memory>
-
-#include <QImage>
-#include <QLineF>
-#include <QVector>
+#include "ui/plots/MapPlot.h"
+#include "ui/plots/RegistrationView.h"
 
 namespace plots {
 
-// The heat map of the covered percentage over one cell of offsets of plate 2
-// against plate 1, in micrometres, with its colour legend.  Dot-on-dot (the
-// minimum) is at the corners, the centred position (the maximum) in the
-// middle; a white line follows the offsets that give the exact mean, and a
-// dashed circle of radius sigma around dot-on-dot shows where a press that
-// aims there mostly lands.
-class MapView : public PlotView {
+// The registration window's map view (MapPlot), as its layout promotes it.
+class MapView : public RegistrationView {
     Q_OBJECT
 
 public:
-    explicit MapView(QWidget* parent = nullptr);
-
-protected:
-    QString title() const override;
-    std::unique_ptr<PlotView> blank() const override { return std::make_unique<MapView>(); }
-    QString describe(const model::RegistrationAnalysis& analysis) const override;
-    void dataChanged() override;
-    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
-                   const model::RegistrationAnalysis& analysis) const override;
-
-private:
-    // The dots the map was made for, as the shape choice names them.
-    QString shapeNote(const model::RegistrationAnalysis& analysis) const;
-    void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
-                    const model::RegistrationAnalysis& analysis) const;
-    // The map's image over `area`, smoothed as it is scaled.
-    void drawMap(QPainter& painter, const QRectF& area) const;
-    void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;
-
-    QImage m_image;            // one pixel per offset of the map
-    QVector<QLineF> m_contour; // the exact mean, in cells
-    // The image as last scaled for the device, and for which target and image.
-    mutable QImage m_scaled;
-    mutable QRectF m_scaledTarget;
-    mutable qint64 m_scaledFrom = 0;
+    explicit MapView(QWidget* parent = nullptr)
+        : RegistrationView(new MapPlot, parent)
+    {
+    }
 };
-
-// The colour of the map at `t`, 0 (the least coverage) to 1 (the most).
-QColor mapColour(double t);
 
 } // namespace plots

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "ui/plots/PlotView.h"
-
-#include <memory>
+#include "ui/plots/ProfilePlot.h"
+#include "ui/plots/RegistrationView.h"
 
 namespace plots {
 
-// The covered percentage against the distance of plate 2 from dot-on-dot, in
-// micrometres: along a screen axis up to half a cell, and along the diagonal
-// up to the centre of the cell (the maximum).  The legend goes inside where
-// it covers no curve, else below the plot.
-class ProfileView : public PlotView {
+// The registration window's profile view (ProfilePlot), as its layout promotes it.
+class ProfileView : public RegistrationView {
     Q_OBJECT
 
 public:
-    explicit ProfileView(QWidget* parent = nullptr);
-
-protected:
-    QString title() const override;
-    std::unique_ptr<PlotView> blank() const override { return std::make_unique<ProfileView>(); }
-    QString describe(const model::RegistrationAnalysis& analysis) const override;
-    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
-                   const model::RegistrationAnalysis& analysis) const override;
+    explicit ProfileView(QWidget* parent = nullptr)
+        : RegistrationView(new ProfilePlot, parent)
+    {
+    }
 };
 
 } // namespace plots

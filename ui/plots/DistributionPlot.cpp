@@ -1,4 +1,4 @@
-#include "ui/plots/DistributionView.h"
+#include "ui/plots/DistributionPlot.h"
 
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
@@ -26,15 +26,9 @@ struct Marker {
 
 } // namespace
 
-DistributionView::DistributionView(QWidget* parent)
-    : PlotView(parent)
-{
-    nameForAssistiveTools();
-}
+QString DistributionPlot::title() const { return tr("Share of registrations up to a coverage"); }
 
-QString DistributionView::title() const { return tr("Share of registrations up to a coverage"); }
-
-QString DistributionView::describe(const model::RegistrationAnalysis& analysis) const
+QString DistributionPlot::describe(const model::RegistrationAnalysis& analysis) const
 {
     const auto formatResult = [this](double value) { return figureText(value); };
     const RegistrationPlotData& figures = data();
@@ -63,7 +57,7 @@ QString DistributionView::describe(const model::RegistrationAnalysis& analysis) 
                     formatResult(analysis.exactMean), formatResult(analysis.p5), formatResult(analysis.p95));
 }
 
-void DistributionView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+void DistributionPlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                                  const model::RegistrationAnalysis& analysis) const
 {
     const RegistrationPlotData& figures = data();

@@ -1,4 +1,4 @@
-#include "ui/plots/MapView.h"
+#include "ui/plots/MapPlot.h"
 
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
@@ -96,15 +96,9 @@ QColor mapColour(double t)
                   int(a.blue() + f * (b.blue() - a.blue()) + 0.5));
 }
 
-MapView::MapView(QWidget* parent)
-    : PlotView(parent)
-{
-    nameForAssistiveTools();
-}
+QString MapPlot::title() const { return tr("Coverage over one cell of misregistration"); }
 
-QString MapView::title() const { return tr("Coverage over one cell of misregistration"); }
-
-QString MapView::describe(const model::RegistrationAnalysis& analysis) const
+QString MapPlot::describe(const model::RegistrationAnalysis& analysis) const
 {
     const auto formatResult = [this](double value) { return figureText(value); };
     const QString cell =
@@ -122,12 +116,12 @@ QString MapView::describe(const model::RegistrationAnalysis& analysis) const
            + u' ' + cell;
 }
 
-QString MapView::shapeNote(const model::RegistrationAnalysis& analysis) const
+QString MapPlot::shapeNote(const model::RegistrationAnalysis& analysis) const
 {
     return tr("Dots: %1").arg(model::dotShapeCaption(analysis.shape));
 }
 
-void MapView::dataChanged()
+void MapPlot::dataChanged()
 {
     const model::RegistrationAnalysis& analysis = *data().analysis;
     const int n = analysis.gridSize;
@@ -155,7 +149,7 @@ void MapView::dataChanged()
     m_contour = contourLines(analysis, analysis.exactMean, std::max(1, n / 128));
 }
 
-void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+void MapPlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                         const model::RegistrationAnalysis& analysis) const
 {
     const double cell = analysis.cellMicrometres;
@@ -233,7 +227,7 @@ void MapView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     drawLines(painter, frame.lineBelow(0), Qt::AlignHCenter | Qt::AlignTop, notes);
 }
 
-void MapView::drawMap(QPainter& painter, const QRectF& area) const
+void MapPlot::drawMap(QPainter& painter, const QRectF& area) const
 {
     const QTransform toDevice = painter.deviceTransform();
     const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
@@ -256,7 +250,7 @@ void MapView::drawMap(QPainter& painter, const QRectF& area) const
     painter.drawImage(toDevice.inverted().mapRect(QRectF(target.toAlignedRect())), m_scaled);
 }
 
-void MapView::drawSigma(QPainter& painter, const QRectF& area,
+void MapPlot::drawSigma(QPainter& painter, const QRectF& area,
                         const model::RegistrationAnalysis& analysis) const
 {
     if (!(analysis.cellMicrometres > 0) || !(analysis.sigmaMicrometres > 0))
@@ -273,7 +267,7 @@ void MapView::drawSigma(QPainter& painter, const QRectF& area,
     });
 }
 
-void MapView::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
+void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
                          const model::RegistrationAnalysis& analysis) const
 {
     // Upright beside the map, lying below it; the least coverage at the

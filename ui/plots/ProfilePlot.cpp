@@ -1,4 +1,4 @@
-#include "ui/plots/ProfileView.h"
+#include "ui/plots/ProfilePlot.h"
 
 #include "numbers/NumberText.h"
 #include "ui/plots/FlatMap.h"
@@ -50,15 +50,9 @@ void drawEntry(QPainter& painter, const QRectF& box, const LegendEntry& entry, c
 
 } // namespace
 
-ProfileView::ProfileView(QWidget* parent)
-    : PlotView(parent)
-{
-    nameForAssistiveTools();
-}
+QString ProfilePlot::title() const { return tr("Coverage against misregistration"); }
 
-QString ProfileView::title() const { return tr("Coverage against misregistration"); }
-
-QString ProfileView::describe(const model::RegistrationAnalysis& analysis) const
+QString ProfilePlot::describe(const model::RegistrationAnalysis& analysis) const
 {
     const auto formatResult = [this](double value) { return figureText(value); };
     if (isFlat(analysis))
@@ -75,7 +69,7 @@ QString ProfileView::describe(const model::RegistrationAnalysis& analysis) const
              formatResult(diagonalEnd.micrometres), formatResult(analysis.exactMean));
 }
 
-void ProfileView::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+void ProfilePlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                             const model::RegistrationAnalysis& analysis) const
 {
     if (analysis.diagonalProfile.empty())

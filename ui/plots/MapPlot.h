@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/plots/RegistrationPlot.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QVector>
+
+namespace plots {
+
+// The heat map of the covered percentage over one cell of offsets of plate 2
+// against plate 1, in micrometres, with its colour legend.  Dot-on-dot (the
+// minimum) is at the corners, the centred position (the maximum) in the
+// middle; a white line follows the offsets that give the exact mean, and a
+// dashed circle of radius sigma around dot-on-dot shows where a press that
+// aims there mostly lands.
+class MapPlot : public RegistrationPlot {
+    Q_DECLARE_TR_FUNCTIONS(plots::MapPlot)
+
+public:
+    QString title() const override;
+
+protected:
+    QString describe(const model::RegistrationAnalysis& analysis) const override;
+    void dataChanged() override;
+    void paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
+                   const model::RegistrationAnalysis& analysis) const override;
+
+private:
+    // The dots the map was made for, as the shape choice names them.
+    QString shapeNote(const model::RegistrationAnalysis& analysis) const;
+    void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
+                    const model::RegistrationAnalysis& analysis) const;
+    // The map's image over `area`, smoothed as it is scaled.
+    void drawMap(QPainter& painter, const QRectF& area) const;
+    void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;
+
+    QImage m_image;            // one pixel per offset of the map
+    QVector<QLineF> m_contour; // the exact mean, in cells
+    // The image as last scaled for a device, and for which target and image:
+    // the screen repaints at one size, so it is scaled once, not per paint.
+    mutable QImage m_scaled;
+    mutable QRectF m_scaledTarget;
+    mutable qint64 m_scaledFrom = 0;
+};
+
+// The colour of the map at `t`, 0 (the least coverage) to 1 (the most).
+QColor mapColour(double t);
+
+} // namespace plots
