@@ -105,16 +105,16 @@ public:
     // Reuses the string's storage for the usual all-ASCII field.
     void assign(QString& target, const std::string& field)
     {
+        // Copied as it is checked: a byte beyond ASCII starts over with the decoder.
+        target.resize(qsizetype(field.size()));
+        QChar* out = target.data();
         for (const char c : field) {
             if (static_cast<unsigned char>(c) >= 0x80) {
                 target = m_decoder.decode(QByteArrayView(field.data(), qsizetype(field.size())));
                 return;
             }
-        }
-        target.resize(qsizetype(field.size()));
-        QChar* out = target.data();
-        for (const char c : field)
             *out++ = QLatin1Char(c);
+        }
     }
 
 private:

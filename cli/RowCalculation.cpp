@@ -268,14 +268,13 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
 {
     RowOutcome outcome;
     const model::PlateTexts texts{{density1, dotGain1}, {density2, dotGain2}};
-    const model::CalculationOutcome calculated = model::Calculate(texts, separators);
+    model::CalculationOutcome calculated = model::Calculate(texts, separators);
     if (calculated.failed()) {
         outcome.error = calculationError(calculated, texts);
         return outcome;
     }
-    const model::Calculation& calculation = *calculated.calculation;
+    model::Calculation& calculation = *calculated.calculation;
     const model::CoverageResult& result = calculation.coverage;
-    outcome.figures = model::plateFigures(calculation);
 
     Notes notes;
     addNegativeValueNotes(notes, calculation.inputs);
@@ -298,6 +297,8 @@ RowOutcome calculateRow(const QString& density1, const QString& dotGain1, const 
                           .arg(platform::floatToText(percentages[swatch], separators)));
     }
 
+    // The calculation's plates go into the figures, which are computed last.
+    outcome.figures = model::plateFigures(std::move(calculation));
     try {
         if (registration)
             model::addRegistration(outcome.figures, analysePlates(result, *registration), *registration);

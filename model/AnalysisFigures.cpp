@@ -2,6 +2,8 @@
 
 #include "model/Coverage.h"
 
+#include <utility>
+
 namespace model {
 
 namespace {
@@ -145,8 +147,16 @@ ReferenceFigures referenceOf(const CoverageResult& coverage, const RegistrationA
 Figures plateFigures(const Calculation& calculation)
 {
     Figures figures;
-    figures.plates = calculation.inputs;
     addLines(figures, plateLines, PlateSource{calculation, swatchPercentages(calculation)});
+    figures.plates = calculation.inputs;
+    return figures;
+}
+
+Figures plateFigures(Calculation&& calculation)
+{
+    Figures figures;
+    addLines(figures, plateLines, PlateSource{calculation, swatchPercentages(calculation)});
+    figures.plates = std::move(calculation.inputs);
     return figures;
 }
 

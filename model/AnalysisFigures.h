@@ -18,6 +18,8 @@ namespace model {
 // effective coverages, minimum, average, maximum, the mean under random
 // registration and the grey level of each swatch, held to 0..255.
 Figures plateFigures(const Calculation& calculation);
+// The same, taking the plates from a calculation no longer needed.
+Figures plateFigures(Calculation&& calculation);
 
 // Adds the registration analysis of plates to their figures: the shape, its
 // own extremes, the percentiles, the rank of the main window's average and

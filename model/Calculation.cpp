@@ -17,6 +17,29 @@ std::vector<PlateField> allFields(std::size_t plates)
     return fields;
 }
 
+// The step under way: which fields a failure there names.  Kept as a kind
+// and a plate, so that a calculation that succeeds allocates no list.
+struct Step {
+    enum Kind { DotGain, Density, Plate, AllPlates };
+    Kind kind = AllPlates;
+    std::size_t plate = 0;
+
+    std::vector<PlateField> fields(std::size_t plates) const
+    {
+        switch (kind) {
+        case DotGain:
+            return {{plate, PlateField::DotGain}};
+        case Density:
+            return {{plate, PlateField::Density}};
+        case Plate:
+            return {{plate, PlateField::Density}, {plate, PlateField::DotGain}};
+        case AllPlates:
+            break;
+        }
+        return allFields(plates);
+    }
+};
+
 } // namespace
 
 CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separators,
@@ -26,19 +49,19 @@ CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separ
     using platform::toDouble;
     CalculationOutcome outcome;
     const std::size_t count = texts.size();
-    // The inputs of the step under way, for the failure's report.
-    std::vector<PlateField> step;
+    // The step under way, for the failure's report.
+    Step step;
     try {
         Calculation calculation;
         calculation.read.resize(count);
         calculation.inputs.resize(count);
         for (std::size_t plate = 0; plate < count; ++plate) {
-            step = {{plate, PlateField::DotGain}};
+            step = {Step::DotGain, plate};
             calculation.read[plate].dotGain = textToFloat(texts[plate].dotGain, separators);
             calculation.inputs[plate].dotGain = toDouble(calculation.read[plate].dotGain);
         }
         for (std::size_t plate = 0; plate < count; ++plate) {
-            step = {{plate, PlateField::Density}};
+            step = {Step::Density, plate};
             calculation.read[plate].density = textToFloat(texts[plate].density, separators);
             calculation.inputs[plate].density = toDouble(calculation.read[plate].density);
             // A plate's effective coverage is a step of its own, before the
@@ -46,16 +69,16 @@ CalculationOutcome Calculate(const PlateTexts& texts, platform::Separators separ
             // window shows before a bad density 2.  The last plate's is part
             // of the coverage of all.
             if (plate + 1 < count) {
-                step = {{plate, PlateField::Density}, {plate, PlateField::DotGain}};
+                step = {Step::Plate, plate};
                 CappedCoverage(calculation.inputs[plate].density, calculation.inputs[plate].dotGain);
             }
         }
-        step = allFields(count);
+        step = {Step::AllPlates, 0};
         calculation.coverage = CalculateCoverage(calculation.inputs, onRadiusFailure, DefaultCellPitch);
         outcome.calculation = std::move(calculation);
     } catch (const platform::AppError& error) {
         outcome.error = error;
-        outcome.failedInputs = step;
+        outcome.failedInputs = step.fields(count);
     }
     return outcome;
 }

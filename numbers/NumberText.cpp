@@ -73,6 +73,46 @@ struct ExactDecimal {
     }
 };
 
+// The C locale's text of a number, kept in place while it is short: most
+// field texts are read without it, and it should cost them little.
+class AsciiText {
+public:
+    void push_back(char c)
+    {
+        if (m_size < Small)
+            m_small[m_size] = c;
+        else
+            large().push_back(c);
+        ++m_size;
+    }
+    void append(const AsciiText& other)
+    {
+        for (int i = 0; i < other.m_size; ++i)
+            push_back(other.at(i));
+    }
+    const char* c_str()
+    {
+        if (m_size <= Small) {
+            m_small[m_size] = '\0';
+            return m_small;
+        }
+        return m_large.c_str();
+    }
+
+private:
+    static constexpr int Small = 47; // characters in place, and a NUL after them
+    char at(int i) const { return m_size <= Small ? m_small[i] : m_large[std::size_t(i)]; }
+    std::string& large()
+    {
+        if (m_large.empty())
+            m_large.assign(m_small, std::size_t(Small));
+        return m_large;
+    }
+    char m_small[Small + 1];
+    std::string m_large;
+    int m_size = 0;
+};
+
 // The value as 18 significant decimal digits and the decimal exponent of the
 // first digit (value = d.ddd... x 10^exponent).  The value must be finite.
 struct DecimalExpansion {
@@ -162,7 +202,7 @@ long double textToFloat(const QString& text, Separators separators)
     while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
 
-    std::string ascii; // the same number in the C locale's notation
+    AsciiText ascii; // the same number in the C locale's notation
     // The digits as one integer and the power of ten that scales it, while
     // they fit: most field texts are read from these without strtold.
     ExactDecimal exact;
@@ -193,7 +233,8 @@ long double textToFloat(const QString& text, Separators separators)
     if (!hasDigit)
         ascii.push_back('0'); // a lone separator reads as 0
     if (i < end && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
-        std::string exponent = "e";
+        AsciiText exponent;
+        exponent.push_back('e');
         ++i;
         bool negativeExponent = false;
         if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
@@ -208,7 +249,7 @@ long double textToFloat(const QString& text, Separators separators)
             hasExponentDigit = true;
         }
         if (hasExponentDigit) { // "1E" and "1E+" read as 1
-            ascii += exponent;
+            ascii.append(exponent);
             exact.power += negativeExponent ? -exponentValue : exponentValue;
         }
     }

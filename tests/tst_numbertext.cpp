@@ -170,6 +170,10 @@ void TestNumberText::textToFloat_data()
     QTest::newRow("comma locale") << commaPoint << "68,5" << 68.5;
     QTest::newRow("comma locale lone separator") << commaPoint << "," << 0.0;
     QTest::newRow("comma locale exponent") << commaPoint << "-1,5e2" << -150.0;
+    // Texts too long to read exactly go to strtold whole, however long.
+    QTest::newRow("47 characters") << pointComma << "0." + QString(44, '0') + "1" << 1e-45;
+    QTest::newRow("48 characters") << pointComma << "0." + QString(45, '0') + "1" << 1e-46;
+    QTest::newRow("long, with an exponent") << pointComma << "1" + QString(60, '0') + "E-60" << 1.0;
 }
 
 void TestNumberText::textToFloat()
