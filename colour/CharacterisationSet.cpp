@@ -202,6 +202,10 @@ DataTable readDataTable(const QString& file)
     }
     char** names = nullptr;
     const int fieldCount = cmsIT8EnumDataFormat(it8.get(), &names);
+    // Little CMS takes many a file for a data set without a table in it
+    // (binary junk among them): without fields it is not one.
+    if (fieldCount <= 0 || !names)
+        throw ColourError(ColourError::Kind::Unreadable, file, QString::fromStdString(message));
     for (int i = 0; i < fieldCount; ++i)
         table.fields.emplace_back(names[i] ? names[i] : "");
     const double sets = cmsIT8GetPropertyDbl(it8.get(), "NUMBER_OF_SETS");
