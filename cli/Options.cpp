@@ -41,6 +41,26 @@ const std::vector<OptionEntry>& optionTable()
          "register error (standard deviation) for --registration and --tints in micrometres (default %1), "
          "or in millimetres with mm after the number (0.02mm); 0 is a perfect register",
          &model::DefaultSigmaMicrometres},
+        {Id::Conditions, "--conditions", nullptr, nullptr,
+         "list the print conditions found (name, the data set's own description, patch count)", nullptr},
+        {Id::Condition, "--condition", nullptr, "NAME|FILE",
+         "the print condition for --cmyk and --predict: a name from --conditions (in any case) or the path "
+         "of a characterisation data set (CGATS with CMYK and XYZ or Lab)",
+         nullptr},
+        {Id::Cmyk, "--cmyk", nullptr, nullptr,
+         "take four tone values C M Y K (percent, 0 to 100) and give the colour the condition prints, its "
+         "sRGB swatch, the total area coverage and the paper under each number of ink layers",
+         nullptr},
+        {Id::Effective, "--effective", nullptr, nullptr,
+         "the values of --cmyk (or --predict's rows) are printed coverages, as the registration analysis's "
+         "tints are, not tone values",
+         nullptr},
+        {Id::TacLimit, "--tac-limit", nullptr, "PERCENT",
+         "with --cmyk, add a note when the total area coverage exceeds PERCENT", nullptr},
+        {Id::Predict, "--predict", nullptr, "FILE",
+         "predict the colour of each CMYK row of FILE (CSV c,m,y,k or a CGATS data set; - for standard "
+         "input); rows with a measured colour also get their ΔE00",
+         nullptr},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
         {Id::EndOfOptions, "--", nullptr, nullptr, "end of options (values may then start with '-')",
@@ -310,6 +330,15 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
             rulingGiven = true;
             break;
         }
+        case Id::Conditions:
+        case Id::Condition:
+        case Id::Cmyk:
+        case Id::Effective:
+        case Id::TacLimit:
+        case Id::Predict:
+            if (const QString error = readColourOption(entry->name, value, options.colour); !error.isEmpty())
+                return fail(error);
+            break;
         case Id::Sigma: {
             QString error;
             const std::optional<double> micrometres = sigmaValue(value, error);
@@ -333,6 +362,11 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         return fail(QStringLiteral("--ruling and --sigma belong to --registration or --tints"));
     if (shapeGiven && !options.registration)
         return fail(QStringLiteral("--shape belongs to --registration or --tints"));
+    if (options.colour.asked()) {
+        if (const QString error = finishColourOptions(options, batch, formatGiven); !error.isEmpty())
+            return fail(error);
+        return {options, {}};
+    }
     if (batch) {
         if (!options.values.isEmpty())
             return fail(QStringLiteral("--batch reads its rows from the file; no values besides it"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ColourOptions.h"
 #include "model/DotShape.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ struct Options {
     model::DotShape shape = model::DotShape::SimpleDot; // --shape, for --registration and --tints
     double rulingLpi = 0;                               // --ruling, or the registration analysis' default
     double sigmaMicrometres = 0; // --sigma, or the registration analysis' default; 0 is a perfect register
+    ColourOptions colour;        // --conditions, --condition and what goes with it
 };
 
 // One option of the command line.  The table of them is what parsing accepts,
@@ -45,6 +47,12 @@ struct OptionEntry {
         Help,
         Version,
         EndOfOptions,
+        Conditions,
+        Condition,
+        Cmyk,
+        Effective,
+        TacLimit,
+        Predict,
     };
 
     Id id;

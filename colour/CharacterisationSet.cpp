@@ -174,21 +174,12 @@ CharacterisationSet characterisationFromTable(const DataTable& table, const QStr
     return set;
 }
 
-DataTable readDataTable(const QString& file)
-{
-    // A missing or unreadable file says so in the system's words.
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly))
-        throw ColourError(ColourError::Kind::Unreadable, file, probe.errorString());
-    probe.close();
-    if (QFileInfo(file).isDir())
-        throw ColourError(ColourError::Kind::Unreadable, file, QString::fromLocal8Bit(std::strerror(EISDIR)));
+namespace {
 
-    std::string message;
-    const std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, &message));
-    cmsSetLogErrorHandlerTHR(context.get(), keepMessage);
-    const std::unique_ptr<void, TableDeleter> it8(
-        cmsIT8LoadFromFile(context.get(), QFile::encodeName(file).constData()));
+// The first table of what Little CMS read, or Unreadable with its message.
+DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& file)
+{
+    const std::unique_ptr<void, TableDeleter> it8(loaded);
     if (!it8)
         throw ColourError(ColourError::Kind::Unreadable, file, QString::fromStdString(message));
 
@@ -221,6 +212,40 @@ DataTable readDataTable(const QString& file)
         table.rows.push_back(std::move(values));
     }
     return table;
+}
+
+using Context = std::unique_ptr<_cmsContext_struct, ContextDeleter>;
+
+Context messageContext(std::string& message)
+{
+    Context context(cmsCreateContext(nullptr, &message));
+    cmsSetLogErrorHandlerTHR(context.get(), keepMessage);
+    return context;
+}
+
+} // namespace
+
+DataTable readDataTable(const QString& file)
+{
+    // A missing or unreadable file says so in the system's words.
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadOnly))
+        throw ColourError(ColourError::Kind::Unreadable, file, probe.errorString());
+    probe.close();
+    if (QFileInfo(file).isDir())
+        throw ColourError(ColourError::Kind::Unreadable, file, QString::fromLocal8Bit(std::strerror(EISDIR)));
+
+    std::string message;
+    const Context context = messageContext(message);
+    return tableOf(cmsIT8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
+}
+
+DataTable dataTableFromText(const QByteArray& text, const QString& name)
+{
+    std::string message;
+    const Context context = messageContext(message);
+    return tableOf(cmsIT8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,
+                   name);
 }
 
 std::vector<TableRow> tableRows(const DataTable& table, const QString& file)

@@ -2,6 +2,7 @@
 
 #include "colour/ColourTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -50,6 +51,9 @@ CharacterisationSet readCharacterisationSet(const QString& file);
 // Reads the table alone, for inputs that carry tone values with or without
 // measurements (tessellon-calc --predict).
 DataTable readDataTable(const QString& file);
+
+// The same from a data set's text (standard input); `name` stands for the file.
+DataTable dataTableFromText(const QByteArray& text, const QString& name);
 
 } // namespace colour
 
