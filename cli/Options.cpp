@@ -43,9 +43,9 @@ const std::vector<OptionEntry>& optionTable()
          &model::DefaultSigmaMicrometres},
         {Id::Conditions, "--conditions", nullptr, nullptr,
          "list the print conditions found (name, the data set's own description, patch count)", nullptr},
-        {Id::Condition, "--condition", nullptr, "NAME|FILE",
-         "the print condition for --cmyk and --predict: a name from --conditions (in any case) or the path "
-         "of a characterisation data set (CGATS with CMYK and XYZ or Lab)",
+        {Id::Condition, "--condition", nullptr, "NAME",
+         "the print condition for --cmyk and --predict: a name from --conditions (in any case), or instead "
+         "of a name the FILE of a characterisation data set (CGATS with CMYK and XYZ or Lab)",
          nullptr},
         {Id::Cmyk, "--cmyk", nullptr, nullptr,
          "take four tone values C M Y K (percent, 0 to 100) and give the colour the condition prints, its "
@@ -472,13 +472,17 @@ QString usageText(const QString& programName)
                           "       %1 [options] --batch FILE\n"
                           "       %1 [--shape NAME] [--ruling RULING] [--sigma SIGMA]\n"
                           "              --tints TINT1 TINT2\n"
+                          "       %1 --conditions\n"
+                          "       %1 [options] --condition NAME|FILE --cmyk C M Y K\n"
+                          "       %1 [options] --condition NAME|FILE --predict FILE\n"
                           "\n"
                           "Coverage of two overprinted halftone plates of the same ruling, as the\n"
                           "Tessellon window's Calculate shows it: each plate's effective coverage\n"
                           "(density plus dot gain, capped at 78.5 %), the minimum, average and maximum\n"
                           "coverage, their grey levels, and the expected coverage (the mean over all\n"
                           "register offsets). All values are percentages. --tints analyses two printed\n"
-                          "tints of any dot shape over all register offsets instead.\n"
+                          "tints of any dot shape over all register offsets instead. --condition\n"
+                          "gives the colour a print condition prints (see Colour below).\n"
                           "\n"
                           "Options:\n")
                .arg(programName)
@@ -503,6 +507,15 @@ QString usageText(const QString& programName)
                             "case) and the window's name for them:\n")
            + shapeList()
            + QStringLiteral("\n"
+                            "Colour: the Yule-Nielsen modified Neugebauer model in XYZ (D50) over the\n"
+                            "sixteen ink combinations of the condition's data set, with each ink's\n"
+                            "effective coverage from its single-ink ramp and, where it prints on another\n"
+                            "ink, from the two-ink patches, and an n for each of X, Y and Z. On the nine\n"
+                            "data sets of icc-profiles-free it predicts every patch within a mean ΔE00\n"
+                            "of 0.6 to 1.3. It is colorimetric (D50); inks at different angles combine\n"
+                            "by Demichel. Conditions are looked for in /usr/share/color/icc, or in the\n"
+                            "folder $TESSELLON_CONDITIONS names.\n"
+                            "\n"
                             "A batch row's unknown shape name or a tint outside 0 to 100 is an error of\n"
                             "that row.\n"
                             "\n"
