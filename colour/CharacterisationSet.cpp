@@ -137,6 +137,11 @@ CharacterisationSet characterisationFromTable(const DataTable& table, const QStr
                 throw ColourError(ColourError::Kind::OutOfRange, file, QLatin1String(LabFields[0]),
                                   int(row) + 1);
             patch.xyz = xyzFromLab(measured);
+            const bool real = std::isfinite(patch.xyz.x) && std::isfinite(patch.xyz.y)
+                              && std::isfinite(patch.xyz.z) && patch.xyz.x >= 0 && patch.xyz.y >= 0
+                              && patch.xyz.z >= 0;
+            if (!real)
+                throw ColourError(ColourError::Kind::ImpossibleLab, file, {}, int(row) + 1);
         }
         Sum& sum = sums.try_emplace(keyOf(patch.tones), Sum{set.patches.size(), {}, 0}).first->second;
         if (sum.count == 0)
