@@ -71,7 +71,8 @@ QString jsonLab(const colour::Lab& lab)
 void textLine(OutputSink& sink, const QString& caption, const QString& value, const QString& figureUnit = {})
 {
     const QString shown = platform::quotableText(value);
-    sink << caption.leftJustified(CaptionWidth) << shown.rightJustified(FigureWidth);
+    // A caption as long as its column keeps a blank before the figure.
+    sink << caption.leftJustified(CaptionWidth - 1) << QLatin1Char(' ') << shown.rightJustified(FigureWidth);
     if (!figureUnit.isEmpty())
         sink << QLatin1Char(' ') << figureUnit;
     sink << QLatin1Char('\n');
@@ -333,6 +334,107 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     sink << QLatin1Char('\n');
     summary(QStringLiteral("ΔE00 over all patches"), all);
     summary(QStringLiteral("ΔE00 over the three- and four-ink patches"), many);
+    sink.endRow();
+}
+
+void writePairColour(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                     const PairColourOutput& output)
+{
+    const std::optional<colour::PairShift>& shift = output.shift;
+    struct LabFigure {
+        Figure figure;
+        colour::Lab lab;
+    };
+    struct NumberFigure {
+        Figure figure;
+        double value;
+    };
+    std::vector<LabFigure> labs;
+    std::vector<NumberFigure> differences;
+    if (shift) {
+        labs = {{Figure::LabRegister, shift->atRegister},
+                {Figure::LabBeside, shift->beside},
+                {Figure::LabRotated, shift->rotated}};
+        differences = {{Figure::De00RandomMean, shift->randomMean},
+                       {Figure::De00RandomP95, shift->randomP95},
+                       {Figure::De00GaussianMean, shift->gaussianMean},
+                       {Figure::De00GaussianP95, shift->gaussianP95},
+                       {Figure::De00Max, shift->maximum},
+                       {Figure::De00Rotated, shift->rotatedFromRegister}};
+    }
+    const bool tints = output.error.isEmpty() || shift;
+
+    if (format == OutputFormat::Json) {
+        const platform::Separators point = platform::PointSeparators;
+        QStringList members{QStringLiteral("\"condition\": %1").arg(jsonString(output.condition)),
+                            QStringLiteral("\"ink1\": %1").arg(jsonString(output.inks.value(0))),
+                            QStringLiteral("\"ink2\": %1").arg(jsonString(output.inks.value(1)))};
+        if (shift) {
+            members << QStringLiteral("\"tint1\": %1").arg(fixed(output.tint1, point))
+                    << QStringLiteral("\"tint2\": %1").arg(fixed(output.tint2, point));
+            for (const LabFigure& lab : labs)
+                members << QStringLiteral("\"%1\": %2").arg(key(lab.figure), jsonLab(lab.lab));
+            members << QStringLiteral("\"srgb_register\": %1").arg(jsonString(shift->registerDisplay.hex()))
+                    << QStringLiteral("\"srgb_beside\": %1").arg(jsonString(shift->besideDisplay.hex()));
+            for (const NumberFigure& difference : differences)
+                members << QStringLiteral("\"%1\": %2")
+                               .arg(key(difference.figure), fixed(difference.value, point));
+        }
+        members << QStringLiteral("\"error\": %1")
+                       .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
+        sink << QLatin1String("{\n  ") << members.join(QLatin1String(",\n  ")) << QLatin1String("\n}\n");
+        sink.endRow();
+        return;
+    }
+    if (format == OutputFormat::Csv) {
+        const QChar separator = fieldSeparator(separators);
+        QStringList names{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2), key(Figure::Tint1),
+                          key(Figure::Tint2)};
+        QStringList values{output.condition, output.inks.value(0), output.inks.value(1),
+                           tints ? fixed(output.tint1, separators) : QString(),
+                           tints ? fixed(output.tint2, separators) : QString()};
+        for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
+            for (const char* part : LabParts)
+                names << key(figure) + QLatin1Char('_') + QLatin1String(part);
+        }
+        names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
+        for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,
+                              Figure::De00GaussianP95, Figure::De00Max, Figure::De00Rotated})
+            names << key(figure);
+        names << QStringLiteral("error");
+        if (shift) {
+            for (const LabFigure& lab : labs)
+                values << fixed(lab.lab.L, separators) << fixed(lab.lab.a, separators)
+                       << fixed(lab.lab.b, separators);
+            values << shift->registerDisplay.hex() << shift->besideDisplay.hex();
+            for (const NumberFigure& difference : differences)
+                values << fixed(difference.value, separators);
+        }
+        while (values.size() < names.size() - 1)
+            values << QString();
+        values << output.error;
+        csvRecord(sink, names, separator);
+        csvRecord(sink, values, separator);
+        return;
+    }
+    textLine(sink, label(Figure::Condition), output.condition);
+    textLine(sink, label(Figure::Ink1), output.inks.value(0));
+    textLine(sink, label(Figure::Ink2), output.inks.value(1));
+    if (shift) {
+        textLine(sink, label(Figure::Tint1), fixed(output.tint1, separators), unit(Figure::Tint1));
+        textLine(sink, label(Figure::Tint2), fixed(output.tint2, separators), unit(Figure::Tint2));
+        for (const LabFigure& lab : labs)
+            textLine(sink, label(lab.figure),
+                     QStringLiteral("L %1  a %2  b %3")
+                         .arg(fixed(lab.lab.L, separators), fixed(lab.lab.a, separators),
+                              fixed(lab.lab.b, separators)));
+        textLine(sink, label(Figure::SrgbRegister), shift->registerDisplay.hex());
+        textLine(sink, label(Figure::SrgbBeside), shift->besideDisplay.hex());
+        for (const NumberFigure& difference : differences)
+            textLine(sink, label(difference.figure), fixed(difference.value, separators));
+    }
+    if (!output.error.isEmpty())
+        sink << QLatin1String("Error: ") << platform::quotableText(output.error) << QLatin1Char('\n');
     sink.endRow();
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/Options.h"
 #include "colour/ColourTypes.h"
+#include "colour/PairShift.h"
 #include "colour/Swatch.h"
 #include "numbers/Separators.h"
 
@@ -56,5 +57,19 @@ struct PredictedRow {
 // all patches and over the three- and four-ink patches.
 void writePredictions(OutputSink& sink, OutputFormat format, platform::Separators separators,
                       const std::vector<PredictedRow>& rows);
+
+// The colour of the registration analysis's pair (--inks): the two inks,
+// the tints they print (percent), and how the colour moves, or the row's error.
+struct PairColourOutput {
+    QString condition;
+    QStringList inks;
+    double tint1 = 0;
+    double tint2 = 0;
+    std::optional<colour::PairShift> shift;
+    QString error;
+};
+
+void writePairColour(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                     const PairColourOutput& output);
 
 } // namespace cli

@@ -3,11 +3,14 @@
 #include "cli/ColourMessages.h"
 #include "cli/ColourOutput.h"
 #include "cli/CsvReader.h"
+#include "cli/RowCalculation.h"
 #include "colour/CharacterisationSet.h"
 #include "colour/ColourError.h"
 #include "colour/Conditions.h"
 #include "colour/PrintModel.h"
 #include "colour/Swatch.h"
+#include "model/Calculation.h"
+#include "model/Registration.h"
 #include "numbers/AppError.h"
 #include "numbers/NumberText.h"
 
@@ -227,6 +230,72 @@ ColourRunResult predict(const Request& request)
     return {status, {}};
 }
 
+colour::Ink inkNamed(const QString& name)
+{
+    const QStringList names{QStringLiteral("cyan"), QStringLiteral("magenta"), QStringLiteral("yellow"),
+                            QStringLiteral("black")};
+    return colour::Ink(std::max<qsizetype>(0, names.indexOf(name)));
+}
+
+// The tints the pair prints (percent): the two given, or the plates'
+// effective coverages as the window calculates them.
+std::optional<std::pair<double, double>> pairTints(const Options& options, platform::Separators separators,
+                                                   QString& error)
+{
+    if (options.tints) {
+        const std::optional<double> tint1 = percentValue(options.values.value(0), separators, error);
+        const std::optional<double> tint2 =
+            tint1 ? percentValue(options.values.value(1), separators, error) : std::nullopt;
+        if (!tint2)
+            return std::nullopt;
+        return std::pair(*tint1, *tint2);
+    }
+    const model::CalculationOutcome outcome = model::Calculate(
+        {options.values.value(0), options.values.value(1), options.values.value(2), options.values.value(3)},
+        separators);
+    if (outcome.failed()) {
+        error = outcome.error;
+        return std::nullopt;
+    }
+    return std::pair(outcome.calculation->coverage.effective1, outcome.calculation->coverage.effective2);
+}
+
+ColourRunResult pairColour(const Request& request)
+{
+    const Options& options = request.options;
+    const FittedCondition fitted = fittedCondition(options.colour.condition);
+    PairColourOutput output;
+    output.condition = fitted.name;
+    output.inks = options.colour.inks;
+    if (const std::optional<std::pair<double, double>> tints =
+            pairTints(options, request.separators, output.error)) {
+        output.tint1 = tints->first;
+        output.tint2 = tints->second;
+        model::RegistrationRequest analysis;
+        analysis.shape = options.shape;
+        analysis.tint1 = tints->first;
+        analysis.tint2 = tints->second;
+        analysis.rulingLpi = options.rulingLpi;
+        analysis.sigmaMicrometres = options.sigmaMicrometres;
+        analysis.gridSize = CalcRegistrationGrid;
+        try {
+            const model::RegistrationAnalysis result = model::analyseRegistration(analysis);
+            const colour::Ink first = inkNamed(output.inks.value(0));
+            const colour::Ink second = inkNamed(output.inks.value(1));
+            colour::InkValues coverages{};
+            coverages[int(first)] = tints->first / 100;
+            coverages[int(second)] = tints->second / 100;
+            output.shift =
+                colour::pairShift(fitted.model, coverages, first, second, result.map, result.gridSize,
+                                  model::registerErrorWeights(analysis, result.gridSize));
+        } catch (const platform::AppError& failure) {
+            output.error = failure.message();
+        }
+    }
+    writePairColour(request.sink, options.format, request.separators, output);
+    return {output.error.isEmpty() ? 0 : 1, {}};
+}
+
 } // namespace
 
 ColourRunResult runColour(const Options& options, platform::Separators separators, OutputSink& sink)
@@ -237,6 +306,8 @@ ColourRunResult runColour(const Options& options, platform::Separators separator
             return listConditions(request);
         if (options.colour.cmyk)
             return swatch(request);
+        if (!options.colour.inks.isEmpty())
+            return pairColour(request);
         return predict(request);
     } catch (const colour::ColourError& error) {
         return {2, colourErrorMessage(error)};

@@ -61,6 +61,12 @@ const std::vector<OptionEntry>& optionTable()
          "predict the colour of each CMYK row of FILE (CSV c,m,y,k or a CGATS data set; - for standard "
          "input); rows with a measured colour also get their ΔE00",
          nullptr},
+        {Id::Inks, "--inks", nullptr, "INKS",
+         "with --condition and --registration or --tints: the inks of plate 1 and plate 2 (INK1 INK2 or "
+         "INK1,INK2, each cyan, magenta, yellow or black); gives the pair's colour at perfect register, with "
+         "the dots beside each other and with rotated screens, and ΔE00 from perfect register over the "
+         "register offsets",
+         nullptr},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
         {Id::EndOfOptions, "--", nullptr, nullptr, "end of options (values may then start with '-')",
@@ -336,6 +342,7 @@ ParsedOptions parseArguments(const QStringList& arguments, double defaultRulingL
         case Id::Effective:
         case Id::TacLimit:
         case Id::Predict:
+        case Id::Inks:
             if (const QString error = readColourOption(entry->name, value, options.colour); !error.isEmpty())
                 return fail(error);
             break;

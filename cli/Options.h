@@ -53,6 +53,7 @@ struct OptionEntry {
         Effective,
         TacLimit,
         Predict,
+        Inks,
     };
 
     Id id;
