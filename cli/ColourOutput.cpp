@@ -19,8 +19,8 @@ using model::Figure;
 constexpr int CaptionWidth = 40;
 constexpr int FigureWidth = 8;
 
-// CIELAB's parts as CIELAB names them; the Lab figure is written as these.
-const char* const LabParts[3] = {"L", "a", "b"};
+// CIELAB's components by their own names; the Lab figure is written as these.
+const char* const LabComponents[3] = {"L", "a", "b"};
 
 const Figure ToneFigures[colour::InkCount] = {Figure::ToneCyan, Figure::ToneMagenta, Figure::ToneYellow,
                                               Figure::ToneBlack};
@@ -99,9 +99,9 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ConditionEntry& e = entries[i];
             sink << (i ? QLatin1String(",\n ") : QLatin1String("\n "))
-                 << QStringLiteral("{\"condition\": %1, \"description\": %2, \"patches\": %3, \"file\": %4, "
+                 << QStringLiteral("{\"condition\": %1, \"descriptor\": %2, \"patches\": %3, \"file\": %4, "
                                    "\"error\": %5}")
-                        .arg(jsonString(e.name), jsonString(e.description),
+                        .arg(jsonString(e.name), jsonString(e.descriptor),
                              e.error.isEmpty() ? QString::number(e.patches) : QStringLiteral("null"),
                              jsonString(e.file),
                              e.error.isEmpty() ? QStringLiteral("null") : jsonString(e.error));
@@ -113,12 +113,12 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
     if (format == OutputFormat::Csv) {
         const QChar separator = QLatin1Char(',');
         csvRecord(sink,
-                  {key(Figure::Condition), QStringLiteral("description"), QStringLiteral("patches"),
+                  {key(Figure::Condition), QStringLiteral("descriptor"), QStringLiteral("patches"),
                    QStringLiteral("file"), QStringLiteral("error")},
                   separator);
         for (const ConditionEntry& e : entries)
             csvRecord(sink,
-                      {e.name, e.description, e.error.isEmpty() ? QString::number(e.patches) : QString(),
+                      {e.name, e.descriptor, e.error.isEmpty() ? QString::number(e.patches) : QString(),
                        e.file, e.error},
                       separator);
         return;
@@ -129,7 +129,7 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
     for (const ConditionEntry& e : entries) {
         sink << e.name.leftJustified(width + 2);
         if (e.error.isEmpty())
-            sink << platform::quotableText(e.description) << QStringLiteral(" (%1 patches)").arg(e.patches);
+            sink << platform::quotableText(e.descriptor) << QStringLiteral(" (%1 patches)").arg(e.patches);
         else
             sink << QLatin1String("unusable: ") << platform::quotableText(e.error);
         sink << QLatin1Char('\n');
@@ -182,8 +182,9 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
             names << key(ToneFigures[ink]);
             values << (swatch ? fixed(swatch->values[ink], separators) : output.inputs.value(ink));
         }
-        names << QLatin1String(LabParts[0]) << QLatin1String(LabParts[1]) << QLatin1String(LabParts[2])
-              << key(Figure::Srgb) << key(Figure::InGamut) << key(Figure::Tac) << key(Figure::TacPrinted);
+        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
+              << QLatin1String(LabComponents[2]) << key(Figure::Srgb) << key(Figure::InGamut)
+              << key(Figure::Tac) << key(Figure::TacPrinted);
         if (swatch)
             values << fixed(swatch->lab.L, separators) << fixed(swatch->lab.a, separators)
                    << fixed(swatch->lab.b, separators) << swatch->display.hex()
@@ -279,7 +280,8 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     if (format == OutputFormat::Csv) {
         const QChar separator = fieldSeparator(separators);
         QStringList names = toneKeys;
-        names << QLatin1String(LabParts[0]) << QLatin1String(LabParts[1]) << QLatin1String(LabParts[2]);
+        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
+              << QLatin1String(LabComponents[2]);
         if (measured)
             names << key(Figure::De00);
         names << QStringLiteral("error");
@@ -394,8 +396,8 @@ void writePairColour(OutputSink& sink, OutputFormat format, platform::Separators
                            tints ? fixed(output.tint1, separators) : QString(),
                            tints ? fixed(output.tint2, separators) : QString()};
         for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
-            for (const char* part : LabParts)
-                names << key(figure) + QLatin1Char('_') + QLatin1String(part);
+            for (const char* component : LabComponents)
+                names << key(figure) + QLatin1Char('_') + QLatin1String(component);
         }
         names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
         for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,

@@ -20,7 +20,7 @@ class OutputSink;
 struct ConditionEntry {
     QString name;
     QString file;
-    QString description;
+    QString descriptor;
     int patches = 0;
     QString error; // why the data set cannot be used, or empty
 };

@@ -87,7 +87,7 @@ ColourRunResult listConditions(const Request& request)
         ConditionEntry entry{condition.name, condition.file, {}, 0, {}};
         try {
             const colour::CharacterisationSet set = colour::readCharacterisationSet(condition.file);
-            entry.description = set.description;
+            entry.descriptor = set.descriptor;
             entry.patches = set.rowCount;
         } catch (const colour::ColourError& error) {
             entry.error = colourErrorMessage(error);

@@ -42,7 +42,7 @@ const std::vector<OptionEntry>& optionTable()
          "or in millimetres with mm after the number (0.02mm); 0 is a perfect register",
          &model::DefaultSigmaMicrometres},
         {Id::Conditions, "--conditions", nullptr, nullptr,
-         "list the print conditions found (name, the data set's own description, patch count)", nullptr},
+         "list the print conditions found (name, the data set's own title line, patch count)", nullptr},
         {Id::Condition, "--condition", nullptr, "NAME",
          "the print condition for --cmyk and --predict: a name from --conditions (in any case), or instead "
          "of a name the FILE of a characterisation data set (CGATS with CMYK and XYZ or Lab)",

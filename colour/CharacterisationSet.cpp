@@ -110,7 +110,7 @@ CharacterisationSet characterisationFromTable(const DataTable& table, const QStr
 
     CharacterisationSet set;
     set.file = file;
-    set.description = QString::fromStdString(table.description).trimmed();
+    set.descriptor = QString::fromStdString(table.descriptor).trimmed();
     set.rowCount = int(table.rows.size());
     std::map<PatchKey, Sum> sums;
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -192,7 +192,7 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
     for (const char* property : {"DESCRIPTOR", "FILE_DESCRIPTOR"}) {
         const char* value = cmsIT8GetProperty(it8.get(), property);
         if (value && *value) {
-            table.description = value;
+            table.descriptor = value;
             break;
         }
     }

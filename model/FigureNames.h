@@ -63,7 +63,7 @@ enum class Figure {
     ToneMagenta,
     ToneYellow,
     ToneBlack,
-    Lab,  // CIELAB (D50), written as its parts L, a and b
+    Lab,  // CIELAB (D50), written as its components L, a and b
     Srgb, // the swatch's display colour, "#rrggbb"
     InGamut,
     Tac,        // the sum of the four values

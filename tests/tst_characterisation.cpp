@@ -136,7 +136,7 @@ void TestCharacterisation::refusesWhatTheModelCannotUse()
         const colour::CharacterisationSet set = colour::readCharacterisationSet(path);
         QCOMPARE(int(kind), -1);
         QCOMPARE(int(set.patches.size()), 16);
-        QCOMPARE(set.description, QStringLiteral("Test press"));
+        QCOMPARE(set.descriptor, QStringLiteral("Test press"));
     } catch (const colour::ColourError& error) {
         QCOMPARE(error.kind(), kind);
         QCOMPARE(error.file(), path);
