@@ -40,6 +40,8 @@ namespace {
 
 const char* const InkNames[] = {"cyan", "magenta", "yellow", "black"};
 
+} // namespace
+
 bool isInkName(const QString& name)
 {
     for (const char* ink : InkNames) {
@@ -48,6 +50,8 @@ bool isInkName(const QString& name)
     }
     return false;
 }
+
+namespace {
 
 // The pair of the registration analysis: its two inks, and the values it
 // analyses as without colour.
@@ -58,14 +62,21 @@ QString finishPairColour(Options& options, bool batch)
         return QStringLiteral("--inks belongs to --registration or --tints");
     if (colour.condition.isEmpty())
         return QStringLiteral("--inks needs --condition NAME|FILE (tessellon-calc --conditions lists them)");
-    if (colour.inks.isEmpty())
+    if (colour.inks.isEmpty() && !batch)
         return QStringLiteral("--condition with --registration or --tints needs --inks INK1 INK2");
     if (colour.listConditions || colour.cmyk || !colour.predictPath.isEmpty() || colour.effective
         || colour.tacLimit)
         return QStringLiteral("--inks does not go with --conditions, --cmyk, --predict, --effective or "
                               "--tac-limit");
-    if (batch)
-        return QStringLiteral("--inks takes the pair on the command line; --batch does not take it");
+    if (batch) {
+        // The rows name their inks, or take those of --inks.
+        if (!options.values.isEmpty())
+            return QStringLiteral("--batch reads its rows from the file; no values besides it");
+        if (colour.inks.size() == 1)
+            return QStringLiteral("--inks needs two inks, INK1 INK2 or INK1,INK2");
+        if (colour.inks.isEmpty())
+            return {};
+    }
     // "--inks cyan magenta": the second ink is the first value.
     // Values are numbers; a word among them is the second ink, known or not.
     if (colour.inks.size() == 1) {
@@ -84,6 +95,8 @@ QString finishPairColour(Options& options, bool batch)
     }
     if (colour.inks.size() != 2 || colour.inks[0] == colour.inks[1])
         return QStringLiteral("--inks needs two different inks (cyan, magenta, yellow or black)");
+    if (batch)
+        return {};
     const int expected = options.tints ? 2 : 4;
     if (options.values.size() != expected)
         return options.tints
@@ -99,8 +112,12 @@ QString finishPairColour(Options& options, bool batch)
 QString finishColourOptions(Options& options, bool batch, bool formatGiven)
 {
     const ColourOptions& colour = options.colour;
-    if (!colour.inks.isEmpty() || options.registration)
+    if (!colour.inks.isEmpty() || options.registration) {
+        // A batch's rows are data for the next program unless text is asked for.
+        if (batch && !formatGiven)
+            options.format = OutputFormat::Csv;
         return finishPairColour(options, batch);
+    }
     if (batch)
         return QStringLiteral("the colour options do not go with --batch");
     if (colour.listConditions) {

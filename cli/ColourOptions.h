@@ -26,6 +26,10 @@ struct ColourOptions {
     }
 };
 
+// Whether the name is one of the inks --inks takes: cyan, magenta, yellow,
+// black, in any case.
+bool isInkName(const QString& name);
+
 // Reads the value of a colour option (by its name, "--tac-limit") into
 // `colour`: empty, or the reason the value is not usable.
 QString readColourOption(const char* name, const QString& value, ColourOptions& colour);

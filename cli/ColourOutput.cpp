@@ -59,6 +59,11 @@ QString jsonString(const QString& text)
     return out + QLatin1Char('"');
 }
 
+QString jsonTextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("null") : jsonString(text);
+}
+
 QString jsonNumber(double value) { return fixed(value, platform::PointSeparators); }
 
 QString jsonLab(const colour::Lab& lab)
@@ -339,105 +344,155 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     sink.endRow();
 }
 
-void writePairColour(OutputSink& sink, OutputFormat format, platform::Separators separators,
-                     const PairColourOutput& output)
-{
-    const std::optional<colour::PairShift>& shift = output.shift;
-    struct LabFigure {
-        Figure figure;
-        colour::Lab lab;
-    };
-    struct NumberFigure {
-        Figure figure;
-        double value;
-    };
-    std::vector<LabFigure> labs;
-    std::vector<NumberFigure> differences;
-    if (shift) {
-        labs = {{Figure::LabRegister, shift->atRegister},
-                {Figure::LabBeside, shift->beside},
-                {Figure::LabRotated, shift->rotated}};
-        differences = {{Figure::De00RandomMean, shift->randomMean},
-                       {Figure::De00RandomP95, shift->randomP95},
-                       {Figure::De00GaussianMean, shift->gaussianMean},
-                       {Figure::De00GaussianP95, shift->gaussianP95},
-                       {Figure::De00Max, shift->maximum},
-                       {Figure::De00Rotated, shift->rotatedFromRegister}};
-    }
-    const bool tints = output.error.isEmpty() || shift;
+namespace {
 
-    if (format == OutputFormat::Json) {
-        const platform::Separators point = platform::PointSeparators;
-        QStringList members{QStringLiteral("\"condition\": %1").arg(jsonString(output.condition)),
-                            QStringLiteral("\"ink1\": %1").arg(jsonString(output.inks.value(0))),
-                            QStringLiteral("\"ink2\": %1").arg(jsonString(output.inks.value(1)))};
-        if (shift) {
-            members << QStringLiteral("\"tint1\": %1").arg(fixed(output.tint1, point))
-                    << QStringLiteral("\"tint2\": %1").arg(fixed(output.tint2, point));
-            for (const LabFigure& lab : labs)
-                members << QStringLiteral("\"%1\": %2").arg(key(lab.figure), jsonLab(lab.lab));
-            members << QStringLiteral("\"srgb_register\": %1").arg(jsonString(shift->registerDisplay.hex()))
-                    << QStringLiteral("\"srgb_beside\": %1").arg(jsonString(shift->besideDisplay.hex()));
-            for (const NumberFigure& difference : differences)
-                members << QStringLiteral("\"%1\": %2")
-                               .arg(key(difference.figure), fixed(difference.value, point));
-        }
-        members << QStringLiteral("\"error\": %1")
-                       .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
-        sink << QLatin1String("{\n  ") << members.join(QLatin1String(",\n  ")) << QLatin1String("\n}\n");
-        sink.endRow();
-        return;
+struct LabFigure {
+    Figure figure;
+    colour::Lab lab;
+};
+
+struct NumberFigure {
+    Figure figure;
+    double value;
+};
+
+std::vector<LabFigure> pairLabs(const colour::PairShift& shift)
+{
+    return {{Figure::LabRegister, shift.atRegister},
+            {Figure::LabBeside, shift.beside},
+            {Figure::LabRotated, shift.rotated}};
+}
+
+std::vector<NumberFigure> pairDifferences(const colour::PairShift& shift)
+{
+    return {{Figure::De00RandomMean, shift.randomMean},
+            {Figure::De00RandomP95, shift.randomP95},
+            {Figure::De00GaussianMean, shift.gaussianMean},
+            {Figure::De00GaussianP95, shift.gaussianP95},
+            {Figure::De00Max, shift.maximum},
+            {Figure::De00Rotated, shift.rotatedFromRegister}};
+}
+
+QString pairJson(const PairColourOutput& output, bool batch)
+{
+    const platform::Separators point = platform::PointSeparators;
+    QStringList members;
+    if (batch)
+        members << QStringLiteral("\"%1\": %2").arg(QLatin1String(LineKey)).arg(output.line);
+    members << QStringLiteral("\"condition\": %1").arg(jsonString(output.condition))
+            << QStringLiteral("\"ink1\": %1").arg(jsonTextOrNull(output.inks.value(0)))
+            << QStringLiteral("\"ink2\": %1").arg(jsonTextOrNull(output.inks.value(1)));
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
+        members << QStringLiteral("\"tint1\": %1").arg(fixed(output.tint1, point))
+                << QStringLiteral("\"tint2\": %1").arg(fixed(output.tint2, point));
+        for (const LabFigure& lab : pairLabs(*shift))
+            members << QStringLiteral("\"%1\": %2").arg(key(lab.figure), jsonLab(lab.lab));
+        members << QStringLiteral("\"srgb_register\": %1").arg(jsonString(shift->registerDisplay.hex()))
+                << QStringLiteral("\"srgb_beside\": %1").arg(jsonString(shift->besideDisplay.hex()));
+        for (const NumberFigure& difference : pairDifferences(*shift))
+            members
+                << QStringLiteral("\"%1\": %2").arg(key(difference.figure), fixed(difference.value, point));
     }
-    if (format == OutputFormat::Csv) {
-        const QChar separator = fieldSeparator(separators);
-        QStringList names{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2), key(Figure::Tint1),
-                          key(Figure::Tint2)};
-        QStringList values{output.condition, output.inks.value(0), output.inks.value(1),
-                           tints ? fixed(output.tint1, separators) : QString(),
-                           tints ? fixed(output.tint2, separators) : QString()};
-        for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
-            for (const char* component : LabComponents)
-                names << key(figure) + QLatin1Char('_') + QLatin1String(component);
-        }
-        names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
-        for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,
-                              Figure::De00GaussianP95, Figure::De00Max, Figure::De00Rotated})
-            names << key(figure);
-        names << QStringLiteral("error");
-        if (shift) {
-            for (const LabFigure& lab : labs)
-                values << fixed(lab.lab.L, separators) << fixed(lab.lab.a, separators)
-                       << fixed(lab.lab.b, separators);
-            values << shift->registerDisplay.hex() << shift->besideDisplay.hex();
-            for (const NumberFigure& difference : differences)
-                values << fixed(difference.value, separators);
-        }
-        while (values.size() < names.size() - 1)
-            values << QString();
-        values << output.error;
-        csvRecord(sink, names, separator);
-        csvRecord(sink, values, separator);
-        return;
+    members << QStringLiteral("\"error\": %1")
+                   .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
+    return members.join(QLatin1String(", "));
+}
+
+QStringList pairCsvNames()
+{
+    QStringList names{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2), key(Figure::Tint1),
+                      key(Figure::Tint2)};
+    for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
+        for (const char* component : LabComponents)
+            names << key(figure) + QLatin1Char('_') + QLatin1String(component);
     }
+    names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
+    for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,
+                          Figure::De00GaussianP95, Figure::De00Max, Figure::De00Rotated})
+        names << key(figure);
+    return names << QStringLiteral("error");
+}
+
+QStringList pairCsvValues(const PairColourOutput& output, platform::Separators separators, qsizetype columns)
+{
+    QStringList values{output.condition, output.inks.value(0), output.inks.value(1)};
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
+        values << fixed(output.tint1, separators) << fixed(output.tint2, separators);
+        for (const LabFigure& lab : pairLabs(*shift))
+            values << fixed(lab.lab.L, separators) << fixed(lab.lab.a, separators)
+                   << fixed(lab.lab.b, separators);
+        values << shift->registerDisplay.hex() << shift->besideDisplay.hex();
+        for (const NumberFigure& difference : pairDifferences(*shift))
+            values << fixed(difference.value, separators);
+    }
+    while (values.size() < columns - 1)
+        values << QString();
+    return values << output.error;
+}
+
+void pairText(OutputSink& sink, const PairColourOutput& output, platform::Separators separators)
+{
     textLine(sink, label(Figure::Condition), output.condition);
     textLine(sink, label(Figure::Ink1), output.inks.value(0));
     textLine(sink, label(Figure::Ink2), output.inks.value(1));
-    if (shift) {
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
         textLine(sink, label(Figure::Tint1), fixed(output.tint1, separators), unit(Figure::Tint1));
         textLine(sink, label(Figure::Tint2), fixed(output.tint2, separators), unit(Figure::Tint2));
-        for (const LabFigure& lab : labs)
+        for (const LabFigure& lab : pairLabs(*shift))
             textLine(sink, label(lab.figure),
                      QStringLiteral("L %1  a %2  b %3")
                          .arg(fixed(lab.lab.L, separators), fixed(lab.lab.a, separators),
                               fixed(lab.lab.b, separators)));
         textLine(sink, label(Figure::SrgbRegister), shift->registerDisplay.hex());
         textLine(sink, label(Figure::SrgbBeside), shift->besideDisplay.hex());
-        for (const NumberFigure& difference : differences)
+        for (const NumberFigure& difference : pairDifferences(*shift))
             textLine(sink, label(difference.figure), fixed(difference.value, separators));
     }
     if (!output.error.isEmpty())
         sink << QLatin1String("Error: ") << platform::quotableText(output.error) << QLatin1Char('\n');
-    sink.endRow();
+}
+
+} // namespace
+
+void writePairColours(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                      const std::vector<PairColourOutput>& rows, bool batch)
+{
+    if (format == OutputFormat::Json) {
+        if (!batch) {
+            for (const PairColourOutput& row : rows)
+                sink << QLatin1String("{") << pairJson(row, false) << QLatin1String("}\n");
+            sink.endRow();
+            return;
+        }
+        sink << QLatin1String("[");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            sink << (i ? QLatin1String(",\n  {") : QLatin1String("\n  {")) << pairJson(rows[i], true)
+                 << QLatin1String("}");
+            sink.endRow();
+        }
+        sink << QLatin1String(rows.empty() ? "]\n" : "\n]\n");
+        sink.endRow();
+        return;
+    }
+    if (format == OutputFormat::Csv) {
+        const QChar separator = fieldSeparator(separators);
+        const QStringList names = pairCsvNames();
+        csvRecord(sink, names, separator);
+        for (const PairColourOutput& row : rows)
+            csvRecord(sink, pairCsvValues(row, separators, names.size()), separator);
+        return;
+    }
+    bool first = true;
+    for (const PairColourOutput& row : rows) {
+        if (batch)
+            sink << (first ? QString() : QStringLiteral("\n"))
+                 << QStringLiteral("Line %1: %2\n")
+                        .arg(row.line)
+                        .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))));
+        first = false;
+        pairText(sink, row, separators);
+        sink.endRow();
+    }
 }
 
 } // namespace cli

@@ -59,8 +59,11 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
                       const std::vector<PredictedRow>& rows);
 
 // The colour of the registration analysis's pair (--inks): the two inks,
-// the tints they print (percent), and how the colour moves, or the row's error.
+// the tints they print (percent), and how the colour moves, or the row's
+// error; in a batch the input line and its fields.
 struct PairColourOutput {
+    qint64 line = 0;
+    QStringList inputs;
     QString condition;
     QStringList inks;
     double tint1 = 0;
@@ -69,7 +72,10 @@ struct PairColourOutput {
     QString error;
 };
 
-void writePairColour(OutputSink& sink, OutputFormat format, platform::Separators separators,
-                     const PairColourOutput& output);
+// Text: the figures with their labels (a batch's rows each under its input
+// line); CSV: a header and one record per row; JSON: one object, or for a
+// batch an array of objects with the input line first.
+void writePairColours(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                      const std::vector<PairColourOutput>& rows, bool batch);
 
 } // namespace cli

@@ -65,7 +65,7 @@ const std::vector<OptionEntry>& optionTable()
          "with --condition and --registration or --tints: the inks of plate 1 and plate 2 (INK1 INK2 or "
          "INK1,INK2, each cyan, magenta, yellow or black); gives the pair's colour at perfect register, with "
          "the dots beside each other and with rotated screens, and ΔE00 from perfect register over the "
-         "register offsets",
+         "register offsets; with --batch, rows may name their inks in two last fields ink1,ink2",
          nullptr},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},

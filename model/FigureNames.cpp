@@ -76,7 +76,7 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::SrgbRegister, {"srgb_register", "sRGB swatch at perfect register", ""}},
     {Figure::SrgbBeside, {"srgb_beside", "sRGB swatch, dots beside each other", ""}},
     {Figure::De00RandomMean, {"de00_random_mean", "Mean ΔE00 over all register offsets", ""}},
-    {Figure::De00RandomP95, {"de00_random_p95", "95th percentile of ΔE00 over all offsets", ""}},
+    {Figure::De00RandomP95, {"de00_random_p95", "95th percentile of ΔE00, all offsets", ""}},
     {Figure::De00GaussianMean, {"de00_gaussian_mean", "Mean ΔE00 with register error σ", ""}},
     {Figure::De00GaussianP95, {"de00_gaussian_p95", "95th percentile of ΔE00 with σ", ""}},
     {Figure::De00Max, {"de00_max", "Largest ΔE00 over all offsets", ""}},

@@ -41,6 +41,7 @@ private slots:
     void pairColour_data();
     void pairColour();
     void rotatedPairIsTheSwatchOfItsTints();
+    void pairBatchRowsNameTheirInks();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {}, const QString& conditions = {});
@@ -371,6 +372,39 @@ void TestColourCli::rotatedPairIsTheSwatchOfItsTints()
     const QJsonObject rotated = QJsonDocument::fromJson(pair.out).object().value("lab_rotated").toObject();
     const QJsonObject lab = QJsonDocument::fromJson(swatch.out).object().value("lab").toObject();
     QCOMPARE(rotated, lab);
+}
+
+void TestColourCli::pairBatchRowsNameTheirInks()
+{
+    // Rows name their inks in two last fields, or take those of --inks; a
+    // row with an unknown ink or none fails alone.
+    const QByteArray rows =
+        "tint1,tint2,ink1,ink2\n50,50\n40,60,Black,yellow\n30,20,cyan,orange\n20,20,cyan,cyan\n";
+    const Run withDefault =
+        run({"--condition", "MADE", "--tints", "--inks", "cyan,magenta", "--batch", "-", "--format", "json"},
+            rows);
+    QCOMPARE(withDefault.exitCode, 1);
+    const QJsonArray answers = QJsonDocument::fromJson(withDefault.out).array();
+    QCOMPARE(answers.size(), 4);
+    QCOMPARE(answers[0].toObject().value("line").toInt(), 2);
+    QCOMPARE(answers[0].toObject().value("ink2").toString(), QStringLiteral("magenta"));
+    QCOMPARE(answers[1].toObject().value("ink1").toString(), QStringLiteral("black"));
+    QCOMPARE(answers[1].toObject().value("tint2").toDouble(), 60.0);
+    QVERIFY(answers[1].toObject().value("error").isNull());
+    QVERIFY(answers[2].toObject().value("error").toString().contains("unknown ink 'orange'"));
+    QVERIFY(answers[3].toObject().value("error").toString().contains("the same"));
+
+    // The batch's first row is the single pair's answer.
+    const Run single =
+        run({"--condition", "MADE", "--tints", "50", "50", "--inks", "cyan", "magenta", "--format", "json"});
+    QJsonObject alone = QJsonDocument::fromJson(single.out).object();
+    QJsonObject first = answers[0].toObject();
+    first.remove("line");
+    QCOMPARE(first, alone);
+
+    const Run withoutInks = run({"--condition", "MADE", "--registration", "--batch", "-"}, "40,10,60,10\n");
+    QCOMPARE(withoutInks.exitCode, 1);
+    QVERIFY(withoutInks.out.contains("the row names no inks"));
 }
 
 QTEST_GUILESS_MAIN(TestColourCli)
