@@ -15,6 +15,10 @@
 #include "numbers/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 
@@ -119,19 +123,26 @@ ColourRunResult swatch(const Request& request)
     return {output.error.isEmpty() ? 0 : 1, {}};
 }
 
-// The input's bytes: the file, or standard input for "-".
+// The input's bytes: the file, or standard input for "-".  The reasons are
+// the system's, as for --batch.
 std::optional<QByteArray> inputBytes(const QString& path, QString& error)
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = QStringLiteral("cannot read %1: %2").arg(shownArgument(path), file.errorString());
-        return std::nullopt;
+    const bool standardInput = path == QLatin1String("-");
+    QFile file(standardInput ? QString() : path);
+    int failure = 0;
+    if (!standardInput && QFileInfo(path).isDir())
+        failure = EISDIR;
+    else if (!(standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly)))
+        failure = QFileInfo::exists(path) ? EACCES : ENOENT;
+    QByteArray bytes;
+    if (failure == 0) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            failure = EIO;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("cannot read %1: %2").arg(shownArgument(path), file.errorString());
+    if (failure != 0) {
+        error = QStringLiteral("cannot read %1: %2")
+                    .arg(shownArgument(path), QString::fromLocal8Bit(std::strerror(failure)));
         return std::nullopt;
     }
     return bytes;
