@@ -100,7 +100,7 @@ void TestColourCli::listsTheConditions()
 void TestColourCli::exitStatusAndMessages_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("conditions"); // a folder, or empty for the suite's
+    QTest::addColumn<QString>("conditions"); // "empty" for a folder without any, or "" for the suite's
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrPattern");
 
@@ -110,8 +110,8 @@ void TestColourCli::exitStatusAndMessages_data()
         << (QStringList{"--condition", "FOGRA99"} + cmyk) << QString() << 2
         << "^tessellon-calc: unknown print condition 'FOGRA99' \\(the conditions are BROKEN and MADE;";
     QTest::newRow("no conditions installed")
-        << (QStringList{"--condition", "FOGRA39L"} + cmyk) << "/nonexistent" << 2
-        << "no print condition found in /nonexistent: install the package icc-profiles-free";
+        << (QStringList{"--condition", "FOGRA39L"} + cmyk) << "empty" << 2
+        << "no print condition found in .*: install the package icc-profiles-free";
     QTest::newRow("the data set names the file and what it lacks")
         << (QStringList{"--condition", "broken"} + cmyk) << QString() << 2
         << "BROKEN.ti3: the data set has no paper white";
@@ -157,7 +157,8 @@ void TestColourCli::exitStatusAndMessages()
     QFETCH(QString, conditions);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrPattern);
-    const Run result = run(arguments, {}, conditions);
+    QTemporaryDir empty;
+    const Run result = run(arguments, {}, conditions == QLatin1String("empty") ? empty.path() : conditions);
     QCOMPARE(result.exitCode, exitCode);
     const QString errors = QString::fromUtf8(result.err);
     QVERIFY2(errors.contains(QRegularExpression(stderrPattern)), qPrintable(errors));
