@@ -60,9 +60,41 @@ enum class Figure {
     Shape, // the dot shape's name, as tessellon-calc's --shape takes it
     Tint1,
     Tint2,
+    // The colour a print condition prints (tessellon-calc --condition).
+    Condition, // the print condition's name
+    ToneCyan,  // the four inks' tone values or, with --effective, coverages
+    ToneMagenta,
+    ToneYellow,
+    ToneBlack,
+    Lab,  // CIELAB (D50), written as its components L, a and b
+    Srgb, // the swatch's display colour, "#rrggbb"
+    InGamut,
+    Tac,        // the sum of the four values
+    TacPrinted, // the sum of the effective coverages
+    Layers0,    // the share of the paper under no ink, one layer, ... four
+    Layers1,
+    Layers2,
+    Layers3,
+    Layers4,
+    Areas, // the share of the paper under each ink combination, keyed by the combination
+    De00,  // ΔE00 between the predicted and the measured colour
+    // The colour of the registration analysis's pair (--registration --condition --inks).
+    Ink1, // the ink plate 1 prints: "cyan", "magenta", "yellow" or "black"
+    Ink2,
+    LabRegister, // CIELAB at perfect register, dots on dots
+    LabBeside,   // at the offset of the largest coverage, dots beside dots
+    LabRotated,  // the same coverages at different screen angles (Demichel)
+    SrgbRegister,
+    SrgbBeside,
+    De00RandomMean, // ΔE00 from the colour at perfect register, over all offsets
+    De00RandomP95,
+    De00GaussianMean, // the same under the normal register error
+    De00GaussianP95,
+    De00Max,
+    De00Rotated, // between perfect register and rotated screens
 };
 
-inline constexpr int FigureCount = int(Figure::Tint2) + 1;
+inline constexpr int FigureCount = int(Figure::De00Rotated) + 1;
 
 // How a figure's number is written where people or programs read it.
 enum class NumberForm {
@@ -70,6 +102,7 @@ enum class NumberForm {
     General,   // up to 15 significant digits, no trailing zeros, as a value is typed: "52.5"
     Whole,     // a whole number: grey levels, percentile ranks
     ShapeName, // not a quantity: the number is a DotShape, written as --shape takes it
+    Composite, // not one number (a name, a colour, a list): the output that shows it writes it
 };
 
 struct FigureName {

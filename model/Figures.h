@@ -39,6 +39,8 @@ struct ReferenceFigures {
 };
 
 class Figures {
+    static_assert(FigureCount <= 127, "a figure's place is kept in a signed char");
+
 public:
     Figures() = default;
     // Copy and move the figures set and no more.
