@@ -191,80 +191,6 @@ QString textOf(const Write& write)
     return QString(reinterpret_cast<const QChar*>(text), write(text));
 }
 
-} // namespace
-
-long double textToFloat(const QString& text, Separators separators)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-
-    AsciiText ascii; // the same number in the C locale's notation
-    // The digits as one integer and the power of ten that scales it, while
-    // they fit: most field texts are read from these without strtold.
-    ExactDecimal exact;
-    qsizetype i = begin;
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        exact.negative = text[i] == QLatin1Char('-');
-        ascii.push_back(text[i++].toLatin1());
-    }
-    bool hasMantissa = false;
-    bool hasDigit = false;
-    for (; i < end && isAsciiDigit(text[i]); ++i) {
-        ascii.push_back(text[i].toLatin1());
-        exact.addDigit(text[i].toLatin1());
-        hasMantissa = hasDigit = true;
-    }
-    if (i < end && text[i] == separators.decimal) {
-        ascii.push_back('.');
-        hasMantissa = true;
-        for (++i; i < end && isAsciiDigit(text[i]); ++i) {
-            ascii.push_back(text[i].toLatin1());
-            exact.addDigit(text[i].toLatin1());
-            --exact.power;
-            hasDigit = true;
-        }
-    }
-    if (!hasMantissa)
-        raiseNotANumber(text);
-    if (!hasDigit)
-        ascii.push_back('0'); // a lone separator reads as 0
-    if (i < end && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
-        AsciiText exponent;
-        exponent.push_back('e');
-        ++i;
-        bool negativeExponent = false;
-        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            negativeExponent = text[i] == QLatin1Char('-');
-            exponent.push_back(text[i++].toLatin1());
-        }
-        bool hasExponentDigit = false;
-        int exponentValue = 0;
-        for (; i < end && isAsciiDigit(text[i]); ++i) {
-            exponent.push_back(text[i].toLatin1());
-            exponentValue = std::min(exponentValue * 10 + (text[i].toLatin1() - '0'), 100000);
-            hasExponentDigit = true;
-        }
-        if (hasExponentDigit) { // "1E" and "1E+" read as 1
-            ascii.append(exponent);
-            exact.power += negativeExponent ? -exponentValue : exponentValue;
-        }
-    }
-    if (i != end)
-        raiseNotANumber(text);
-
-    if (const std::optional<long double> value = exact.value())
-        return *value;
-    errno = 0;
-    const long double value = strtold_l(ascii.c_str(), nullptr, cLocale());
-    if (errno == ERANGE && std::isinf(value))
-        raiseNotANumber(text);
-    return value;
-}
-
 // 5^k and 10^k for k = 0..19, exact in 64 bits.
 constexpr std::array<std::uint64_t, 20> powers(std::uint64_t base)
 {
@@ -366,6 +292,116 @@ bool digits15(long double magnitude, char* digits, int& exponent)
     return false;
 }
 
+// The hundredths of a magnitude from 0.01 to below 1E15 as writeResult
+// rounds them (the 18-digit expansion, then half away from zero at the
+// second decimal), straight from the binary value: the exact hundredths h and
+// fraction f of magnitude x 100 give h + 1 exactly when the expansion's
+// digits after the hundredths read 0.5 or more, that is when f, rounded to
+// the 18 - digits(h) places the expansion keeps, reaches 0.5.  False outside
+// that range.
+bool hundredthsOf(long double magnitude, std::uint64_t& hundredths)
+{
+    if (!(magnitude >= 0.01L && magnitude < 1e15L))
+        return false;
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &magnitude, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand,
+                sizeof signAndExponent);
+    // magnitude = significand x 2^-shift, with 13 < shift < 71 in this range
+    const int shift = 16383 + 63 - int(signAndExponent & 0x7FFF);
+    __extension__ typedef unsigned __int128 Uint128;
+    const Uint128 scaled = Uint128(significand) * 100;
+    const std::uint64_t whole = std::uint64_t(scaled >> shift);
+    const Uint128 rest = scaled - (Uint128(whole) << shift); // f = rest / 2^shift
+    const int places = 18 - digitCount(whole);               // 1..17
+    const std::uint64_t fivePower = PowersOfFive[std::size_t(places)];
+    const std::uint64_t tenPower = PowersOfTen[std::size_t(places)];
+    // f >= 0.5 - 0.5 x 10^-places, i.e. rest x 5^p x 2^(p+1) >= (10^p - 1) x 2^shift; a
+    // fraction exactly that far below 0.5 ends in ...9|5, which rounds up to even.
+    bool up;
+    if (shift >= places + 1)
+        up = rest * fivePower >= Uint128(tenPower - 1) << (shift - places - 1);
+    else
+        up = (rest * fivePower) << (places + 1 - shift) >= Uint128(tenPower - 1);
+    hundredths = whole + (up ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
+long double textToFloat(const QString& text, Separators separators)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+
+    AsciiText ascii; // the same number in the C locale's notation
+    // The digits as one integer and the power of ten that scales it, while
+    // they fit: most field texts are read from these without strtold.
+    ExactDecimal exact;
+    qsizetype i = begin;
+    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        exact.negative = text[i] == QLatin1Char('-');
+        ascii.push_back(text[i++].toLatin1());
+    }
+    bool hasMantissa = false;
+    bool hasDigit = false;
+    for (; i < end && isAsciiDigit(text[i]); ++i) {
+        ascii.push_back(text[i].toLatin1());
+        exact.addDigit(text[i].toLatin1());
+        hasMantissa = hasDigit = true;
+    }
+    if (i < end && text[i] == separators.decimal) {
+        ascii.push_back('.');
+        hasMantissa = true;
+        for (++i; i < end && isAsciiDigit(text[i]); ++i) {
+            ascii.push_back(text[i].toLatin1());
+            exact.addDigit(text[i].toLatin1());
+            --exact.power;
+            hasDigit = true;
+        }
+    }
+    if (!hasMantissa)
+        raiseNotANumber(text);
+    if (!hasDigit)
+        ascii.push_back('0'); // a lone separator reads as 0
+    if (i < end && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
+        AsciiText exponent;
+        exponent.push_back('e');
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+            negativeExponent = text[i] == QLatin1Char('-');
+            exponent.push_back(text[i++].toLatin1());
+        }
+        bool hasExponentDigit = false;
+        int exponentValue = 0;
+        for (; i < end && isAsciiDigit(text[i]); ++i) {
+            exponent.push_back(text[i].toLatin1());
+            exponentValue = std::min(exponentValue * 10 + (text[i].toLatin1() - '0'), 100000);
+            hasExponentDigit = true;
+        }
+        if (hasExponentDigit) { // "1E" and "1E+" read as 1
+            ascii.append(exponent);
+            exact.power += negativeExponent ? -exponentValue : exponentValue;
+        }
+    }
+    if (i != end)
+        raiseNotANumber(text);
+
+    if (const std::optional<long double> value = exact.value())
+        return *value;
+    errno = 0;
+    const long double value = strtold_l(ascii.c_str(), nullptr, cLocale());
+    if (errno == ERANGE && std::isinf(value))
+        raiseNotANumber(text);
+    return value;
+}
+
 int writeFloatText(long double value, Separators separators, char16_t* out)
 {
     TextBuilder text(out);
@@ -430,42 +466,6 @@ int writeFloatText(long double value, Separators separators, char16_t* out)
 QString floatToText(long double value, Separators separators)
 {
     return textOf([&](char16_t* out) { return writeFloatText(value, separators, out); });
-}
-
-// The hundredths of a magnitude from 0.01 to below 1E15 as writeResult
-// rounds them (the 18-digit expansion, then half away from zero at the
-// second decimal), straight from the binary value: the exact hundredths h and
-// fraction f of magnitude x 100 give h + 1 exactly when the expansion's
-// digits after the hundredths read 0.5 or more, that is when f, rounded to
-// the 18 - digits(h) places the expansion keeps, reaches 0.5.  False outside
-// that range.
-bool hundredthsOf(long double magnitude, std::uint64_t& hundredths)
-{
-    if (!(magnitude >= 0.01L && magnitude < 1e15L))
-        return false;
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand,
-                sizeof signAndExponent);
-    // magnitude = significand x 2^-shift, with 13 < shift < 71 in this range
-    const int shift = 16383 + 63 - int(signAndExponent & 0x7FFF);
-    __extension__ typedef unsigned __int128 Uint128;
-    const Uint128 scaled = Uint128(significand) * 100;
-    const std::uint64_t whole = std::uint64_t(scaled >> shift);
-    const Uint128 rest = scaled - (Uint128(whole) << shift); // f = rest / 2^shift
-    const int places = 18 - digitCount(whole);               // 1..17
-    const std::uint64_t fivePower = PowersOfFive[std::size_t(places)];
-    const std::uint64_t tenPower = PowersOfTen[std::size_t(places)];
-    // f >= 0.5 - 0.5 x 10^-places, i.e. rest x 5^p x 2^(p+1) >= (10^p - 1) x 2^shift; a
-    // fraction exactly that far below 0.5 ends in ...9|5, which rounds up to even.
-    bool up;
-    if (shift >= places + 1)
-        up = rest * fivePower >= Uint128(tenPower - 1) << (shift - places - 1);
-    else
-        up = (rest * fivePower) << (places + 1 - shift) >= Uint128(tenPower - 1);
-    hundredths = whole + (up ? 1 : 0);
-    return true;
 }
 
 int writeResult(long double value, Separators separators, char16_t* out)
