@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ColourOptions.h"
 #include "model/AnalysisSettings.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ struct Options {
     // with what --ruling, --sigma and --shape set, each checked by
     // model::validate as it is read.
     model::AnalysisSettings analysis;
+    ColourOptions colour; // --conditions, --condition and what goes with it
 };
 
 // One option of the command line.  The table of them is what parsing accepts,
@@ -46,6 +48,12 @@ struct OptionEntry {
         Help,
         Version,
         EndOfOptions,
+        Conditions,
+        Condition,
+        Cmyk,
+        Effective,
+        TacLimit,
+        Predict,
     };
 
     Id id;

@@ -2,6 +2,7 @@
 #include "cli/ArgumentText.h"
 #include "cli/Batch.h"
 #include "cli/BatchProgress.h"
+#include "cli/ColourRun.h"
 #include "cli/Options.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
@@ -134,8 +135,17 @@ int run(int argc, char* argv[], std::optional<cli::OutputSink>& output)
 
     // Numbers are read and written with "." unless the user's separators are
     // asked for; a "," decimal separator then moves CSV to ";" between fields.
+    const platform::Separators separators =
+        options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
+    if (options.colour.asked()) {
+        cli::OutputSink& sink = output.emplace(stdout, cli::OutputSink::flushingFor(stdout));
+        const cli::ColourRunResult result = cli::runColour(options, separators, sink);
+        if (!result.error.isEmpty())
+            return fail(result.error);
+        return sink.flush() ? result.status : failedOutput(sink);
+    }
     cli::RowSettings settings;
-    settings.separators = options.userLocale ? platform::systemSeparators() : platform::PointSeparators;
+    settings.separators = separators;
     settings.fieldSeparator = settings.separators.decimal == QLatin1Char(',') ? ';' : ',';
     if (options.registration)
         settings.registration = options.analysis;

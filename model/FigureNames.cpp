@@ -51,6 +51,23 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::Shape, {"shape", "Dot shape", ""}},
     {Figure::Tint1, {"tint1", "Tint of plate 1", "%"}},
     {Figure::Tint2, {"tint2", "Tint of plate 2", "%"}},
+    {Figure::Condition, {"condition", "Print condition", ""}},
+    {Figure::ToneCyan, {"c", "Cyan", "%"}},
+    {Figure::ToneMagenta, {"m", "Magenta", "%"}},
+    {Figure::ToneYellow, {"y", "Yellow", "%"}},
+    {Figure::ToneBlack, {"k", "Black", "%"}},
+    {Figure::Lab, {"lab", "CIELAB (D50)", ""}},
+    {Figure::Srgb, {"srgb", "sRGB swatch", ""}},
+    {Figure::InGamut, {"in_gamut", "Inside the sRGB gamut", ""}},
+    {Figure::Tac, {"tac", "Total area coverage", "%"}},
+    {Figure::TacPrinted, {"tac_printed", "Printed total area coverage", "%"}},
+    {Figure::Layers0, {"layers0", "Paper under no ink", "%"}},
+    {Figure::Layers1, {"layers1", "Paper under one layer of ink", "%"}},
+    {Figure::Layers2, {"layers2", "Paper under two layers of ink", "%"}},
+    {Figure::Layers3, {"layers3", "Paper under three layers of ink", "%"}},
+    {Figure::Layers4, {"layers4", "Paper under four layers of ink", "%"}},
+    {Figure::Areas, {"areas", "Paper under each ink combination", "%"}},
+    {Figure::De00, {"de00", "ΔE00 from the measured colour", ""}},
 }};
 
 constexpr bool inFigureOrder()

@@ -57,9 +57,27 @@ enum class Figure {
     Shape, // the dot shape's name, as tessellon-calc's --shape takes it
     Tint1,
     Tint2,
+    // The colour a print condition prints (tessellon-calc --condition).
+    Condition, // the print condition's name
+    ToneCyan,  // the four inks' tone values or, with --effective, coverages
+    ToneMagenta,
+    ToneYellow,
+    ToneBlack,
+    Lab,  // CIELAB (D50), written as its parts L, a and b
+    Srgb, // the swatch's display colour, "#rrggbb"
+    InGamut,
+    Tac,        // the sum of the four values
+    TacPrinted, // the sum of the effective coverages
+    Layers0,    // the share of the paper under no ink, one layer, ... four
+    Layers1,
+    Layers2,
+    Layers3,
+    Layers4,
+    Areas, // the share of the paper under each ink combination, keyed by the combination
+    De00,  // ΔE00 between the predicted and the measured colour
 };
 
-inline constexpr int FigureCount = int(Figure::Tint2) + 1;
+inline constexpr int FigureCount = int(Figure::De00) + 1;
 
 struct FigureName {
     const char* key;   // lower case ASCII with underscores: "random_mean"

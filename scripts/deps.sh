@@ -10,6 +10,8 @@ tessellon_packages=(
     libjpeg62-turbo-dev
     # FFTW3's header for the registration analysis, which opens the library itself.
     libfftw3-dev pkg-config
+    # Little CMS for the colour model, and the print conditions' data sets it reads.
+    liblcms2-dev icc-profiles-free
     # The desktop font; tst_appearance measures the captions with it.
     fonts-dejavu-core
     # pdftotext and pdfinfo; tst_registrationwindow reads the saved report back.

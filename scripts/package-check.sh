@@ -52,6 +52,16 @@ if ! diff -u "$work/expected" "$work/files"; then
 fi
 echo "Contents: as expected"
 
+# Little CMS comes in through the linked libraries (shlibdeps); the data sets
+# the colour model reads are only recommended, so the program installs without.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+if ! grep -q 'liblcms2-2' <<<"$depends" || ! grep -q 'icc-profiles-free' <<<"$recommends"; then
+    echo "package-check: Depends ($depends) lacks liblcms2-2 or Recommends ($recommends) lacks icc-profiles-free" >&2
+    exit 1
+fi
+echo "Dependencies: liblcms2-2 required, icc-profiles-free recommended"
+
 # lintian: errors fail the check, and so does any hardening tag (the package is
 # built with Debian's hardening flags); warnings and notes are shown.
 lintian --no-tag-display-limit --display-info "$deb" 2>/dev/null | tee "$work/lintian" || true

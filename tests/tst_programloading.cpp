@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <elf.h>
+
+#include <cstring>
+
 class TestProgramLoading : public QObject {
     Q_OBJECT
 
@@ -17,7 +21,52 @@ private slots:
     void startsBesideFilesNamedLikeItsLibraries();
     void windowOpensUnderAnyDisplayScale_data();
     void windowOpensUnderAnyDisplayScale();
+    void namedLibraries_data();
+    void namedLibraries();
 };
+
+namespace {
+
+// The libraries an ELF executable names for the loader (its DT_NEEDED
+// entries), read from its dynamic section.
+QStringList neededLibraries(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    auto fits = [&](quint64 offset, quint64 size) {
+        return offset <= quint64(bytes.size()) && size <= quint64(bytes.size()) - offset;
+    };
+    Elf64_Ehdr header;
+    if (!fits(0, sizeof header))
+        return {};
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    QStringList needed;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr section;
+        const quint64 at = header.e_shoff + quint64(i) * header.e_shentsize;
+        if (!fits(at, sizeof section))
+            return {};
+        std::memcpy(&section, bytes.constData() + at, sizeof section);
+        if (section.sh_type != SHT_DYNAMIC)
+            continue;
+        Elf64_Shdr strings;
+        const quint64 stringsAt = header.e_shoff + quint64(section.sh_link) * header.e_shentsize;
+        if (!fits(stringsAt, sizeof strings) || !fits(section.sh_offset, section.sh_size))
+            return {};
+        std::memcpy(&strings, bytes.constData() + stringsAt, sizeof strings);
+        for (quint64 entry = 0; entry + sizeof(Elf64_Dyn) <= section.sh_size; entry += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn dynamic;
+            std::memcpy(&dynamic, bytes.constData() + section.sh_offset + entry, sizeof dynamic);
+            if (dynamic.d_tag == DT_NEEDED && fits(strings.sh_offset + dynamic.d_un.d_val, 1))
+                needed << QString::fromLatin1(bytes.constData() + strings.sh_offset + dynamic.d_un.d_val);
+        }
+    }
+    return needed;
+}
+
+} // namespace
 
 void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries_data()
 {
@@ -32,6 +81,7 @@ void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries_data()
     QTest::newRow("window, C++ library") << window << QStringLiteral("libstdc++.so.6");
     QTest::newRow("calculator, Qt Core") << calc << QStringLiteral("libQt6Core.so.6");
     QTest::newRow("calculator, C++ library") << calc << QStringLiteral("libstdc++.so.6");
+    QTest::newRow("calculator, Little CMS") << calc << QStringLiteral("liblcms2.so.2");
 }
 
 void TestProgramLoading::startsBesideFilesNamedLikeItsLibraries()
@@ -91,6 +141,31 @@ void TestProgramLoading::windowOpensUnderAnyDisplayScale()
     QVERIFY2(stillRunning, errors.constData());
     QVERIFY2(!errors.contains("runtime error"), errors.constData());
     QCOMPARE(errors.contains("QT_SCALE_FACTOR '" + scale.toUtf8() + "' is not a display scale"), ignored);
+}
+
+void TestProgramLoading::namedLibraries_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<bool>("named");
+    const QString window = QStringLiteral(TESSELLON_PATH);
+    const QString calc = QStringLiteral(TESSELLON_CALC_PATH);
+    // The window never touches colour at start-up, so the loader must not
+    // load Little CMS for it; FFTW it opens itself when an analysis needs it.
+    QTest::newRow("window, Little CMS") << window << QStringLiteral("liblcms2.so.2") << false;
+    QTest::newRow("window, FFTW") << window << QStringLiteral("libfftw3.so.3") << false;
+    QTest::newRow("calculator, Little CMS") << calc << QStringLiteral("liblcms2.so.2") << true;
+    QTest::newRow("calculator, Qt Core") << calc << QStringLiteral("libQt6Core.so.6") << true;
+}
+
+void TestProgramLoading::namedLibraries()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, library);
+    QFETCH(bool, named);
+    const QStringList needed = neededLibraries(program);
+    QVERIFY2(!needed.isEmpty(), qPrintable(program));
+    QCOMPARE(needed.contains(library), named);
 }
 
 QTEST_GUILESS_MAIN(TestProgramLoading)
