@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <lcms2.h>
+#include "colour/LcmsLibrary.h"
 
 #include <cerrno>
 #include <cmath>
@@ -65,16 +65,16 @@ struct Sum {
 // Little CMS's messages about the file, kept for the error the reader throws.
 void keepMessage(cmsContext context, cmsUInt32Number, const char* text)
 {
-    auto* message = static_cast<std::string*>(cmsGetContextUserData(context));
+    auto* message = static_cast<std::string*>(lcms().contextUserData(context));
     if (message && message->empty() && text)
         *message = text;
 }
 
 struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
+    void operator()(cmsContext context) const { lcms().deleteContext(context); }
 };
 struct TableDeleter {
-    void operator()(void* table) const { cmsIT8Free(table); }
+    void operator()(void* table) const { lcms().it8Free(table); }
 };
 
 } // namespace
@@ -185,28 +185,28 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
 
     DataTable table;
     for (const char* property : {"DESCRIPTOR", "FILE_DESCRIPTOR"}) {
-        const char* value = cmsIT8GetProperty(it8.get(), property);
+        const char* value = lcms().it8Property(it8.get(), property);
         if (value && *value) {
             table.description = value;
             break;
         }
     }
     char** names = nullptr;
-    const int fieldCount = cmsIT8EnumDataFormat(it8.get(), &names);
+    const int fieldCount = lcms().it8Fields(it8.get(), &names);
     // Little CMS takes many a file for a data set without a table in it
     // (binary junk among them): without fields it is not one.
     if (fieldCount <= 0 || !names)
         throw ColourError(ColourError::Kind::Unreadable, file, QString::fromStdString(message));
     for (int i = 0; i < fieldCount; ++i)
         table.fields.emplace_back(names[i] ? names[i] : "");
-    const double sets = cmsIT8GetPropertyDbl(it8.get(), "NUMBER_OF_SETS");
+    const double sets = lcms().it8PropertyNumber(it8.get(), "NUMBER_OF_SETS");
     const int rowCount = sets > 0 && sets < 1e7 ? int(sets) : 0;
     table.rows.reserve(std::size_t(rowCount));
     for (int row = 0; row < rowCount; ++row) {
         std::vector<std::string> values;
         values.reserve(std::size_t(fieldCount));
         for (int column = 0; column < fieldCount; ++column) {
-            const char* value = cmsIT8GetDataRowCol(it8.get(), row, column);
+            const char* value = lcms().it8Value(it8.get(), row, column);
             values.emplace_back(value ? value : "");
         }
         table.rows.push_back(std::move(values));
@@ -218,8 +218,8 @@ using Context = std::unique_ptr<_cmsContext_struct, ContextDeleter>;
 
 Context messageContext(std::string& message)
 {
-    Context context(cmsCreateContext(nullptr, &message));
-    cmsSetLogErrorHandlerTHR(context.get(), keepMessage);
+    Context context(lcms().createContext(nullptr, &message));
+    lcms().setLogErrorHandler(context.get(), keepMessage);
     return context;
 }
 
@@ -237,14 +237,14 @@ DataTable readDataTable(const QString& file)
 
     std::string message;
     const Context context = messageContext(message);
-    return tableOf(cmsIT8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
+    return tableOf(lcms().it8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
 }
 
 DataTable dataTableFromText(const QByteArray& text, const QString& name)
 {
     std::string message;
     const Context context = messageContext(message);
-    return tableOf(cmsIT8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,
+    return tableOf(lcms().it8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,
                    name);
 }
 
