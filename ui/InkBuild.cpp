@@ -149,6 +149,7 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
         showConditionProblem(colourProblemText(none));
     }
     placeBeside(owner);
+    m_ui->CyanEdit->setFocus();
 }
 
 InkBuildWindow::~InkBuildWindow() = default;

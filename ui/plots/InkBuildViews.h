@@ -18,6 +18,8 @@ public:
     }
 
     const PlotType& typedPlot() const { return *m_typed; }
+    // Three of them stand in a column beside the fields.
+    QSize sizeHint() const override { return {320, 210}; }
     void show(const InkBuildPlotData& data)
     {
         m_typed->setData(data);
