@@ -76,6 +76,8 @@ int ConditionChoice::entryFor(const colour::Condition& condition)
     for (int i = 0; i < other; ++i)
         if (m_combo->itemData(i, FileRole).toString() == condition.file)
             return i;
+    // Inserting before the current entry moves it: no choice is made by that.
+    const QSignalBlocker blocker(m_combo);
     m_combo->insertItem(other, condition.name, condition.file);
     m_combo->setItemData(other, condition.file, Qt::ToolTipRole);
     return other;
