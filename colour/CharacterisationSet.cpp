@@ -11,6 +11,7 @@
 #include "colour/LcmsLibrary.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -214,6 +215,33 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
     return table;
 }
 
+// Little CMS keeps a data set's numbers as text it writes again with the C
+// library's printf, which follows the process's numeric locale: under a
+// German locale the window's (Qt sets it from the environment) "84.48" comes
+// back as "84,48".  Reading under the C numeric locale, on this thread only
+// and for as long as the reader runs, keeps the file's own numbers.
+class ClassicNumbers {
+public:
+    ClassicNumbers()
+        : m_classic(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+        , m_previous(m_classic ? uselocale(m_classic) : nullptr)
+    {
+    }
+    ~ClassicNumbers()
+    {
+        if (!m_classic)
+            return;
+        uselocale(m_previous);
+        freelocale(m_classic);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    locale_t m_classic;
+    locale_t m_previous;
+};
+
 using Context = std::unique_ptr<_cmsContext_struct, ContextDeleter>;
 
 Context messageContext(std::string& message)
@@ -235,6 +263,7 @@ DataTable readDataTable(const QString& file)
     if (QFileInfo(file).isDir())
         throw ColourError(ColourError::Kind::Unreadable, file, QString::fromLocal8Bit(std::strerror(EISDIR)));
 
+    const ClassicNumbers numbers;
     std::string message;
     const Context context = messageContext(message);
     return tableOf(lcms().it8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
@@ -242,6 +271,7 @@ DataTable readDataTable(const QString& file)
 
 DataTable dataTableFromText(const QByteArray& text, const QString& name)
 {
+    const ClassicNumbers numbers;
     std::string message;
     const Context context = messageContext(message);
     return tableOf(lcms().it8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <memory>
 #include <optional>
 
@@ -217,16 +218,29 @@ void TestInkBuildWindow::figuresAgreeWithCalc()
     QFETCH(bool, comma);
     QVERIFY(openWindow());
     QString locale;
+    QString condition = m_press;
+    QTemporaryDir folder;
     if (comma) {
         if (!QLocale(QStringLiteral("de_DE")).decimalPoint().startsWith(QLatin1Char(',')))
             QSKIP("no German locale data");
         locale = QStringLiteral("de_DE.UTF-8");
+        // The C library's numbers German too, as they are in a German desktop
+        // session: the data set's numbers must not follow them.
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            QSKIP("no German C locale");
+        condition = folder.filePath(QStringLiteral("german.ti3"));
+        QVERIFY(writeFile(condition, madePressText("Read in German")));
+        m_files->openAnswers << condition;
+        QTest::keyClick(conditions(), Qt::Key_End); // Other file…
+        std::setlocale(LC_NUMERIC, "C");
+        QCOMPARE(conditions()->currentText(), QStringLiteral("german"));
+        QVERIFY2(!label("ConditionMessageLbl")->isVisible(), qPrintable(label("ConditionMessageLbl")->text()));
         m_window->setSeparators({QLatin1Char(','), QLatin1Char('.')});
         for (QString& tone : tones)
             tone.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     typeBuild(tones);
-    verifyAgreement(windowFigures(), calcFigures(m_press, tones, locale));
+    verifyAgreement(windowFigures(), calcFigures(condition, tones, locale));
     // The system's own conditions too, where they are installed.
     const QString installed = QStringLiteral("/usr/share/color/icc/FOGRA39L.ti3");
     if (comma || !QFile::exists(installed))
