@@ -32,6 +32,11 @@ namespace {
 
 const QColor MessageRed{0xb0, 0x00, 0x20};
 
+// The least width of a plot beside the fields; narrower windows stack the
+// plots under them, each at least this tall.
+constexpr int PlotMinimumWidth = 240;
+constexpr int StackedPlotHeight = 220;
+
 // A percentage as typed: digits with at most two decimals after the locale's
 // separator.  The range is checked on the number.
 bool twoDecimals(const QString& text, platform::Separators separators)
@@ -116,6 +121,7 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
                             m_ui->ConditionMessageLbl})
         showMessage(message, QString());
     colourMessages();
+    arrangeFor(width());
 
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
@@ -181,7 +187,45 @@ void InkBuildWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         colourMessages();
+    else if (event->type() == QEvent::FontChange)
+        arrangeFor(width());
     QWidget::changeEvent(event);
+}
+
+void InkBuildWindow::resizeEvent(QResizeEvent* event)
+{
+    arrangeFor(width());
+    QWidget::resizeEvent(event);
+}
+
+void InkBuildWindow::arrangeFor(int width)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width - margins.left() - margins.right();
+    QGridLayout* grid = m_ui->ContentLayout;
+    const int fields = std::max(m_ui->InksBox->minimumSizeHint().width(), m_ui->FiguresBox->minimumSizeHint().width());
+    const bool stacked = room < fields + std::max(0, grid->horizontalSpacing()) + PlotMinimumWidth;
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    grid->removeWidget(m_ui->InksBox);
+    grid->removeWidget(m_ui->FiguresBox);
+    grid->removeItem(m_ui->PlotsLayout);
+    grid->removeItem(m_ui->LeftSpacer);
+    if (stacked) {
+        grid->addWidget(m_ui->InksBox, 3, 0, 1, 2);
+        grid->addWidget(m_ui->FiguresBox, 4, 0, 1, 2);
+        grid->addLayout(m_ui->PlotsLayout, 5, 0, 1, 2);
+        grid->addItem(m_ui->LeftSpacer, 6, 0);
+    } else {
+        grid->addWidget(m_ui->InksBox, 3, 0);
+        grid->addWidget(m_ui->FiguresBox, 4, 0);
+        grid->addItem(m_ui->LeftSpacer, 5, 0);
+        grid->addLayout(m_ui->PlotsLayout, 3, 1, 3, 1);
+    }
+    for (QWidget* view : {static_cast<QWidget*>(m_ui->SwatchView), static_cast<QWidget*>(m_ui->LayersView),
+                          static_cast<QWidget*>(m_ui->CurvesView)})
+        view->setMinimumHeight(stacked ? StackedPlotHeight : 0);
 }
 
 void InkBuildWindow::useCondition(const colour::Condition& condition)
@@ -199,7 +243,9 @@ void InkBuildWindow::useCondition(const colour::Condition& condition)
         }
         showConditionProblem(QString());
         const QString description = m_fitted->description.isEmpty() ? tr("(no description)") : m_fitted->description;
-        m_ui->ConditionLbl->setText(tr("%1 — %2").arg(description, QDir::toNativeSeparators(condition.file)));
+        // The file in the tool tip: a long path would widen the window.
+        m_ui->ConditionLbl->setText(description);
+        m_ui->ConditionLbl->setToolTip(QDir::toNativeSeparators(condition.file));
         readBuild();
     });
 }

@@ -53,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void useCondition(const colour::Condition& condition);
@@ -72,6 +73,8 @@ private:
     // What went wrong with the colour layer, for the user, under the choice.
     void showConditionProblem(const QString& text);
     void colourMessages();
+    // The plots beside the fields where the width allows, else under them.
+    void arrangeFor(int width);
     void captionFigures();
     void placeBeside(const QWidget* owner);
     plots::InkBuildPlotData plotData() const;
@@ -87,6 +90,7 @@ private:
     std::optional<colour::Swatch> m_swatch; // the last build predicted, kept while a field is bad
     std::optional<double> m_tacLimit;
     QAction* m_copyAction = nullptr;
+    std::optional<bool> m_stacked; // how the plots stand, once arranged
 };
 
 // The sentence the windows show for a failure of the colour layer.
