@@ -211,17 +211,21 @@ void InkBuildWindow::arrangeFor(int width)
     grid->removeWidget(m_ui->InksBox);
     grid->removeWidget(m_ui->FiguresBox);
     grid->removeItem(m_ui->PlotsLayout);
+    grid->removeWidget(m_ui->InkBuildHelp);
     grid->removeItem(m_ui->LeftSpacer);
     if (stacked) {
         grid->addWidget(m_ui->InksBox, 3, 0, 1, 2);
         grid->addWidget(m_ui->FiguresBox, 4, 0, 1, 2);
         grid->addLayout(m_ui->PlotsLayout, 5, 0, 1, 2);
-        grid->addItem(m_ui->LeftSpacer, 6, 0);
+        grid->addWidget(m_ui->InkBuildHelp, 6, 0, 1, 2);
+        grid->addItem(m_ui->LeftSpacer, 7, 0);
     } else {
         grid->addWidget(m_ui->InksBox, 3, 0);
         grid->addWidget(m_ui->FiguresBox, 4, 0);
         grid->addItem(m_ui->LeftSpacer, 5, 0);
         grid->addLayout(m_ui->PlotsLayout, 3, 1, 3, 1);
+        // Under both columns: read once, it need not stand beside the figures.
+        grid->addWidget(m_ui->InkBuildHelp, 6, 0, 1, 2);
     }
     for (QWidget* view : {static_cast<QWidget*>(m_ui->SwatchView), static_cast<QWidget*>(m_ui->LayersView),
                           static_cast<QWidget*>(m_ui->CurvesView)})
