@@ -222,10 +222,9 @@ void InkBuildWindow::arrangeFor(int width)
     } else {
         grid->addWidget(m_ui->InksBox, 3, 0);
         grid->addWidget(m_ui->FiguresBox, 4, 0);
-        grid->addItem(m_ui->LeftSpacer, 5, 0);
-        grid->addLayout(m_ui->PlotsLayout, 3, 1, 3, 1);
-        // Under both columns: read once, it need not stand beside the figures.
-        grid->addWidget(m_ui->InkBuildHelp, 6, 0, 1, 2);
+        grid->addWidget(m_ui->InkBuildHelp, 5, 0);
+        grid->addItem(m_ui->LeftSpacer, 6, 0);
+        grid->addLayout(m_ui->PlotsLayout, 3, 1, 4, 1);
     }
     for (QWidget* view : {static_cast<QWidget*>(m_ui->SwatchView), static_cast<QWidget*>(m_ui->LayersView),
                           static_cast<QWidget*>(m_ui->CurvesView)})
