@@ -274,8 +274,8 @@ DataTable dataTableFromText(const QByteArray& text, const QString& name)
     const ClassicNumbers numbers;
     std::string message;
     const Context context = messageContext(message);
-    return tableOf(lcms().it8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,
-                   name);
+    return tableOf(lcms().it8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())),
+                   message, name);
 }
 
 std::vector<TableRow> tableRows(const DataTable& table, const QString& file)

@@ -30,7 +30,7 @@ cmsHTRANSFORM labToSrgb()
         cmsHPROFILE lab = lcms().createLab4Profile(nullptr);
         cmsHPROFILE srgb = lcms().createSrgbProfile();
         cmsHTRANSFORM made = lcms().createTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL,
-                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+                                                    INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
         lcms().closeProfile(lab);
         lcms().closeProfile(srgb);
         return made;

@@ -234,7 +234,8 @@ void TestInkBuildWindow::figuresAgreeWithCalc()
         QTest::keyClick(conditions(), Qt::Key_End); // Other file…
         std::setlocale(LC_NUMERIC, "C");
         QCOMPARE(conditions()->currentText(), QStringLiteral("german"));
-        QVERIFY2(!label("ConditionMessageLbl")->isVisible(), qPrintable(label("ConditionMessageLbl")->text()));
+        QVERIFY2(!label("ConditionMessageLbl")->isVisible(),
+                 qPrintable(label("ConditionMessageLbl")->text()));
         m_window->setSeparators({QLatin1Char(','), QLatin1Char('.')});
         for (QString& tone : tones)
             tone.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -321,7 +322,9 @@ void TestInkBuildWindow::tacLimitWarns()
     QCOMPARE(label("TacLimitMessageLbl")->isVisible(), refused);
     if (warned) {
         QVERIFY(label("TacWarningLbl")->text().contains(QLatin1String("160.00 %")));
-        QVERIFY(label("TacWarningLbl")->text().contains(QStringLiteral("limit of %1 %").arg(refused ? "40" : limit)));
+        QVERIFY(label("TacWarningLbl")
+                    ->text()
+                    .contains(QStringLiteral("limit of %1 %").arg(refused ? "40" : limit)));
         // Taking ink out, down to the limit, ends the warning.
         if (!refused) {
             type("CyanEdit", QStringLiteral("40"));

@@ -199,8 +199,8 @@ void TestProgramLoading::colourWithoutLittleCms()
     QVERIFY2(errors.contains(QLatin1String("apt install liblcms2-2")), qPrintable(errors));
     QVERIFY2(errors.contains(library), qPrintable(errors));
 
-    process.start(QStringLiteral(TESSELLON_CALC_PATH), {QStringLiteral("50"), QStringLiteral("0.2"),
-                                                        QStringLiteral("50"), QStringLiteral("0.2")});
+    process.start(QStringLiteral(TESSELLON_CALC_PATH),
+                  {QStringLiteral("50"), QStringLiteral("0.2"), QStringLiteral("50"), QStringLiteral("0.2")});
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
 }

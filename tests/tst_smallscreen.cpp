@@ -261,7 +261,8 @@ void TestSmallScreen::inkBuildWindowFits()
         auto* label = window->findChild<QLabel*>(name);
         const QRect needed =
             label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
-        QVERIFY2(needed.width() <= label->contentsRect().width() && needed.height() <= label->contentsRect().height(),
+        QVERIFY2(needed.width() <= label->contentsRect().width()
+                     && needed.height() <= label->contentsRect().height(),
                  qPrintable(label->text()));
     }
     for (const char* name : {"SwatchView", "LayersView", "CurvesView"}) {

@@ -15,8 +15,8 @@
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"
 #include "ui/Help.h"
-#include "ui/Main.h"
 #include "ui/InkBuild.h"
+#include "ui/Main.h"
 #include "ui/Registration.h"
 
 #include <QAction>

@@ -87,7 +87,8 @@ std::optional<colour::Condition> ConditionChoice::current() const
 {
     if (m_selected < 0)
         return std::nullopt;
-    return colour::Condition{m_combo->itemText(m_selected), m_combo->itemData(m_selected, FileRole).toString()};
+    return colour::Condition{m_combo->itemText(m_selected),
+                             m_combo->itemData(m_selected, FileRole).toString()};
 }
 
 void ConditionChoice::select(int index)
@@ -111,9 +112,9 @@ void ConditionChoice::onIndexChanged(int index)
         select(index);
         return;
     }
-    const QString file = platform::openFileName(
-        m_dialogParent, tr("Open a characterisation data set"),
-        tr("Characterisation data (*.ti3 *.txt *.cgats *.it8);;All files (*)"));
+    const QString file =
+        platform::openFileName(m_dialogParent, tr("Open a characterisation data set"),
+                               tr("Characterisation data (*.ti3 *.txt *.cgats *.it8);;All files (*)"));
     if (file.isEmpty()) {
         // Cancelled: back to the condition that was selected.
         const QSignalBlocker blocker(m_combo);

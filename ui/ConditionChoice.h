@@ -62,7 +62,7 @@ private:
     QString m_folder;
     bool m_noneInstalled = false;
     bool m_otherAdded = false; // "Other file…" is the last entry once listed
-    int m_selected = -1; // the condition entry selected last
+    int m_selected = -1;       // the condition entry selected last
 };
 
 } // namespace ui

@@ -41,8 +41,8 @@ constexpr int StackedPlotHeight = 220;
 // separator.  The range is checked on the number.
 bool twoDecimals(const QString& text, platform::Separators separators)
 {
-    const QRegularExpression pattern(
-        QStringLiteral("^\\s*[+-]?\\d*(%1\\d{0,2})?\\s*$").arg(QRegularExpression::escape(separators.decimal)));
+    const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?\\d*(%1\\d{0,2})?\\s*$")
+                                         .arg(QRegularExpression::escape(separators.decimal)));
     return pattern.match(text).hasMatch();
 }
 
@@ -84,14 +84,20 @@ QString colourProblemText(const colour::ColourError& error)
     case Kind::MissingField:
         return InkBuildWindow::tr("%1 lacks the field %2.").arg(file, error.detail());
     case Kind::NotANumber:
-        return InkBuildWindow::tr("%1, data row %2: %3 is not a number.").arg(file).arg(error.row()).arg(error.detail());
+        return InkBuildWindow::tr("%1, data row %2: %3 is not a number.")
+            .arg(file)
+            .arg(error.row())
+            .arg(error.detail());
     case Kind::OutOfRange:
         return InkBuildWindow::tr("%1, data row %2: %3 is outside 0 to 100.")
             .arg(file)
             .arg(error.row())
             .arg(error.detail());
     case Kind::NegativeXyz:
-        return InkBuildWindow::tr("%1, data row %2: %3 is negative.").arg(file).arg(error.row()).arg(error.detail());
+        return InkBuildWindow::tr("%1, data row %2: %3 is negative.")
+            .arg(file)
+            .arg(error.row())
+            .arg(error.detail());
     case Kind::NoPaperWhite:
         return InkBuildWindow::tr("%1 has no paper white (a patch with C, M, Y and K at 0).").arg(file);
     case Kind::MissingSolids:
@@ -116,9 +122,9 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
     if (m_tacLimit)
         m_ui->TacLimitEdit->setText(platform::floatToText(*m_tacLimit, m_separators));
     m_ui->TacLimitEdit->setPlaceholderText(tr("none"));
-    for (QLabel* message : {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl,
-                            m_ui->BlackMessageLbl, m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl,
-                            m_ui->ConditionMessageLbl})
+    for (QLabel* message :
+         {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl, m_ui->BlackMessageLbl,
+          m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl, m_ui->ConditionMessageLbl})
         showMessage(message, QString());
     colourMessages();
     arrangeFor(width());
@@ -203,7 +209,8 @@ void InkBuildWindow::arrangeFor(int width)
     const QMargins margins = layout()->contentsMargins();
     const int room = width - margins.left() - margins.right();
     QGridLayout* grid = m_ui->ContentLayout;
-    const int fields = std::max(m_ui->InksBox->minimumSizeHint().width(), m_ui->FiguresBox->minimumSizeHint().width());
+    const int fields =
+        std::max(m_ui->InksBox->minimumSizeHint().width(), m_ui->FiguresBox->minimumSizeHint().width());
     const bool stacked = room < fields + std::max(0, grid->horizontalSpacing()) + PlotMinimumWidth;
     if (stacked == m_stacked)
         return;
@@ -245,7 +252,8 @@ void InkBuildWindow::useCondition(const colour::Condition& condition)
             return;
         }
         showConditionProblem(QString());
-        const QString description = m_fitted->description.isEmpty() ? tr("(no description)") : m_fitted->description;
+        const QString description =
+            m_fitted->description.isEmpty() ? tr("(no description)") : m_fitted->description;
         // The file in the tool tip: a long path would widen the window.
         m_ui->ConditionLbl->setText(description);
         m_ui->ConditionLbl->setToolTip(QDir::toNativeSeparators(condition.file));
@@ -305,14 +313,15 @@ void InkBuildWindow::showFigures()
 {
     const QVector<ui::InkFigure> figures =
         m_swatch ? ui::inkBuildFigures(*m_swatch, m_separators) : QVector<ui::InkFigure>();
-    const std::array<QLabel*, 10> labels{m_ui->LabLbl,     m_ui->SrgbLbl,    m_ui->InGamutLbl, m_ui->TacLbl,
-                                         m_ui->PrintedTacLbl, m_ui->Layers0Lbl, m_ui->Layers1Lbl, m_ui->Layers2Lbl,
-                                         m_ui->Layers3Lbl, m_ui->Layers4Lbl};
+    const std::array<QLabel*, 10> labels{
+        m_ui->LabLbl,     m_ui->SrgbLbl,    m_ui->InGamutLbl, m_ui->TacLbl,     m_ui->PrintedTacLbl,
+        m_ui->Layers0Lbl, m_ui->Layers1Lbl, m_ui->Layers2Lbl, m_ui->Layers3Lbl, m_ui->Layers4Lbl};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const bool shown = qsizetype(i) < figures.size();
         labels[i]->setText(shown ? figures[qsizetype(i)].value
-                                       + (figures[qsizetype(i)].unit.isEmpty() ? QString()
-                                                                               : QLatin1Char(' ') + figures[qsizetype(i)].unit)
+                                       + (figures[qsizetype(i)].unit.isEmpty()
+                                              ? QString()
+                                              : QLatin1Char(' ') + figures[qsizetype(i)].unit)
                                  : QStringLiteral("–"));
     }
     m_copyAction->setEnabled(m_swatch.has_value());
@@ -324,13 +333,14 @@ void InkBuildWindow::showFigures()
 void InkBuildWindow::showTacWarning()
 {
     const bool over = m_swatch && m_tacLimit && m_swatch->tac > *m_tacLimit;
-    showMessage(m_ui->TacWarningLbl,
-                over ? tr("This build lays down %1 % of ink, more than the limit of %2 %: the press may not dry "
-                          "or trap it cleanly. Take ink out of the darker colours, or replace some of the "
-                          "cyan, magenta and yellow with black.")
-                           .arg(ui::inkFigureNumber(m_swatch->tac, m_separators),
-                                platform::floatToText(*m_tacLimit, m_separators))
-                     : QString());
+    showMessage(
+        m_ui->TacWarningLbl,
+        over ? tr("This build lays down %1 % of ink, more than the limit of %2 %: the press may not dry "
+                  "or trap it cleanly. Take ink out of the darker colours, or replace some of the "
+                  "cyan, magenta and yellow with black.")
+                   .arg(ui::inkFigureNumber(m_swatch->tac, m_separators),
+                        platform::floatToText(*m_tacLimit, m_separators))
+             : QString());
 }
 
 plots::InkBuildPlotData InkBuildWindow::plotData() const
@@ -371,8 +381,8 @@ QVector<ui::InkFigure> InkBuildWindow::allFigures() const
     figures.append({Figure::Condition, name(Figure::Condition), m_fitted->condition.name, {}});
     const Figure tones[] = {Figure::ToneCyan, Figure::ToneMagenta, Figure::ToneYellow, Figure::ToneBlack};
     for (int ink = 0; ink < colour::InkCount; ++ink)
-        figures.append({tones[ink], name(tones[ink]), ui::inkFigureNumber(m_swatch->values[ink], m_separators),
-                        QStringLiteral("%")});
+        figures.append({tones[ink], name(tones[ink]),
+                        ui::inkFigureNumber(m_swatch->values[ink], m_separators), QStringLiteral("%")});
     figures += ui::inkBuildFigures(*m_swatch, m_separators);
     return figures;
 }
@@ -389,15 +399,15 @@ void InkBuildWindow::saveReport()
         if (!m_swatch || !m_fitted)
             return;
         const QString name = QStringLiteral("ink-build-%1.pdf").arg(m_fitted->condition.name);
-        const QString path = ui::chooseSavePath(this, tr("Save a report"), QDir(ui::lastSaveFolder()).filePath(name),
-                                                tr("PDF document (*.pdf)"), QStringLiteral("pdf"));
+        const QString path =
+            ui::chooseSavePath(this, tr("Save a report"), QDir(ui::lastSaveFolder()).filePath(name),
+                               tr("PDF document (*.pdf)"), QStringLiteral("pdf"));
         if (path.isEmpty())
             return;
         const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
-        const QByteArray pdf = ui::inkBuildReportPdf({m_fitted->condition.name, m_fitted->description,
-                                                      allFigures(), plotData(),
-                                                      version ? version->toString() : QString(),
-                                                      QDate::currentDate()});
+        const QByteArray pdf =
+            ui::inkBuildReportPdf({m_fitted->condition.name, m_fitted->description, allFigures(), plotData(),
+                                   version ? version->toString() : QString(), QDate::currentDate()});
         if (const std::optional<QString> failure = platform::saveFileContents(path, pdf)) {
             platform::showErrorBox(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), *failure));
             return;
@@ -413,13 +423,16 @@ void InkBuildWindow::showMessage(QLabel* message, const QString& text)
     message->setVisible(!text.isEmpty());
 }
 
-void InkBuildWindow::showConditionProblem(const QString& text) { showMessage(m_ui->ConditionMessageLbl, text); }
+void InkBuildWindow::showConditionProblem(const QString& text)
+{
+    showMessage(m_ui->ConditionMessageLbl, text);
+}
 
 void InkBuildWindow::colourMessages()
 {
-    for (QLabel* message : {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl,
-                            m_ui->BlackMessageLbl, m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl,
-                            m_ui->ConditionMessageLbl}) {
+    for (QLabel* message :
+         {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl, m_ui->BlackMessageLbl,
+          m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl, m_ui->ConditionMessageLbl}) {
         QPalette palette = message->palette();
         palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
         message->setPalette(palette);

@@ -27,14 +27,15 @@ QString inkFigureNumber(double value, platform::Separators separators)
 QVector<InkFigure> inkBuildFigures(const colour::Swatch& swatch, platform::Separators separators)
 {
     using model::Figure;
-    const QString lab = QStringLiteral("L %1  a %2  b %3")
-                            .arg(inkFigureNumber(swatch.lab.L, separators),
-                                 inkFigureNumber(swatch.lab.a, separators),
-                                 inkFigureNumber(swatch.lab.b, separators));
+    const QString lab =
+        QStringLiteral("L %1  a %2  b %3")
+            .arg(inkFigureNumber(swatch.lab.L, separators), inkFigureNumber(swatch.lab.a, separators),
+                 inkFigureNumber(swatch.lab.b, separators));
     QVector<InkFigure> figures{
         {Figure::Lab, label(Figure::Lab), lab, {}},
         {Figure::Srgb, label(Figure::Srgb), swatch.display.hex(), {}},
-        {Figure::InGamut, label(Figure::InGamut),
+        {Figure::InGamut,
+         label(Figure::InGamut),
          swatch.display.inGamut ? QCoreApplication::translate("InkBuildWindow", "yes")
                                 : QCoreApplication::translate("InkBuildWindow", "no, the swatch is clipped"),
          {}},

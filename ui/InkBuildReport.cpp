@@ -29,8 +29,8 @@ double drawText(QPainter& painter, const QRectF& box, const QString& text)
     const QFontMetricsF metrics(painter.font());
     double y = box.top();
     for (const QString& line : plots::wrapText(text, box.width(), metrics)) {
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
+        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
         y += metrics.lineSpacing();
     }
     return y;
@@ -42,11 +42,12 @@ void drawFigures(QPainter& painter, const QRectF& box, const QVector<InkFigure>&
     const QFontMetricsF metrics(painter.font());
     double y = box.top();
     for (const InkFigure& figure : figures) {
-        const QString value = figure.unit.isEmpty() ? figure.value : figure.value + QLatin1Char(' ') + figure.unit;
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         figure.label);
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         value);
+        const QString value =
+            figure.unit.isEmpty() ? figure.value : figure.value + QLatin1Char(' ') + figure.unit;
+        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, figure.label);
+        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, value);
         y += metrics.lineSpacing() * 1.2;
     }
 }

@@ -78,7 +78,10 @@ struct Text {
 // A percentage of ink from 0 to 400, or none (stored as an empty text).
 struct InkLimit {
     using Value = std::optional<double>;
-    static QVariant stored(const std::optional<double>& limit) { return limit ? QVariant(*limit) : QString(); }
+    static QVariant stored(const std::optional<double>& limit)
+    {
+        return limit ? QVariant(*limit) : QString();
+    }
     static std::optional<std::optional<double>> read(const QVariant& stored)
     {
         if (stored.toString().isEmpty())

@@ -29,8 +29,8 @@ void LayerSharePlot::paintBody(QPainter& painter, const QRectF& bounds, const Pl
     const double line = metrics.lineSpacing();
     const double gap = labelGap(metrics);
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("100"));
-    const QRectF area = bounds.adjusted(line + gap + labelWidth + gap, line / 2, -metrics.averageCharWidth() * 2,
-                                        -(2 * line + gap));
+    const QRectF area = bounds.adjusted(line + gap + labelWidth + gap, line / 2,
+                                        -metrics.averageCharWidth() * 2, -(2 * line + gap));
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const auto py = [&](double share) { return area.bottom() - area.height() * share / 100; };
@@ -55,8 +55,8 @@ void LayerSharePlot::paintBody(QPainter& painter, const QRectF& bounds, const Pl
                          Qt::AlignRight | Qt::AlignVCenter, tick.text);
     }
     for (int count = 0; count < bars; ++count)
-        painter.drawText(QRectF(area.left() + slot * count, area.bottom() + gap / 2, slot, line), Qt::AlignCenter,
-                         QLocale().toString(count));
+        painter.drawText(QRectF(area.left() + slot * count, area.bottom() + gap / 2, slot, line),
+                         Qt::AlignCenter, QLocale().toString(count));
     painter.drawText(QRectF(area.left(), area.bottom() + gap / 2 + line, area.width(), line), Qt::AlignCenter,
                      tr("Layers of ink"));
     painter.translate(bounds.left(), area.center().y());

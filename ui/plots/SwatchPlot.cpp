@@ -54,8 +54,9 @@ void SwatchPlot::paintBody(QPainter& painter, const QRectF& bounds, const PlotCo
         painter.drawLine(mark + QPointF(0, -cut / 4), mark + QPointF(0, cut / 12));
         painter.drawPoint(mark + QPointF(0, cut / 5));
         painter.setPen(colours.text);
-        drawLines(painter, QRectF(bounds.left() + margin, area.bottom() + margin / 2, bounds.width() - 2 * margin,
-                                  noteHeight),
+        drawLines(painter,
+                  QRectF(bounds.left() + margin, area.bottom() + margin / 2, bounds.width() - 2 * margin,
+                         noteHeight),
                   Qt::AlignHCenter | Qt::AlignTop, noteLines);
     }
     painter.restore();

@@ -19,10 +19,11 @@ const QColor InkColours[colour::InkCount] = {QColor(0x00, 0x9f, 0xe3), QColor(0x
 
 QString inkName(int ink)
 {
-    static const char* const names[colour::InkCount] = {QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Cyan"),
-                                                        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Magenta"),
-                                                        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Yellow"),
-                                                        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Black")};
+    static const char* const names[colour::InkCount] = {
+        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Cyan"),
+        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Magenta"),
+        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Yellow"),
+        QT_TRANSLATE_NOOP("plots::ToneIncreasePlot", "Black")};
     return QCoreApplication::translate("plots::ToneIncreasePlot", names[ink]);
 }
 
@@ -38,7 +39,8 @@ QString ToneIncreasePlot::description() const
     for (int ink = 0; ink < colour::InkCount; ++ink)
         gains << tr("%1 %2 % at %3 %")
                      .arg(inkName(ink))
-                     .arg(QLocale().toString(increaseAt(m_data.increase[std::size_t(ink)], m_data.tones[ink]), 'f', 1))
+                     .arg(QLocale().toString(increaseAt(m_data.increase[std::size_t(ink)], m_data.tones[ink]),
+                                             'f', 1))
                      .arg(QLocale().toString(m_data.tones[ink], 'f', 1));
     return tr("%1's tone value increase as measured, each ink alone on paper; for this build: %2.")
         .arg(m_data.condition, gains.join(QLatin1String(", ")));
@@ -109,8 +111,9 @@ void ToneIncreasePlot::paintBody(QPainter& painter, const QRectF& bounds, const 
         painter.setPen(QPen(colour, 2));
         painter.drawLine(QPointF(x + 2, y), QPointF(x + 2 + metrics.height(), y));
         painter.setPen(colours.text);
-        painter.drawText(QRectF(x + 6 + metrics.height(), legend.top(), slot - metrics.height() - 6, legend.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, inkName(ink));
+        painter.drawText(
+            QRectF(x + 6 + metrics.height(), legend.top(), slot - metrics.height() - 6, legend.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, inkName(ink));
     }
     painter.restore();
 }
