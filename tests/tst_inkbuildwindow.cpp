@@ -9,6 +9,7 @@
 #include "ui/InkBuild.h"
 #include "ui/Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -91,7 +92,9 @@ private slots:
     void firstChoiceAndOtherFile();
     void withoutConditions();
     void copiesAndSaves();
-    void escapeCloses();
+    void openedFromTheMenuAndClosed();
+    void storedSettingsReadBack_data();
+    void storedSettingsReadBack();
     void withoutLittleCms();
 
 private:
@@ -448,15 +451,62 @@ void TestInkBuildWindow::copiesAndSaves()
     QVERIFY(m_files->suggested.value(0).endsWith(QLatin1String("ink-build-FOGRA39L.pdf")));
 }
 
-void TestInkBuildWindow::escapeCloses()
+void TestInkBuildWindow::openedFromTheMenuAndClosed()
 {
+    // Analysis, Ink build by keys: Alt+A opens the menu, I chooses the item.
+    QTest::keyClick(m_main.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    m_window = m_main->findChild<InkBuildWindow*>();
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCOMPARE(m_main->findChild<QAction*>("InkBuildMenu")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    // Opened again, the window comes to the front instead of a second one.
     QVERIFY(openWindow());
+    QCOMPARE(m_main->findChildren<InkBuildWindow*>().size(), 1);
+
     QTest::keyClick(field("CyanEdit"), Qt::Key_Escape);
     QTRY_VERIFY(!m_window);
-    // And opens again from the menu's shortcut.
     QVERIFY(openWindow());
     QTest::mouseClick(m_window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
     QTRY_VERIFY(!m_window);
+}
+
+void TestInkBuildWindow::storedSettingsReadBack_data()
+{
+    QTest::addColumn<QVariant>("condition");
+    QTest::addColumn<QVariant>("limit");
+    QTest::addColumn<QString>("shownCondition");
+    QTest::addColumn<QString>("shownLimit");
+    QTest::newRow("as stored") << QVariant("abc") << QVariant(280.5) << "ABC" << "280.5";
+    QTest::newRow("none stored") << QVariant() << QVariant() << "FOGRA39L" << "";
+    QTest::newRow("limit none") << QVariant("FOGRA39L") << QVariant("") << "FOGRA39L" << "";
+    QTest::newRow("limit over 400") << QVariant("ABC") << QVariant(401) << "ABC" << "";
+    QTest::newRow("limit negative") << QVariant("ABC") << QVariant(-1) << "ABC" << "";
+    QTest::newRow("limit not a number") << QVariant("ABC") << QVariant("lots") << "ABC" << "";
+    QTest::newRow("condition no longer installed") << QVariant("FOGRA27L") << QVariant(300) << "FOGRA39L" << "300";
+    QTest::newRow("condition a missing file") << QVariant("/nonexistent/press.ti3") << QVariant() << "FOGRA39L"
+                                              << "";
+}
+
+// What another run stored, or a hand-edited settings file holds, is read
+// through the window's own checks.
+void TestInkBuildWindow::storedSettingsReadBack()
+{
+    QFETCH(QVariant, condition);
+    QFETCH(QVariant, limit);
+    QFETCH(QString, shownCondition);
+    QFETCH(QString, shownLimit);
+    {
+        QSettings stored;
+        if (condition.isValid())
+            stored.setValue(QStringLiteral("colour/condition"), condition);
+        if (limit.isValid())
+            stored.setValue(QStringLiteral("inkBuild/tacLimit"), limit);
+    }
+    QVERIFY(openWindow());
+    QCOMPARE(conditions()->currentText(), shownCondition);
+    QCOMPARE(field("TacLimitEdit")->text(), shownLimit);
 }
 
 // Run by ctest once more with TESSELLON_LCMS naming a library that is not
