@@ -311,19 +311,15 @@ void InkBuildWindow::readTacLimit()
 
 void InkBuildWindow::showFigures()
 {
-    const QVector<ui::InkFigure> figures =
-        m_swatch ? ui::inkBuildFigures(*m_swatch, m_separators) : QVector<ui::InkFigure>();
+    // In the order inkBuildFigures gives them; a dash while nothing is predicted.
     const std::array<QLabel*, 10> labels{
         m_ui->LabLbl,     m_ui->SrgbLbl,    m_ui->InGamutLbl, m_ui->TacLbl,     m_ui->PrintedTacLbl,
         m_ui->Layers0Lbl, m_ui->Layers1Lbl, m_ui->Layers2Lbl, m_ui->Layers3Lbl, m_ui->Layers4Lbl};
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const bool shown = qsizetype(i) < figures.size();
-        labels[i]->setText(shown ? figures[qsizetype(i)].value
-                                       + (figures[qsizetype(i)].unit.isEmpty()
-                                              ? QString()
-                                              : QLatin1Char(' ') + figures[qsizetype(i)].unit)
-                                 : QStringLiteral("–"));
-    }
+    const QVector<ui::InkFigure> figures =
+        m_swatch ? ui::inkBuildFigures(*m_swatch, m_separators) : QVector<ui::InkFigure>();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setText(qsizetype(i) < figures.size() ? ui::inkFigureText(figures[qsizetype(i)])
+                                                         : QStringLiteral("–"));
     m_copyAction->setEnabled(m_swatch.has_value());
     m_ui->CopyBtn->setEnabled(m_swatch.has_value());
     m_ui->SaveReportBtn->setEnabled(m_swatch.has_value());

@@ -49,15 +49,16 @@ QVector<InkFigure> inkBuildFigures(const colour::Swatch& swatch, platform::Separ
     return figures;
 }
 
+QString inkFigureText(const InkFigure& figure)
+{
+    return figure.unit.isEmpty() ? figure.value : figure.value + QLatin1Char(' ') + figure.unit;
+}
+
 QString inkFiguresAsText(const QVector<InkFigure>& figures)
 {
     QString text;
-    for (const InkFigure& figure : figures) {
-        text += figure.label + QLatin1Char('\t') + figure.value;
-        if (!figure.unit.isEmpty())
-            text += QLatin1Char(' ') + figure.unit;
-        text += QLatin1Char('\n');
-    }
+    for (const InkFigure& figure : figures)
+        text += figure.label + QLatin1Char('\t') + inkFigureText(figure) + QLatin1Char('\n');
     return text;
 }
 

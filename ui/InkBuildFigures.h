@@ -26,6 +26,9 @@ QVector<InkFigure> inkBuildFigures(const colour::Swatch& swatch, platform::Separ
 // A value at two decimals as tessellon-calc writes it ("-0.00" is "0.00").
 QString inkFigureNumber(double value, platform::Separators separators);
 
+// The value with its unit after a space, as the window shows it.
+QString inkFigureText(const InkFigure& figure);
+
 // The figures as lines of label, tab and value with its unit, for the clipboard.
 QString inkFiguresAsText(const QVector<InkFigure>& figures);
 

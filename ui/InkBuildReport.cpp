@@ -42,8 +42,7 @@ void drawFigures(QPainter& painter, const QRectF& box, const QVector<InkFigure>&
     const QFontMetricsF metrics(painter.font());
     double y = box.top();
     for (const InkFigure& figure : figures) {
-        const QString value =
-            figure.unit.isEmpty() ? figure.value : figure.value + QLatin1Char(' ') + figure.unit;
+        const QString value = inkFigureText(figure);
         painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, figure.label);
         painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
