@@ -37,6 +37,9 @@ QString colourErrorMessage(const colour::ColourError& error)
         return QStringLiteral("%1: %2 is outside 0 to 100").arg(at, error.detail());
     case Kind::NegativeXyz:
         return QStringLiteral("%1: %2 is negative").arg(at, error.detail());
+    case Kind::ImpossibleLab:
+        return QStringLiteral("%1: LAB_L, LAB_A and LAB_B describe no real colour (negative or infinite XYZ)")
+            .arg(at);
     case Kind::NoPaperWhite:
         return QStringLiteral("%1: the data set has no paper white (a patch with C, M, Y and K at 0)")
             .arg(file);

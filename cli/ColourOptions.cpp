@@ -26,6 +26,8 @@ QString readColourOption(const char* name, const QString& value, ColourOptions& 
             return QStringLiteral("--tac-limit needs a percentage from 0 to 400, not '%1'")
                 .arg(shownArgument(value));
         colour.tacLimit = limit;
+    } else if (option == QLatin1String("--inks")) {
+        colour.inks = value.split(QLatin1Char(','));
     } else if (option == QLatin1String("--predict")) {
         if (value.isEmpty())
             return QStringLiteral("--predict needs a file name, or - for standard input");
@@ -34,11 +36,90 @@ QString readColourOption(const char* name, const QString& value, ColourOptions& 
     return {};
 }
 
+namespace {
+
+const char* const InkNames[] = {"cyan", "magenta", "yellow", "black"};
+
+} // namespace
+
+bool isInkName(const QString& name)
+{
+    for (const char* ink : InkNames) {
+        if (name.compare(QLatin1String(ink), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The pair of the registration analysis: its two inks, and the values it
+// analyses as without colour.
+QString finishPairColour(Options& options, bool batch)
+{
+    ColourOptions& colour = options.colour;
+    if (!options.registration)
+        return QStringLiteral("--inks belongs to --registration or --tints");
+    if (colour.condition.isEmpty())
+        return QStringLiteral("--inks needs --condition NAME|FILE (tessellon-calc --conditions lists them)");
+    if (colour.inks.isEmpty() && !batch)
+        return QStringLiteral("--condition with --registration or --tints needs --inks INK1 INK2");
+    if (colour.listConditions || colour.cmyk || !colour.predictPath.isEmpty() || colour.effective
+        || colour.tacLimit)
+        return QStringLiteral("--inks does not go with --conditions, --cmyk, --predict, --effective or "
+                              "--tac-limit");
+    if (batch) {
+        // The rows name their inks, or take those of --inks.
+        if (!options.values.isEmpty())
+            return QStringLiteral("--batch reads its rows from the file; no values besides it");
+        if (colour.inks.size() == 1)
+            return QStringLiteral("--inks needs two inks, INK1 INK2 or INK1,INK2");
+        if (colour.inks.isEmpty())
+            return {};
+    }
+    // "--inks cyan magenta": the second ink is the first value.
+    // Values are numbers; a word among them is the second ink, known or not.
+    if (colour.inks.size() == 1) {
+        for (qsizetype i = 0; i < options.values.size(); ++i) {
+            if (!options.values[i].isEmpty() && options.values[i].front().isLetter()) {
+                colour.inks << options.values.takeAt(i);
+                break;
+            }
+        }
+    }
+    for (QString& ink : colour.inks) {
+        if (!isInkName(ink))
+            return QStringLiteral("--inks: unknown ink '%1' (the inks are cyan, magenta, yellow and black)")
+                .arg(shownArgument(ink));
+        ink = ink.toLower();
+    }
+    if (colour.inks.size() != 2 || colour.inks[0] == colour.inks[1])
+        return QStringLiteral("--inks needs two different inks (cyan, magenta, yellow or black)");
+    if (batch)
+        return {};
+    const int expected = options.tints ? 2 : 4;
+    if (options.values.size() != expected)
+        return options.tints
+                   ? QStringLiteral("expected two tints (tint 1, tint 2), got %1").arg(options.values.size())
+                   : QStringLiteral(
+                         "expected four values (density 1, dot gain 1, density 2, dot gain 2), got %1")
+                         .arg(options.values.size());
+    return {};
+}
+
+} // namespace
+
 QString finishColourOptions(Options& options, bool batch, bool formatGiven)
 {
     const ColourOptions& colour = options.colour;
-    if (batch || options.registration)
-        return QStringLiteral("the colour options do not go with --batch, --registration or --tints");
+    if (!colour.inks.isEmpty() || options.registration) {
+        // A batch's rows are data for the next program unless text is asked for.
+        if (batch && !formatGiven)
+            options.format = OutputFormat::Csv;
+        return finishPairColour(options, batch);
+    }
+    if (batch)
+        return QStringLiteral("the colour options do not go with --batch");
     if (colour.listConditions) {
         if (!colour.condition.isEmpty() || colour.cmyk || !colour.predictPath.isEmpty() || colour.effective
             || colour.tacLimit || !options.values.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,14 +16,19 @@ struct ColourOptions {
     bool cmyk = false;              // --cmyk: the four values are C M Y K
     bool effective = false;         // --effective: they are printed coverages, not tone values
     std::optional<double> tacLimit; // --tac-limit PERCENT
+    QStringList inks;               // --inks INK1 INK2: the pair's inks for --registration
     QString predictPath;            // --predict FILE, or "-" for standard input
 
     bool asked() const
     {
         return listConditions || !condition.isEmpty() || cmyk || effective || tacLimit
-               || !predictPath.isEmpty();
+               || !predictPath.isEmpty() || !inks.isEmpty();
     }
 };
+
+// Whether the name is one of the inks --inks takes: cyan, magenta, yellow,
+// black, in any case.
+bool isInkName(const QString& name);
 
 // Reads the value of a colour option (by its name, "--tac-limit") into
 // `colour`: empty, or the reason the value is not usable.

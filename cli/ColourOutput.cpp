@@ -19,8 +19,8 @@ using model::Figure;
 constexpr int CaptionWidth = 40;
 constexpr int FigureWidth = 8;
 
-// CIELAB's parts as CIELAB names them; the Lab figure is written as these.
-const char* const LabParts[3] = {"L", "a", "b"};
+// CIELAB's components by their own names; the Lab figure is written as these.
+const char* const LabComponents[3] = {"L", "a", "b"};
 
 const Figure ToneFigures[colour::InkCount] = {Figure::ToneCyan, Figure::ToneMagenta, Figure::ToneYellow,
                                               Figure::ToneBlack};
@@ -59,6 +59,11 @@ QString jsonString(const QString& text)
     return out + QLatin1Char('"');
 }
 
+QString jsonTextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("null") : jsonString(text);
+}
+
 QString jsonNumber(double value) { return fixed(value, platform::PointSeparators); }
 
 QString jsonLab(const colour::Lab& lab)
@@ -71,7 +76,8 @@ QString jsonLab(const colour::Lab& lab)
 void textLine(OutputSink& sink, const QString& caption, const QString& value, const QString& figureUnit = {})
 {
     const QString shown = platform::quotableText(value);
-    sink << caption.leftJustified(CaptionWidth) << shown.rightJustified(FigureWidth);
+    // A caption as long as its column keeps a blank before the figure.
+    sink << caption.leftJustified(CaptionWidth - 1) << QLatin1Char(' ') << shown.rightJustified(FigureWidth);
     if (!figureUnit.isEmpty())
         sink << QLatin1Char(' ') << figureUnit;
     sink << QLatin1Char('\n');
@@ -98,9 +104,9 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ConditionEntry& e = entries[i];
             sink << (i ? QLatin1String(",\n ") : QLatin1String("\n "))
-                 << QStringLiteral("{\"condition\": %1, \"description\": %2, \"patches\": %3, \"file\": %4, "
+                 << QStringLiteral("{\"condition\": %1, \"descriptor\": %2, \"patches\": %3, \"file\": %4, "
                                    "\"error\": %5}")
-                        .arg(jsonString(e.name), jsonString(e.description),
+                        .arg(jsonString(e.name), jsonString(e.descriptor),
                              e.error.isEmpty() ? QString::number(e.patches) : QStringLiteral("null"),
                              jsonString(e.file),
                              e.error.isEmpty() ? QStringLiteral("null") : jsonString(e.error));
@@ -112,12 +118,12 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
     if (format == OutputFormat::Csv) {
         const QChar separator = QLatin1Char(',');
         csvRecord(sink,
-                  {key(Figure::Condition), QStringLiteral("description"), QStringLiteral("patches"),
+                  {key(Figure::Condition), QStringLiteral("descriptor"), QStringLiteral("patches"),
                    QStringLiteral("file"), QStringLiteral("error")},
                   separator);
         for (const ConditionEntry& e : entries)
             csvRecord(sink,
-                      {e.name, e.description, e.error.isEmpty() ? QString::number(e.patches) : QString(),
+                      {e.name, e.descriptor, e.error.isEmpty() ? QString::number(e.patches) : QString(),
                        e.file, e.error},
                       separator);
         return;
@@ -128,7 +134,7 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
     for (const ConditionEntry& e : entries) {
         sink << e.name.leftJustified(width + 2);
         if (e.error.isEmpty())
-            sink << platform::quotableText(e.description) << QStringLiteral(" (%1 patches)").arg(e.patches);
+            sink << platform::quotableText(e.descriptor) << QStringLiteral(" (%1 patches)").arg(e.patches);
         else
             sink << QLatin1String("unusable: ") << platform::quotableText(e.error);
         sink << QLatin1Char('\n');
@@ -181,8 +187,9 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
             names << key(ToneFigures[ink]);
             values << (swatch ? fixed(swatch->values[ink], separators) : output.inputs.value(ink));
         }
-        names << QLatin1String(LabParts[0]) << QLatin1String(LabParts[1]) << QLatin1String(LabParts[2])
-              << key(Figure::Srgb) << key(Figure::InGamut) << key(Figure::Tac) << key(Figure::TacPrinted);
+        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
+              << QLatin1String(LabComponents[2]) << key(Figure::Srgb) << key(Figure::InGamut)
+              << key(Figure::Tac) << key(Figure::TacPrinted);
         if (swatch)
             values << fixed(swatch->lab.L, separators) << fixed(swatch->lab.a, separators)
                    << fixed(swatch->lab.b, separators) << swatch->display.hex()
@@ -278,7 +285,8 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     if (format == OutputFormat::Csv) {
         const QChar separator = fieldSeparator(separators);
         QStringList names = toneKeys;
-        names << QLatin1String(LabParts[0]) << QLatin1String(LabParts[1]) << QLatin1String(LabParts[2]);
+        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
+              << QLatin1String(LabComponents[2]);
         if (measured)
             names << key(Figure::De00);
         names << QStringLiteral("error");
@@ -334,6 +342,157 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     summary(QStringLiteral("ΔE00 over all patches"), all);
     summary(QStringLiteral("ΔE00 over the three- and four-ink patches"), many);
     sink.endRow();
+}
+
+namespace {
+
+struct LabFigure {
+    Figure figure;
+    colour::Lab lab;
+};
+
+struct NumberFigure {
+    Figure figure;
+    double value;
+};
+
+std::vector<LabFigure> pairLabs(const colour::PairShift& shift)
+{
+    return {{Figure::LabRegister, shift.atRegister},
+            {Figure::LabBeside, shift.beside},
+            {Figure::LabRotated, shift.rotated}};
+}
+
+std::vector<NumberFigure> pairDifferences(const colour::PairShift& shift)
+{
+    return {{Figure::De00RandomMean, shift.randomMean},
+            {Figure::De00RandomP95, shift.randomP95},
+            {Figure::De00GaussianMean, shift.gaussianMean},
+            {Figure::De00GaussianP95, shift.gaussianP95},
+            {Figure::De00Max, shift.maximum},
+            {Figure::De00Rotated, shift.rotatedFromRegister}};
+}
+
+QString pairJson(const PairColourOutput& output, bool batch)
+{
+    const platform::Separators point = platform::PointSeparators;
+    QStringList members;
+    if (batch)
+        members << QStringLiteral("\"%1\": %2").arg(QLatin1String(LineKey)).arg(output.line);
+    members << QStringLiteral("\"condition\": %1").arg(jsonString(output.condition))
+            << QStringLiteral("\"ink1\": %1").arg(jsonTextOrNull(output.inks.value(0)))
+            << QStringLiteral("\"ink2\": %1").arg(jsonTextOrNull(output.inks.value(1)));
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
+        members << QStringLiteral("\"tint1\": %1").arg(fixed(output.tint1, point))
+                << QStringLiteral("\"tint2\": %1").arg(fixed(output.tint2, point));
+        for (const LabFigure& lab : pairLabs(*shift))
+            members << QStringLiteral("\"%1\": %2").arg(key(lab.figure), jsonLab(lab.lab));
+        members << QStringLiteral("\"srgb_register\": %1").arg(jsonString(shift->registerDisplay.hex()))
+                << QStringLiteral("\"srgb_beside\": %1").arg(jsonString(shift->besideDisplay.hex()));
+        for (const NumberFigure& difference : pairDifferences(*shift))
+            members
+                << QStringLiteral("\"%1\": %2").arg(key(difference.figure), fixed(difference.value, point));
+    }
+    members << QStringLiteral("\"error\": %1")
+                   .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
+    return members.join(QLatin1String(", "));
+}
+
+QStringList pairCsvNames()
+{
+    QStringList names{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2), key(Figure::Tint1),
+                      key(Figure::Tint2)};
+    for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
+        for (const char* component : LabComponents)
+            names << key(figure) + QLatin1Char('_') + QLatin1String(component);
+    }
+    names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
+    for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,
+                          Figure::De00GaussianP95, Figure::De00Max, Figure::De00Rotated})
+        names << key(figure);
+    return names << QStringLiteral("error");
+}
+
+QStringList pairCsvValues(const PairColourOutput& output, platform::Separators separators, qsizetype columns)
+{
+    QStringList values{output.condition, output.inks.value(0), output.inks.value(1)};
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
+        values << fixed(output.tint1, separators) << fixed(output.tint2, separators);
+        for (const LabFigure& lab : pairLabs(*shift))
+            values << fixed(lab.lab.L, separators) << fixed(lab.lab.a, separators)
+                   << fixed(lab.lab.b, separators);
+        values << shift->registerDisplay.hex() << shift->besideDisplay.hex();
+        for (const NumberFigure& difference : pairDifferences(*shift))
+            values << fixed(difference.value, separators);
+    }
+    while (values.size() < columns - 1)
+        values << QString();
+    return values << output.error;
+}
+
+void pairText(OutputSink& sink, const PairColourOutput& output, platform::Separators separators)
+{
+    textLine(sink, label(Figure::Condition), output.condition);
+    textLine(sink, label(Figure::Ink1), output.inks.value(0));
+    textLine(sink, label(Figure::Ink2), output.inks.value(1));
+    if (const std::optional<colour::PairShift>& shift = output.shift) {
+        textLine(sink, label(Figure::Tint1), fixed(output.tint1, separators), unit(Figure::Tint1));
+        textLine(sink, label(Figure::Tint2), fixed(output.tint2, separators), unit(Figure::Tint2));
+        for (const LabFigure& lab : pairLabs(*shift))
+            textLine(sink, label(lab.figure),
+                     QStringLiteral("L %1  a %2  b %3")
+                         .arg(fixed(lab.lab.L, separators), fixed(lab.lab.a, separators),
+                              fixed(lab.lab.b, separators)));
+        textLine(sink, label(Figure::SrgbRegister), shift->registerDisplay.hex());
+        textLine(sink, label(Figure::SrgbBeside), shift->besideDisplay.hex());
+        for (const NumberFigure& difference : pairDifferences(*shift))
+            textLine(sink, label(difference.figure), fixed(difference.value, separators));
+    }
+    if (!output.error.isEmpty())
+        sink << QLatin1String("Error: ") << platform::quotableText(output.error) << QLatin1Char('\n');
+}
+
+} // namespace
+
+void writePairColours(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                      const std::vector<PairColourOutput>& rows, bool batch)
+{
+    if (format == OutputFormat::Json) {
+        if (!batch) {
+            for (const PairColourOutput& row : rows)
+                sink << QLatin1String("{") << pairJson(row, false) << QLatin1String("}\n");
+            sink.endRow();
+            return;
+        }
+        sink << QLatin1String("[");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            sink << (i ? QLatin1String(",\n  {") : QLatin1String("\n  {")) << pairJson(rows[i], true)
+                 << QLatin1String("}");
+            sink.endRow();
+        }
+        sink << QLatin1String(rows.empty() ? "]\n" : "\n]\n");
+        sink.endRow();
+        return;
+    }
+    if (format == OutputFormat::Csv) {
+        const QChar separator = fieldSeparator(separators);
+        const QStringList names = pairCsvNames();
+        csvRecord(sink, names, separator);
+        for (const PairColourOutput& row : rows)
+            csvRecord(sink, pairCsvValues(row, separators, names.size()), separator);
+        return;
+    }
+    bool first = true;
+    for (const PairColourOutput& row : rows) {
+        if (batch)
+            sink << (first ? QString() : QStringLiteral("\n"))
+                 << QStringLiteral("Line %1: %2\n")
+                        .arg(row.line)
+                        .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))));
+        first = false;
+        pairText(sink, row, separators);
+        sink.endRow();
+    }
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include "cli/Options.h"
 #include "colour/ColourTypes.h"
+#include "colour/PairShift.h"
 #include "colour/Swatch.h"
 #include "numbers/Separators.h"
 
@@ -19,7 +20,7 @@ class OutputSink;
 struct ConditionEntry {
     QString name;
     QString file;
-    QString description;
+    QString descriptor;
     int patches = 0;
     QString error; // why the data set cannot be used, or empty
 };
@@ -56,5 +57,25 @@ struct PredictedRow {
 // all patches and over the three- and four-ink patches.
 void writePredictions(OutputSink& sink, OutputFormat format, platform::Separators separators,
                       const std::vector<PredictedRow>& rows);
+
+// The colour of the registration analysis's pair (--inks): the two inks,
+// the tints they print (percent), and how the colour moves, or the row's
+// error; in a batch the input line and its fields.
+struct PairColourOutput {
+    qint64 line = 0;
+    QStringList inputs;
+    QString condition;
+    QStringList inks;
+    double tint1 = 0;
+    double tint2 = 0;
+    std::optional<colour::PairShift> shift;
+    QString error;
+};
+
+// Text: the figures with their labels (a batch's rows each under its input
+// line); CSV: a header and one record per row; JSON: one object, or for a
+// batch an array of objects with the input line first.
+void writePairColours(OutputSink& sink, OutputFormat format, platform::Separators separators,
+                      const std::vector<PairColourOutput>& rows, bool batch);
 
 } // namespace cli

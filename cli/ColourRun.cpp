@@ -3,17 +3,24 @@
 #include "cli/ColourMessages.h"
 #include "cli/ColourOutput.h"
 #include "cli/CsvReader.h"
+#include "cli/RowCalculation.h"
 #include "colour/CharacterisationSet.h"
 #include "colour/ColourError.h"
 #include "colour/Conditions.h"
 #include "colour/PrintModel.h"
 #include "colour/Swatch.h"
+#include "model/Calculation.h"
+#include "model/Registration.h"
 #include "numbers/AppError.h"
 #include "numbers/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 
@@ -62,8 +69,8 @@ struct FittedCondition {
     colour::PrintModel model;
 };
 
-// The condition is read and fitted for each run: the fit takes less time than
-// starting the program.
+// The condition is read and fitted again for each run: some 50 ms for a set
+// of 1617 patches, which keeps no fitted model to go stale beside its file.
 FittedCondition fittedCondition(const QString& condition)
 {
     const colour::Condition found = colour::resolveCondition(condition, colour::conditionFolder());
@@ -84,7 +91,7 @@ ColourRunResult listConditions(const Request& request)
         ConditionEntry entry{condition.name, condition.file, {}, 0, {}};
         try {
             const colour::CharacterisationSet set = colour::readCharacterisationSet(condition.file);
-            entry.description = set.description;
+            entry.descriptor = set.descriptor;
             entry.patches = set.rowCount;
         } catch (const colour::ColourError& error) {
             entry.error = colourErrorMessage(error);
@@ -116,19 +123,26 @@ ColourRunResult swatch(const Request& request)
     return {output.error.isEmpty() ? 0 : 1, {}};
 }
 
-// The input's bytes: the file, or standard input for "-".
+// The input's bytes: the file, or standard input for "-".  The reasons are
+// the system's, as for --batch.
 std::optional<QByteArray> inputBytes(const QString& path, QString& error)
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = QStringLiteral("cannot read %1: %2").arg(shownArgument(path), file.errorString());
-        return std::nullopt;
+    const bool standardInput = path == QLatin1String("-");
+    QFile file(standardInput ? QString() : path);
+    int failure = 0;
+    if (!standardInput && QFileInfo(path).isDir())
+        failure = EISDIR;
+    else if (!(standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly)))
+        failure = QFileInfo::exists(path) ? EACCES : ENOENT;
+    QByteArray bytes;
+    if (failure == 0) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            failure = EIO;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("cannot read %1: %2").arg(shownArgument(path), file.errorString());
+    if (failure != 0) {
+        error = QStringLiteral("cannot read %1: %2")
+                    .arg(shownArgument(path), QString::fromLocal8Bit(std::strerror(failure)));
         return std::nullopt;
     }
     return bytes;
@@ -227,6 +241,155 @@ ColourRunResult predict(const Request& request)
     return {status, {}};
 }
 
+colour::Ink inkNamed(const QString& name)
+{
+    const QStringList names{QStringLiteral("cyan"), QStringLiteral("magenta"), QStringLiteral("yellow"),
+                            QStringLiteral("black")};
+    return colour::Ink(std::max<qsizetype>(0, names.indexOf(name)));
+}
+
+// The tints the pair prints (percent): the two given, or the plates'
+// effective coverages as the window calculates them.
+std::optional<std::pair<double, double>> pairTints(const QStringList& values, bool tints,
+                                                   platform::Separators separators, QString& error)
+{
+    if (tints) {
+        const std::optional<double> tint1 = percentValue(values.value(0), separators, error);
+        const std::optional<double> tint2 =
+            tint1 ? percentValue(values.value(1), separators, error) : std::nullopt;
+        if (!tint2)
+            return std::nullopt;
+        return std::pair(*tint1, *tint2);
+    }
+    const model::CalculationOutcome outcome =
+        model::Calculate({values.value(0), values.value(1), values.value(2), values.value(3)}, separators);
+    if (outcome.failed()) {
+        error = outcome.error;
+        return std::nullopt;
+    }
+    return std::pair(outcome.calculation->coverage.effective1, outcome.calculation->coverage.effective2);
+}
+
+// The colour of one pair of plates or tints printed in these two inks.
+void computePair(PairColourOutput& output, const colour::PrintModel& model, const Options& options,
+                 const QStringList& values, platform::Separators separators)
+{
+    const std::optional<std::pair<double, double>> tints =
+        pairTints(values, options.tints, separators, output.error);
+    if (!tints)
+        return;
+    output.tint1 = tints->first;
+    output.tint2 = tints->second;
+    model::RegistrationRequest analysis;
+    analysis.shape = options.shape;
+    analysis.tint1 = tints->first;
+    analysis.tint2 = tints->second;
+    analysis.rulingLpi = options.rulingLpi;
+    analysis.sigmaMicrometres = options.sigmaMicrometres;
+    analysis.gridSize = CalcRegistrationGrid;
+    try {
+        const model::RegistrationAnalysis result = model::analyseRegistration(analysis);
+        const colour::Ink first = inkNamed(output.inks.value(0));
+        const colour::Ink second = inkNamed(output.inks.value(1));
+        colour::InkValues coverages{};
+        coverages[int(first)] = tints->first / 100;
+        coverages[int(second)] = tints->second / 100;
+        output.shift = colour::pairShift(model, coverages, first, second, result.map, result.gridSize,
+                                         model::registerErrorWeights(analysis, result.gridSize));
+    } catch (const platform::AppError& failure) {
+        output.error = failure.message();
+    }
+}
+
+// A batch row's inks: its last two fields when it has them, else --inks.
+bool rowInks(PairColourOutput& row, QStringList& values, int expected, const QStringList& defaults)
+{
+    if (values.size() == expected + 2) {
+        row.inks = values.mid(expected);
+        values = values.mid(0, expected);
+    } else {
+        row.inks = defaults;
+    }
+    if (values.size() != expected) {
+        row.error =
+            QStringLiteral("expected %1 fields (%2), got %3")
+                .arg(expected)
+                .arg(expected == 2 ? QStringLiteral("tint1,tint2[,ink1,ink2]")
+                                   : QStringLiteral("density1,dotgain1,density2,dotgain2[,ink1,ink2]"))
+                .arg(values.size());
+        return false;
+    }
+    if (row.inks.size() != 2) {
+        row.error = QStringLiteral("the row names no inks (columns ink1,ink2) and --inks gives none");
+        return false;
+    }
+    for (QString& ink : row.inks) {
+        if (!isInkName(ink)) {
+            row.error = QStringLiteral("unknown ink '%1' (the inks are cyan, magenta, yellow and black)")
+                            .arg(shownArgument(ink));
+            return false;
+        }
+        ink = ink.toLower();
+    }
+    if (row.inks[0] == row.inks[1]) {
+        row.error = QStringLiteral("the two inks are the same");
+        return false;
+    }
+    return true;
+}
+
+ColourRunResult pairColour(const Request& request)
+{
+    const Options& options = request.options;
+    const bool batch = !options.batchPath.isEmpty();
+    std::optional<QByteArray> bytes;
+    if (batch) {
+        QString error;
+        bytes = inputBytes(options.batchPath, error);
+        if (!bytes)
+            return {2, error};
+    }
+    const FittedCondition fitted = fittedCondition(options.colour.condition);
+    std::vector<PairColourOutput> rows;
+    if (!batch) {
+        PairColourOutput row;
+        row.condition = fitted.name;
+        row.inks = options.colour.inks;
+        computePair(row, fitted.model, options, options.values, request.separators);
+        rows.push_back(row);
+    } else {
+        const int expected = options.tints ? 2 : 4;
+        CsvRowReader reader(request.separators.decimal == QLatin1Char(',') ? ';' : ',');
+        bool first = true;
+        auto onRow = [&](const CsvRow& record) {
+            if (record.fields.size() == 1 && QByteArray::fromStdString(record.fields[0]).trimmed().isEmpty())
+                return;
+            const bool header = first && isHeader(record.fields);
+            first = false;
+            if (header)
+                return;
+            PairColourOutput row;
+            row.line = record.line;
+            row.condition = fitted.name;
+            QStringList values;
+            for (const std::string& field : record.fields)
+                values << QString::fromStdString(field).trimmed();
+            row.inputs = values;
+            if (record.problem != CsvRow::Problem::None)
+                row.error = QStringLiteral("the row's quotes do not close or it is too long");
+            else if (rowInks(row, values, expected, options.colour.inks))
+                computePair(row, fitted.model, options, values, request.separators);
+            rows.push_back(row);
+        };
+        reader.feed(std::string_view(bytes->constData(), std::size_t(bytes->size())), onRow);
+        reader.finish(onRow);
+    }
+    writePairColours(request.sink, options.format, request.separators, rows, batch);
+    const bool failed = std::any_of(rows.begin(), rows.end(),
+                                    [](const PairColourOutput& row) { return !row.error.isEmpty(); });
+    return {failed ? 1 : 0, {}};
+}
+
 } // namespace
 
 ColourRunResult runColour(const Options& options, platform::Separators separators, OutputSink& sink)
@@ -237,6 +400,8 @@ ColourRunResult runColour(const Options& options, platform::Separators separator
             return listConditions(request);
         if (options.colour.cmyk)
             return swatch(request);
+        if (options.registration)
+            return pairColour(request);
         return predict(request);
     } catch (const colour::ColourError& error) {
         return {2, colourErrorMessage(error)};

@@ -44,7 +44,7 @@ const std::vector<OptionEntry>& optionTable()
          "or in millimetres with mm after the number (0.02mm); 0 is a perfect register",
          &model::DefaultSigmaMicrometres},
         {Id::Conditions, "--conditions", nullptr, nullptr,
-         "list the print conditions found (name, the data set's own description, patch count)", nullptr},
+         "list the print conditions found (name, the data set's own title line, patch count)", nullptr},
         {Id::Condition, "--condition", nullptr, "NAME",
          "the print condition for --cmyk and --predict: a name from --conditions (in any case), or instead "
          "of a name the FILE of a characterisation data set (CGATS with CMYK and XYZ or Lab)",
@@ -62,6 +62,12 @@ const std::vector<OptionEntry>& optionTable()
         {Id::Predict, "--predict", nullptr, "FILE",
          "predict the colour of each CMYK row of FILE (CSV c,m,y,k or a CGATS data set; - for standard "
          "input); rows with a measured colour also get their ΔE00",
+         nullptr},
+        {Id::Inks, "--inks", nullptr, "INKS",
+         "with --condition and --registration or --tints: the inks of plate 1 and plate 2 (INK1 INK2 or "
+         "INK1,INK2, each cyan, magenta, yellow or black); gives the pair's colour at perfect register, with "
+         "the dots beside each other and with rotated screens, and ΔE00 from perfect register over the "
+         "register offsets; with --batch, rows may name their inks in two last fields ink1,ink2",
          nullptr},
         {Id::Help, "--help", "-h", nullptr, "show this text", nullptr},
         {Id::Version, "--version", nullptr, nullptr, "show the program's version", nullptr},
@@ -340,6 +346,7 @@ ParsedOptions parseArguments(const QStringList& arguments, const model::Analysis
         case Id::Effective:
         case Id::TacLimit:
         case Id::Predict:
+        case Id::Inks:
             if (const QString error = readColourOption(entry->name, value, options.colour); !error.isEmpty())
                 return fail(error);
             break;

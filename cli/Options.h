@@ -54,6 +54,7 @@ struct OptionEntry {
         Effective,
         TacLimit,
         Predict,
+        Inks,
     };
 
     Id id;

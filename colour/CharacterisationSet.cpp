@@ -111,7 +111,7 @@ CharacterisationSet characterisationFromTable(const DataTable& table, const QStr
 
     CharacterisationSet set;
     set.file = file;
-    set.description = QString::fromStdString(table.description).trimmed();
+    set.descriptor = QString::fromStdString(table.descriptor).trimmed();
     set.rowCount = int(table.rows.size());
     std::map<PatchKey, Sum> sums;
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -138,6 +138,11 @@ CharacterisationSet characterisationFromTable(const DataTable& table, const QStr
                 throw ColourError(ColourError::Kind::OutOfRange, file, QLatin1String(LabFields[0]),
                                   int(row) + 1);
             patch.xyz = xyzFromLab(measured);
+            const bool real = std::isfinite(patch.xyz.x) && std::isfinite(patch.xyz.y)
+                              && std::isfinite(patch.xyz.z) && patch.xyz.x >= 0 && patch.xyz.y >= 0
+                              && patch.xyz.z >= 0;
+            if (!real)
+                throw ColourError(ColourError::Kind::ImpossibleLab, file, {}, int(row) + 1);
         }
         Sum& sum = sums.try_emplace(keyOf(patch.tones), Sum{set.patches.size(), {}, 0}).first->second;
         if (sum.count == 0)
@@ -188,7 +193,7 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
     for (const char* property : {"DESCRIPTOR", "FILE_DESCRIPTOR"}) {
         const char* value = lcms().it8Property(it8.get(), property);
         if (value && *value) {
-            table.description = value;
+            table.descriptor = value;
             break;
         }
     }

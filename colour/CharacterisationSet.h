@@ -21,8 +21,8 @@ struct MeasuredPatch {
 // patch of a test chart.
 struct CharacterisationSet {
     QString file;
-    QString description; // the data set's own description line, or empty
-    int rowCount = 0;    // the data rows as read, before the repeats were averaged
+    QString descriptor; // the data set's own title (its DESCRIPTOR or FILE_DESCRIPTOR line), or empty
+    int rowCount = 0;   // the data rows as read, before the repeats were averaged
     std::vector<MeasuredPatch> patches;
 
     // The paper and the solids and their overprints, by combination (bit i:
@@ -34,7 +34,7 @@ struct CharacterisationSet {
 // A data table as a CGATS reader gives it: the field names and each row's
 // values as text.
 struct DataTable {
-    std::string description;
+    std::string descriptor;
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> rows;
 };

@@ -18,6 +18,7 @@ public:
         NotANumber,    // detail = the field; row = the data row (1-based)
         OutOfRange,    // a tone value outside 0..100 or a Lab L outside 0..100; detail, row
         NegativeXyz,   // detail = the field; row
+        ImpossibleLab, // Lab that no real colour has (negative or infinite XYZ); row
         NoPaperWhite,  // no patch with all four tone values at 0
         MissingSolids, // detail = the ink combinations that lack a solid patch
         // Finding a print condition by name (file = the name asked for).

@@ -158,8 +158,8 @@ PrintModel PrintModelFit::build(const Channels& n) const
             double numerator = 0;
             for (int c = 0; c < 3; ++c)
                 numerator += (measured[c] - paper[c]) * (solid[c] - paper[c]);
-            const double coverage =
-                denominator > 0 ? std::clamp(numerator / denominator, 0.0, 1.0) : point.tone / 100.0;
+            const double ratio = numerator / denominator;
+            const double coverage = std::isfinite(ratio) ? std::clamp(ratio, 0.0, 1.0) : point.tone / 100.0;
             // A curve that falls back would make the coverages ambiguous; a
             // measured dip is noise.
             x.push_back(point.tone);
@@ -198,6 +198,9 @@ void PrintModelFit::fitSpreading(PrintModel& model) const
             return;
         onPaper.weights(tone, weights);
         const double target = coverage - (1 - under) * onPaper(tone);
+        // A patch whose colour overflows the arithmetic tells nothing.
+        if (!std::isfinite(target) || !std::isfinite(under))
+            return;
         Normal& normal = normals[i][j];
         for (std::size_t r = 0; r < weights.size(); ++r) {
             if (weights[r] == 0)
@@ -278,8 +281,8 @@ void PrintModelFit::fitSpreading(PrintModel& model) const
             normal.a[k - 1][k - 1] += fixed;
             normal.b[k - 1] += fixed;
             std::vector<double> values = solve(normal.a, normal.b);
-            for (double& value : values)
-                value = std::clamp(value, 0.0, 1.0);
+            for (std::size_t m = 0; m < k; ++m)
+                values[m] = std::isfinite(values[m]) ? std::clamp(values[m], 0.0, 1.0) : onPaper.values()[m];
             model.m_onInk[std::size_t(i)][std::size_t(j)] = ToneCurve(x, std::move(values));
         }
     }

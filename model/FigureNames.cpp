@@ -68,6 +68,19 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::Layers4, {"layers4", "Paper under four layers of ink", "%"}},
     {Figure::Areas, {"areas", "Paper under each ink combination", "%"}},
     {Figure::De00, {"de00", "ΔE00 from the measured colour", ""}},
+    {Figure::Ink1, {"ink1", "Ink of plate 1", ""}},
+    {Figure::Ink2, {"ink2", "Ink of plate 2", ""}},
+    {Figure::LabRegister, {"lab_register", "Colour at perfect register", ""}},
+    {Figure::LabBeside, {"lab_beside", "Colour, dots beside each other", ""}},
+    {Figure::LabRotated, {"lab_rotated", "Colour with rotated screens", ""}},
+    {Figure::SrgbRegister, {"srgb_register", "sRGB swatch at perfect register", ""}},
+    {Figure::SrgbBeside, {"srgb_beside", "sRGB swatch, dots beside each other", ""}},
+    {Figure::De00RandomMean, {"de00_random_mean", "Mean ΔE00 over all register offsets", ""}},
+    {Figure::De00RandomP95, {"de00_random_p95", "95th percentile of ΔE00, all offsets", ""}},
+    {Figure::De00GaussianMean, {"de00_gaussian_mean", "Mean ΔE00 with register error σ", ""}},
+    {Figure::De00GaussianP95, {"de00_gaussian_p95", "95th percentile of ΔE00 with σ", ""}},
+    {Figure::De00Max, {"de00_max", "Largest ΔE00 over all offsets", ""}},
+    {Figure::De00Rotated, {"de00_rotated", "ΔE00 of rotated screens", ""}},
 }};
 
 constexpr bool inFigureOrder()

@@ -63,7 +63,7 @@ enum class Figure {
     ToneMagenta,
     ToneYellow,
     ToneBlack,
-    Lab,  // CIELAB (D50), written as its parts L, a and b
+    Lab,  // CIELAB (D50), written as its components L, a and b
     Srgb, // the swatch's display colour, "#rrggbb"
     InGamut,
     Tac,        // the sum of the four values
@@ -75,9 +75,23 @@ enum class Figure {
     Layers4,
     Areas, // the share of the paper under each ink combination, keyed by the combination
     De00,  // ΔE00 between the predicted and the measured colour
+    // The colour of the registration analysis's pair (--registration --condition --inks).
+    Ink1, // the ink plate 1 prints: "cyan", "magenta", "yellow" or "black"
+    Ink2,
+    LabRegister, // CIELAB at perfect register, dots on dots
+    LabBeside,   // at the offset of the largest coverage, dots beside dots
+    LabRotated,  // the same coverages at different screen angles (Demichel)
+    SrgbRegister,
+    SrgbBeside,
+    De00RandomMean, // ΔE00 from the colour at perfect register, over all offsets
+    De00RandomP95,
+    De00GaussianMean, // the same under the normal register error
+    De00GaussianP95,
+    De00Max,
+    De00Rotated, // between perfect register and rotated screens
 };
 
-inline constexpr int FigureCount = int(Figure::De00) + 1;
+inline constexpr int FigureCount = int(Figure::De00Rotated) + 1;
 
 struct FigureName {
     const char* key;   // lower case ASCII with underscores: "random_mean"

@@ -135,6 +135,13 @@ struct RegistrationRequest {
 // register error that is negative or not finite, or when FFTW cannot be loaded.
 RegistrationAnalysis analyseRegistration(const RegistrationRequest& request);
 
+// The register error's weight of each offset i / gridSize cells from
+// dot-on-dot along one axis (the weight of the map's point (i, j) is the
+// product of the two axes'), up to a common factor: the normal density of
+// the request's register error wrapped around the cell; all of it at
+// dot-on-dot for a perfect register.
+std::vector<double> registerErrorWeights(const RegistrationRequest& request, int gridSize);
+
 // Whether an analysis of these dots takes the closed form (no FFTW needed).
 bool isAnalytic(DotShape shape, double tint1, double tint2);
 

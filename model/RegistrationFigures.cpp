@@ -403,6 +403,27 @@ std::vector<ProfilePoint> profile(const CoverageAt& coverageAt, double length, d
 
 } // namespace
 
+} // namespace model::figures
+
+namespace model {
+
+std::vector<double> registerErrorWeights(const RegistrationRequest& request, int gridSize)
+{
+    std::vector<double> weights(std::size_t(std::max(gridSize, 1)), 0.0);
+    const double errorCells = figures::errorInCells(request);
+    if (!(errorCells > 0)) {
+        weights[0] = 1;
+        return weights;
+    }
+    for (int i = 0; i < gridSize; ++i)
+        weights[std::size_t(i)] = figures::wrappedNormal(double(i) / gridSize, errorCells);
+    return weights;
+}
+
+} // namespace model
+
+namespace model::figures {
+
 int mapGridSize(int requested, int maximum)
 {
     constexpr int MinimumGrid = 8;

@@ -92,6 +92,18 @@ void TestCharacterisation::refusesWhatTheModelCannotUse_data()
     }
     {
         CgatsFixture fixture = solidsOnly();
+        fixture.fields = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "LAB_L", "LAB_A", "LAB_B"};
+        for (QList<QByteArray>& row : fixture.rows)
+            row = {row[0], row[1], row[2], row[3], "50", "0", "0"};
+        fixture.rows[9][6] = "500";
+        QTest::newRow("Lab of no real colour") << fixture.text() << Kind::ImpossibleLab << QString() << 10;
+        fixture.rows[9] = {
+            fixture.rows[9][0], fixture.rows[9][1], fixture.rows[9][2], fixture.rows[9][3], "5", "0", "90"};
+        QTest::newRow("Lab beyond the spectrum locus")
+            << fixture.text() << Kind::ImpossibleLab << QString() << 10;
+    }
+    {
+        CgatsFixture fixture = solidsOnly();
         fixture.rows.removeAt(rowOf(fixture, {"0", "0", "0", "0"}));
         QTest::newRow("no paper") << fixture.text() << Kind::NoPaperWhite << QString() << 0;
     }
@@ -124,7 +136,7 @@ void TestCharacterisation::refusesWhatTheModelCannotUse()
         const colour::CharacterisationSet set = colour::readCharacterisationSet(path);
         QCOMPARE(int(kind), -1);
         QCOMPARE(int(set.patches.size()), 16);
-        QCOMPARE(set.description, QStringLiteral("Test press"));
+        QCOMPARE(set.descriptor, QStringLiteral("Test press"));
     } catch (const colour::ColourError& error) {
         QCOMPARE(error.kind(), kind);
         QCOMPARE(error.file(), path);

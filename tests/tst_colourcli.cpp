@@ -38,6 +38,10 @@ private slots:
     void tacLimitNote();
     void predictsEachRowInOrder();
     void measuredRowsGetLittleCmsDeltaE();
+    void pairColour_data();
+    void pairColour();
+    void rotatedPairIsTheSwatchOfItsTints();
+    void pairBatchRowsNameTheirInks();
 
 private:
     Run run(const QStringList& arguments, const QByteArray& input = {}, const QString& conditions = {});
@@ -96,7 +100,7 @@ void TestColourCli::listsTheConditions()
 void TestColourCli::exitStatusAndMessages_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("conditions"); // a folder, or empty for the suite's
+    QTest::addColumn<QString>("conditions"); // "empty" for a folder without any, or "" for the suite's
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrPattern");
 
@@ -106,8 +110,8 @@ void TestColourCli::exitStatusAndMessages_data()
         << (QStringList{"--condition", "FOGRA99"} + cmyk) << QString() << 2
         << "^tessellon-calc: unknown print condition 'FOGRA99' \\(the conditions are BROKEN and MADE;";
     QTest::newRow("no conditions installed")
-        << (QStringList{"--condition", "FOGRA39L"} + cmyk) << "/nonexistent" << 2
-        << "no print condition found in /nonexistent: install the package icc-profiles-free";
+        << (QStringList{"--condition", "FOGRA39L"} + cmyk) << "empty" << 2
+        << "no print condition found in .*: install the package icc-profiles-free";
     QTest::newRow("the data set names the file and what it lacks")
         << (QStringList{"--condition", "broken"} + cmyk) << QString() << 2
         << "BROKEN.ti3: the data set has no paper white";
@@ -125,6 +129,23 @@ void TestColourCli::exitStatusAndMessages_data()
         << QStringList{"--condition", "MADE", "--cmyk", "40", "30", "100.5", "10"} << QString() << 1 << "^$";
     QTest::newRow("a value that is no number fails the row")
         << QStringList{"--condition", "MADE", "--cmyk", "40", "x", "20", "10"} << QString() << 1 << "^$";
+    QTest::newRow("an unknown ink lists the valid ones")
+        << QStringList{"--condition", "MADE", "--inks", "cyan", "orange", "--tints", "40", "60"} << QString()
+        << 2 << "--inks: unknown ink 'orange' \\(the inks are cyan, magenta, yellow and black\\)";
+    QTest::newRow("inks without condition") << QStringList{"--inks", "cyan", "magenta", "--tints", "40", "60"}
+                                            << QString() << 2 << "--inks needs --condition";
+    QTest::newRow("inks without the analysis")
+        << QStringList{"--condition", "MADE", "--inks", "cyan,magenta"} << QString() << 2
+        << "--inks belongs to --registration or --tints";
+    QTest::newRow("condition with tints but no inks")
+        << QStringList{"--condition", "MADE", "--tints", "40", "60"} << QString() << 2
+        << "needs --inks INK1 INK2";
+    QTest::newRow("the same ink twice")
+        << QStringList{"--condition", "MADE", "--inks", "cyan,cyan", "--tints", "40", "60"} << QString() << 2
+        << "--inks needs two different inks";
+    QTest::newRow("a tint above 100 fails the row")
+        << QStringList{"--condition", "MADE", "--inks", "cyan", "magenta", "--tints", "40", "101"}
+        << QString() << 1 << "^$";
     QTest::newRow("tac limit out of range")
         << (QStringList{"--condition", "MADE", "--tac-limit", "500"} + cmyk) << QString() << 2
         << "--tac-limit needs a percentage from 0 to 400";
@@ -136,7 +157,8 @@ void TestColourCli::exitStatusAndMessages()
     QFETCH(QString, conditions);
     QFETCH(int, exitCode);
     QFETCH(QString, stderrPattern);
-    const Run result = run(arguments, {}, conditions);
+    QTemporaryDir empty;
+    const Run result = run(arguments, {}, conditions == QLatin1String("empty") ? empty.path() : conditions);
     QCOMPARE(result.exitCode, exitCode);
     const QString errors = QString::fromUtf8(result.err);
     QVERIFY2(errors.contains(QRegularExpression(stderrPattern)), qPrintable(errors));
@@ -267,6 +289,123 @@ void TestColourCli::measuredRowsGetLittleCmsDeltaE()
     QVERIFY(out.contains(QRegularExpression("\nΔE00 over all patches \\(625\\): mean \\d+\\.\\d\\d, 95th "
                                             "percentile \\d+\\.\\d\\d, maximum \\d+\\.\\d\\d\n"
                                             "ΔE00 over the three- and four-ink patches \\(\\d+\\): mean ")));
+}
+
+void TestColourCli::pairColour_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("tints at half") << QStringList{"--inks", "cyan", "magenta", "--tints", "50", "50"} << true;
+    QTest::newRow("plates, inks in one argument, other shape") << QStringList{"--registration",
+                                                                              "--shape",
+                                                                              "square",
+                                                                              "--inks",
+                                                                              "black,yellow",
+                                                                              "40",
+                                                                              "10",
+                                                                              "60",
+                                                                              "10"}
+                                                               << true;
+    QTest::newRow("one tint absent") << QStringList{"--inks", "cyan", "magenta", "--tints", "0", "65"}
+                                     << false;
+    QTest::newRow("one tint solid") << QStringList{"--inks", "magenta", "yellow",  "--tints",
+                                                   "30",     "100",     "--shape", "round"}
+                                    << false;
+}
+
+void TestColourCli::pairColour()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, moves);
+    const Run result = run(QStringList{"--condition", "MADE", "--format", "json"} + arguments);
+    QCOMPARE(result.exitCode, 0);
+    const QJsonObject pair = QJsonDocument::fromJson(result.out).object();
+    QStringList keys{"condition",
+                     "ink1",
+                     "ink2",
+                     "tint1",
+                     "tint2",
+                     "lab_register",
+                     "lab_beside",
+                     "lab_rotated",
+                     "srgb_register",
+                     "srgb_beside",
+                     "de00_random_mean",
+                     "de00_random_p95",
+                     "de00_gaussian_mean",
+                     "de00_gaussian_p95",
+                     "de00_max",
+                     "de00_rotated",
+                     "error"};
+    std::sort(keys.begin(), keys.end());
+    QStringList got = pair.keys();
+    std::sort(got.begin(), got.end());
+    QCOMPARE(got, keys);
+    const double mean = pair.value("de00_random_mean").toDouble();
+    const double p95 = pair.value("de00_random_p95").toDouble();
+    const double largest = pair.value("de00_max").toDouble();
+    if (moves) {
+        // Dots beside dots of two inks print a far darker colour than dots
+        // on dots; a normal register error of 20 µm moves it less than all
+        // offsets alike.
+        QVERIFY2(largest > 5, qPrintable(QString::number(largest)));
+        QVERIFY(mean > 0 && mean <= p95 && p95 <= largest);
+        QVERIFY(pair.value("de00_gaussian_mean").toDouble() < mean);
+        QVERIFY(pair.value("lab_beside").toObject().value("L").toDouble()
+                < pair.value("lab_register").toObject().value("L").toDouble());
+    } else {
+        for (const char* key : {"de00_random_mean", "de00_random_p95", "de00_gaussian_mean",
+                                "de00_gaussian_p95", "de00_max", "de00_rotated"})
+            QCOMPARE(pair.value(key).toDouble(), 0.0);
+    }
+}
+
+void TestColourCli::rotatedPairIsTheSwatchOfItsTints()
+{
+    // The pair at different angles is Demichel's: the swatch of the same two
+    // printed tints.
+    const Run pair =
+        run({"--condition", "MADE", "--format", "json", "--inks", "yellow", "cyan", "--tints", "35", "70"});
+    const Run swatch =
+        run({"--condition", "MADE", "--format", "json", "--effective", "--cmyk", "70", "0", "35", "0"});
+    QCOMPARE(pair.exitCode, 0);
+    QCOMPARE(swatch.exitCode, 0);
+    const QJsonObject rotated = QJsonDocument::fromJson(pair.out).object().value("lab_rotated").toObject();
+    const QJsonObject lab = QJsonDocument::fromJson(swatch.out).object().value("lab").toObject();
+    QCOMPARE(rotated, lab);
+}
+
+void TestColourCli::pairBatchRowsNameTheirInks()
+{
+    // Rows name their inks in two last fields, or take those of --inks; a
+    // row with an unknown ink or none fails alone.
+    const QByteArray rows =
+        "tint1,tint2,ink1,ink2\n50,50\n40,60,Black,yellow\n30,20,cyan,orange\n20,20,cyan,cyan\n";
+    const Run withDefault =
+        run({"--condition", "MADE", "--tints", "--inks", "cyan,magenta", "--batch", "-", "--format", "json"},
+            rows);
+    QCOMPARE(withDefault.exitCode, 1);
+    const QJsonArray answers = QJsonDocument::fromJson(withDefault.out).array();
+    QCOMPARE(answers.size(), 4);
+    QCOMPARE(answers[0].toObject().value("line").toInt(), 2);
+    QCOMPARE(answers[0].toObject().value("ink2").toString(), QStringLiteral("magenta"));
+    QCOMPARE(answers[1].toObject().value("ink1").toString(), QStringLiteral("black"));
+    QCOMPARE(answers[1].toObject().value("tint2").toDouble(), 60.0);
+    QVERIFY(answers[1].toObject().value("error").isNull());
+    QVERIFY(answers[2].toObject().value("error").toString().contains("unknown ink 'orange'"));
+    QVERIFY(answers[3].toObject().value("error").toString().contains("the same"));
+
+    // The batch's first row is the single pair's answer.
+    const Run single =
+        run({"--condition", "MADE", "--tints", "50", "50", "--inks", "cyan", "magenta", "--format", "json"});
+    QJsonObject alone = QJsonDocument::fromJson(single.out).object();
+    QJsonObject first = answers[0].toObject();
+    first.remove("line");
+    QCOMPARE(first, alone);
+
+    const Run withoutInks = run({"--condition", "MADE", "--registration", "--batch", "-"}, "40,10,60,10\n");
+    QCOMPARE(withoutInks.exitCode, 1);
+    QVERIFY(withoutInks.out.contains("the row names no inks"));
 }
 
 QTEST_GUILESS_MAIN(TestColourCli)

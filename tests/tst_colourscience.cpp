@@ -92,7 +92,7 @@ void TestColourScience::labAndXyzRoundTrip_data()
     QTest::newRow("white") << colour::Lab{100, 0, 0} << 100.0;
     QTest::newRow("mid grey") << colour::Lab{50, 0, 0} << 18.4187;
     QTest::newRow("cyan solid") << colour::Lab{55, -37, -50} << 22.9298;
-    QTest::newRow("dark, below the cube root's linear part") << colour::Lab{5, 2, -3} << 0.5535;
+    QTest::newRow("dark, below the cube root's linear segment") << colour::Lab{5, 2, -3} << 0.5535;
 }
 
 void TestColourScience::labAndXyzRoundTrip()

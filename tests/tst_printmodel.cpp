@@ -5,6 +5,7 @@
 #include "colour/Colorimetry.h"
 #include "colour/Demichel.h"
 #include "colour/PairAreas.h"
+#include "colour/PairShift.h"
 #include "colour/PrintModel.h"
 #include "support/CgatsFixture.h"
 
@@ -58,6 +59,8 @@ private slots:
     void pairWithOneInkAtAnEndDoesNotShift_data();
     void pairWithOneInkAtAnEndDoesNotShift();
     void rotatedPairIsDemichel();
+    void pairShiftOverAMap_data();
+    void pairShiftOverAMap();
     void accuracyOnInstalledConditions_data();
     void accuracyOnInstalledConditions();
 };
@@ -162,6 +165,77 @@ void TestPrintModel::rotatedPairIsDemichel()
             model.colourOfAreas(colour::pairAreas(coverages, first, second, a1 + a2 - a1 * a2)));
         const colour::Lab demichel = colour::labFromXyz(model.colourOfCoverages(coverages));
         QVERIFY(colour::deltaE00(rotated, demichel) < 1e-9);
+    }
+}
+
+void TestPrintModel::pairShiftOverAMap_data()
+{
+    QTest::addColumn<colour::InkValues>("coverages");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("cyan and magenta at half") << colour::InkValues{0.5, 0.5, 0, 0} << true;
+    QTest::newRow("unequal, with yellow at its own angle") << colour::InkValues{0.7, 0.2, 0.4, 0} << true;
+    QTest::newRow("cyan absent") << colour::InkValues{0, 0.5, 0.3, 0.1} << false;
+    QTest::newRow("magenta solid") << colour::InkValues{0.35, 1, 0, 0} << false;
+}
+
+void TestPrintModel::pairShiftOverAMap()
+{
+    // A map whose coverage runs from dots on dots at (0, 0) to dots beside
+    // dots at the centre, as the analysis's maps do; the figures read off the
+    // coverage steps must agree with ΔE00 computed at every point.
+    QFETCH(colour::InkValues, coverages);
+    QFETCH(bool, moves);
+    const colour::PrintModel& model = madePressModel();
+    const int n = 64;
+    const double low = std::max(coverages[0], coverages[1]);
+    const double high = std::min(1.0, coverages[0] + coverages[1]);
+    std::vector<double> map(static_cast<std::size_t>(n * n));
+    std::vector<double> weights(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        weights[std::size_t(i)] = std::exp(-0.5 * std::pow(std::min(i, n - i) / (0.1 * n), 2));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double shape = (std::sin(M_PI * i / n) * std::sin(M_PI * i / n)
+                                  + std::sin(M_PI * j / n) * std::sin(M_PI * j / n))
+                                 / 2;
+            map[std::size_t(j * n + i)] = 100 * (low + (high - low) * shape);
+        }
+    const colour::PairShift shift =
+        colour::pairShift(model, coverages, colour::Ink::Cyan, colour::Ink::Magenta, map, n, weights);
+
+    std::vector<double> each;
+    double weighted = 0;
+    double weightSum = 0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double difference = colour::deltaE00(
+                shift.atRegister,
+                colour::labFromXyz(model.colourOfAreas(colour::pairAreas(
+                    coverages, colour::Ink::Cyan, colour::Ink::Magenta, map[std::size_t(j * n + i)] / 100))));
+            each.push_back(difference);
+            weighted += weights[std::size_t(i)] * weights[std::size_t(j)] * difference;
+            weightSum += weights[std::size_t(i)] * weights[std::size_t(j)];
+        }
+    const colour::DifferenceSummary uniform = colour::summarise(each);
+    QVERIFY2(std::abs(shift.randomMean - uniform.mean) < 0.01,
+             qPrintable(QStringLiteral("%1 against %2").arg(shift.randomMean).arg(uniform.mean)));
+    QVERIFY(std::abs(shift.randomP95 - uniform.p95) < 0.05);
+    QVERIFY(std::abs(shift.maximum - uniform.maximum) < 1e-9);
+    QVERIFY(std::abs(shift.gaussianMean - weighted / weightSum) < 0.01);
+    QVERIFY(shift.gaussianMean < shift.randomMean || !moves);
+    QVERIFY(std::abs(colour::deltaE00(shift.rotated, colour::labFromXyz(model.colourOfCoverages(coverages))))
+            < 1e-12);
+    if (moves) {
+        QVERIFY(shift.maximum > 1);
+        QCOMPARE(
+            colour::deltaE00(shift.beside, colour::labFromXyz(model.colourOfAreas(colour::pairAreas(
+                                               coverages, colour::Ink::Cyan, colour::Ink::Magenta, high)))),
+            0.0);
+    } else {
+        // One ink absent or solid: nothing moves, to the last bit.
+        for (double figure : {shift.randomMean, shift.randomP95, shift.gaussianMean, shift.gaussianP95,
+                              shift.maximum, shift.rotatedFromRegister})
+            QCOMPARE(figure, 0.0);
     }
 }
 

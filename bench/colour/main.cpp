@@ -1,17 +1,77 @@
 // Fits the colour model to each installed print condition and predicts every
 // patch of the condition's own data set: ΔE00 over all patches and over the
 // patches with three or four inks (which the fit never sees), and the time the
-// read, the fit and the predictions take.  Prints a Markdown table.
+// read, the fit and the predictions take.  Prints a Markdown table; then what
+// the colour of a same-angle pair adds to a registration analysis of 512 x 512
+// offsets (the map it needs, and the colour figures over it).
 #include "colour/Accuracy.h"
 #include "colour/CharacterisationSet.h"
 #include "colour/Colorimetry.h"
 #include "colour/Conditions.h"
+#include "colour/PairShift.h"
 #include "colour/PrintModel.h"
+#include "model/Registration.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The best of some runs, in milliseconds: the machine is shared, and the
+// best run is the one least disturbed.
+template <typename Work>
+double bestMilliseconds(int runs, Work work)
+{
+    double best = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void pairTimes(const colour::PrintModel& model, const QString& name)
+{
+    std::printf("\nColour of a same-angle pair, cyan and magenta, over a 512 x 512 map (%s, best of 15):\n\n",
+                qPrintable(name));
+    std::printf("| dots | tints | analysis without the map | with the map | colour figures | added |\n");
+    std::printf("|---|---|---:|---:|---:|---:|\n");
+    const struct {
+        model::DotShape shape;
+        double tint1;
+        double tint2;
+    } cases[] = {{model::DotShape::SimpleDot, 50, 50},
+                 {model::DotShape::SimpleDot, 70, 30},
+                 {model::DotShape::Square, 50, 50}};
+    for (const auto& pair : cases) {
+        model::RegistrationRequest request;
+        request.shape = pair.shape;
+        request.tint1 = pair.tint1;
+        request.tint2 = pair.tint2;
+        request.gridSize = 512;
+        request.mapAndProfiles = false;
+        const double without = bestMilliseconds(15, [&] { model::analyseRegistration(request); });
+        request.mapAndProfiles = true;
+        model::RegistrationAnalysis analysis;
+        const double with = bestMilliseconds(15, [&] { analysis = model::analyseRegistration(request); });
+        const colour::InkValues coverages{pair.tint1 / 100, pair.tint2 / 100, 0, 0};
+        const std::vector<double> weights = model::registerErrorWeights(request, analysis.gridSize);
+        const double figures = bestMilliseconds(15, [&] {
+            colour::pairShift(model, coverages, colour::Ink::Cyan, colour::Ink::Magenta, analysis.map,
+                              analysis.gridSize, weights);
+        });
+        std::printf("| %s | %.0f, %.0f | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
+                    qPrintable(model::dotShapeName(pair.shape)), pair.tint1, pair.tint2, without, with,
+                    figures, with - without + figures);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -27,7 +87,6 @@ int main(int argc, char* argv[])
         "read + fit + predict |\n");
     std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const colour::Condition& condition : conditions) {
-        using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
         const colour::DataTable table = colour::readDataTable(condition.file);
         const colour::CharacterisationSet set = colour::characterisationFromTable(table, condition.file);
@@ -54,5 +113,7 @@ int main(int argc, char* argv[])
             m.p95, m.maximum, seconds * 1000);
         std::fflush(stdout);
     }
+    pairTimes(colour::PrintModel::fit(colour::readCharacterisationSet(conditions.front().file)),
+              conditions.front().name);
     return 0;
 }
