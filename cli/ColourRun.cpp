@@ -281,11 +281,11 @@ void computePair(PairColourOutput& output, const colour::PrintModel& model, cons
     output.tint1 = tints->first;
     output.tint2 = tints->second;
     model::RegistrationRequest analysis;
-    analysis.shape = options.shape;
+    analysis.shape = options.analysis.shape;
     analysis.tint1 = tints->first;
     analysis.tint2 = tints->second;
-    analysis.rulingLpi = options.rulingLpi;
-    analysis.sigmaMicrometres = options.sigmaMicrometres;
+    analysis.rulingLpi = options.analysis.rulingLpi;
+    analysis.sigmaMicrometres = options.analysis.sigmaMicrometres;
     analysis.gridSize = CalcRegistrationGrid;
     try {
         const model::RegistrationAnalysis result = model::analyseRegistration(analysis);

@@ -28,7 +28,7 @@ std::shared_ptr<const FittedCondition> fittedCondition(const colour::Condition& 
         return *found;
     const colour::CharacterisationSet set = colour::readCharacterisationSet(condition.file);
     auto made = std::make_shared<const FittedCondition>(
-        FittedCondition{condition, set.description, colour::PrintModel::fit(set)});
+        FittedCondition{condition, set.descriptor, colour::PrintModel::fit(set)});
     fitted.insert(key, made);
     return made;
 }

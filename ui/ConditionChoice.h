@@ -18,7 +18,7 @@ namespace ui {
 // that show colour share each condition's fit.
 struct FittedCondition {
     colour::Condition condition;
-    QString description; // the data set's own description, or empty
+    QString descriptor; // the data set's own title line, or empty
     colour::PrintModel model;
 };
 

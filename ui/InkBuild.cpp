@@ -98,6 +98,10 @@ QString colourProblemText(const colour::ColourError& error)
             .arg(file)
             .arg(error.row())
             .arg(error.detail());
+    case Kind::ImpossibleLab:
+        return InkBuildWindow::tr("%1, data row %2: LAB_L, LAB_A and LAB_B describe no real colour.")
+            .arg(file)
+            .arg(error.row());
     case Kind::NoPaperWhite:
         return InkBuildWindow::tr("%1 has no paper white (a patch with C, M, Y and K at 0).").arg(file);
     case Kind::MissingSolids:
@@ -252,8 +256,8 @@ void InkBuildWindow::useCondition(const colour::Condition& condition)
             return;
         }
         showConditionProblem(QString());
-        const QString description =
-            m_fitted->description.isEmpty() ? tr("(no description)") : m_fitted->description;
+        // The data set's own title line, or its name when it has none.
+        const QString description = m_fitted->descriptor.isEmpty() ? condition.name : m_fitted->descriptor;
         // The file in the tool tip: a long path would widen the window.
         m_ui->ConditionLbl->setText(description);
         m_ui->ConditionLbl->setToolTip(QDir::toNativeSeparators(condition.file));
@@ -402,7 +406,7 @@ void InkBuildWindow::saveReport()
             return;
         const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
         const QByteArray pdf =
-            ui::inkBuildReportPdf({m_fitted->condition.name, m_fitted->description, allFigures(), plotData(),
+            ui::inkBuildReportPdf({m_fitted->condition.name, m_fitted->descriptor, allFigures(), plotData(),
                                    version ? version->toString() : QString(), QDate::currentDate()});
         if (const std::optional<QString> failure = platform::saveFileContents(path, pdf)) {
             platform::showErrorBox(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), *failure));

@@ -90,8 +90,8 @@ QByteArray inkBuildReportPdf(const InkBuildReport& report)
         const QString made = report.version.isEmpty() ? tr("Tessellon, %1").arg(date)
                                                       : tr("Tessellon %1, %2").arg(report.version, date);
         y = drawText(painter, page.adjusted(0, y, 0, 0), made);
-        if (!report.description.isEmpty())
-            y = drawText(painter, page.adjusted(0, y, 0, 0), report.description);
+        if (!report.descriptor.isEmpty())
+            y = drawText(painter, page.adjusted(0, y, 0, 0), report.descriptor);
         y += QFontMetricsF(body).lineSpacing();
 
         // The swatch beside the figures, then the layers beside the curves.

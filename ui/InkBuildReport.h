@@ -7,13 +7,13 @@
 #include <QDate>
 
 // The ink build window's report: one PDF page with the condition's name and
-// description, the swatch, the figures, the layers and the tone value
+// descriptor, the swatch, the figures, the layers and the tone value
 // increase curves, on white for print and painted by the plots' own code.
 namespace ui {
 
 struct InkBuildReport {
     QString condition;
-    QString description;
+    QString descriptor;         // the data set's title line
     QVector<InkFigure> figures; // the condition, the build and the figures, as the window copies them
     plots::InkBuildPlotData plots;
     QString version; // the program's, or empty when unknown
