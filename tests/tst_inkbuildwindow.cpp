@@ -478,15 +478,23 @@ void TestInkBuildWindow::storedSettingsReadBack_data()
     QTest::addColumn<QVariant>("limit");
     QTest::addColumn<QString>("shownCondition");
     QTest::addColumn<QString>("shownLimit");
-    QTest::newRow("as stored") << QVariant("abc") << QVariant(280.5) << "ABC" << "280.5";
-    QTest::newRow("none stored") << QVariant() << QVariant() << "FOGRA39L" << "";
-    QTest::newRow("limit none") << QVariant("FOGRA39L") << QVariant("") << "FOGRA39L" << "";
-    QTest::newRow("limit over 400") << QVariant("ABC") << QVariant(401) << "ABC" << "";
-    QTest::newRow("limit negative") << QVariant("ABC") << QVariant(-1) << "ABC" << "";
-    QTest::newRow("limit not a number") << QVariant("ABC") << QVariant("lots") << "ABC" << "";
-    QTest::newRow("condition no longer installed") << QVariant("FOGRA27L") << QVariant(300) << "FOGRA39L" << "300";
-    QTest::newRow("condition a missing file") << QVariant("/nonexistent/press.ti3") << QVariant() << "FOGRA39L"
-                                              << "";
+    QTest::newRow("as stored") << QVariant("abc") << QVariant(280.5) << "ABC"
+                               << "280.5";
+    QTest::newRow("none stored") << QVariant() << QVariant() << "FOGRA39L"
+                                 << "";
+    QTest::newRow("limit none") << QVariant("FOGRA39L") << QVariant("") << "FOGRA39L"
+                                << "";
+    QTest::newRow("limit over 400") << QVariant("ABC") << QVariant(401) << "ABC"
+                                    << "";
+    QTest::newRow("limit negative") << QVariant("ABC") << QVariant(-1) << "ABC"
+                                    << "";
+    QTest::newRow("limit not a number") << QVariant("ABC") << QVariant("lots") << "ABC"
+                                        << "";
+    QTest::newRow("condition no longer installed") << QVariant("FOGRA27L") << QVariant(300) << "FOGRA39L"
+                                                   << "300";
+    QTest::newRow("condition a missing file")
+        << QVariant("/nonexistent/press.ti3") << QVariant() << "FOGRA39L"
+        << "";
 }
 
 // What another run stored, or a hand-edited settings file holds, is read
