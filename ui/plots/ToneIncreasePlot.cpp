@@ -75,9 +75,15 @@ void ToneIncreasePlot::paintBody(QPainter& painter, const QRectF& bounds, const 
             low = std::min(low, point.y());
         }
     const QFontMetricsF metrics = metricsOf(painter);
-    // A line under the axes for the legend.
+    // The legend under the axes: the four inks in one line where they fit,
+    // else two to a line, each in a slot as wide as the widest entry.
+    double entryWidth = 0;
+    for (int ink = 0; ink < colour::InkCount; ++ink)
+        entryWidth = std::max(entryWidth, metrics.height() + 8 + metrics.horizontalAdvance(inkName(ink)));
+    const int perLine = entryWidth * colour::InkCount <= bounds.width() - 4 ? colour::InkCount : 2;
+    const int legendLines = colour::InkCount / perLine;
     const PlotFrame frame(bounds, {0, 100}, {low, std::ceil(high * 1.1)}, metrics,
-                          QMarginsF(0, 0, 0, metrics.lineSpacing()), PlotFrame::Shape::Free,
+                          QMarginsF(0, 0, 0, metrics.lineSpacing() * legendLines), PlotFrame::Shape::Free,
                           {tr("Tone value (%)"), tr("Increase (%)")});
     painter.save();
     painter.setClipRect(frame.area().adjusted(-4, -4, 4, 4));
@@ -100,13 +106,12 @@ void ToneIncreasePlot::paintBody(QPainter& painter, const QRectF& bounds, const 
     painter.restore();
     frame.drawAxes(painter, colours);
 
-    // The legend: the four inks side by side on the line below the axes.
-    const QRectF legend = frame.lineBelow();
-    const double slot = legend.width() / colour::InkCount;
     painter.save();
     for (int ink = 0; ink < colour::InkCount; ++ink) {
+        const QRectF legend = frame.lineBelow(ink / perLine);
+        const double slot = legend.width() / perLine;
         const QColor colour = ui::readableOn(InkColours[ink], colours.background, 3.0);
-        const double x = legend.left() + slot * ink;
+        const double x = legend.left() + slot * (ink % perLine);
         const double y = legend.center().y();
         painter.setPen(QPen(colour, 2));
         painter.drawLine(QPointF(x + 2, y), QPointF(x + 2 + metrics.height(), y));
