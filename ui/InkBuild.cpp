@@ -117,6 +117,25 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
 {
     m_ui->setupUi(this);
     platform::keepPaintThreads(); // before the plots are first painted
+    // Owned by the main window, but a window of its own: not kept above the
+    // main window, and not keeping the program running once that one closes.
+    winId();
+    windowHandle()->setTransientParent(nullptr);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    setUpFields();
+    setUpCopying();
+    connect(m_ui->SaveReportBtn, &QPushButton::clicked, this, &InkBuildWindow::saveReport);
+    connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+    colourMessages();
+    arrangeFor(width());
+    showFirstCondition();
+    placeBeside(owner);
+    m_ui->CyanEdit->setFocus();
+}
+
+void InkBuildWindow::setUpFields()
+{
     m_toneEdits = {m_ui->CyanEdit, m_ui->MagentaEdit, m_ui->YellowEdit, m_ui->BlackEdit};
     m_toneMessages = {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl,
                       m_ui->BlackMessageLbl};
@@ -130,15 +149,15 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
          {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl, m_ui->BlackMessageLbl,
           m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl, m_ui->ConditionMessageLbl})
         showMessage(message, QString());
-    colourMessages();
-    arrangeFor(width());
+    for (QLineEdit* edit : m_toneEdits)
+        connect(edit, &QLineEdit::textChanged, this, &InkBuildWindow::readBuild);
+    connect(m_ui->TacLimitEdit, &QLineEdit::textChanged, this, &InkBuildWindow::readTacLimit);
+}
 
-    // Owned by the main window, but a window of its own: not kept above the
-    // main window, and not keeping the program running once that one closes.
-    winId();
-    windowHandle()->setTransientParent(nullptr);
-    setAttribute(Qt::WA_QuitOnClose, false);
-
+void InkBuildWindow::setUpCopying()
+{
+    // Ctrl+C anywhere but in a field, which copies its own selection; the
+    // figures' and the window's context menus offer the same.
     m_copyAction = new QAction(tr("&Copy figures"), this);
     m_copyAction->setShortcut(QKeySequence::Copy);
     m_copyAction->setShortcutContext(Qt::WindowShortcut);
@@ -146,26 +165,22 @@ InkBuildWindow::InkBuildWindow(QWidget* owner)
     m_ui->FiguresBox->addAction(m_copyAction);
     m_ui->FiguresBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    for (QLineEdit* edit : m_toneEdits)
-        connect(edit, &QLineEdit::textChanged, this, &InkBuildWindow::readBuild);
-    connect(m_ui->TacLimitEdit, &QLineEdit::textChanged, this, &InkBuildWindow::readTacLimit);
     connect(m_copyAction, &QAction::triggered, this, &InkBuildWindow::copyFigures);
     connect(m_ui->CopyBtn, &QPushButton::clicked, this, &InkBuildWindow::copyFigures);
-    connect(m_ui->SaveReportBtn, &QPushButton::clicked, this, &InkBuildWindow::saveReport);
-    connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+}
 
+void InkBuildWindow::showFirstCondition()
+{
     m_conditions = new ui::ConditionChoice(m_ui->ConditionCombo, this);
     connect(m_conditions, &ui::ConditionChoice::chosen, this, &InkBuildWindow::useCondition);
     if (const std::optional<colour::Condition> condition = m_conditions->current()) {
         useCondition(*condition);
-    } else {
-        colour::ColourError none(colour::ColourError::Kind::NoConditions, {});
-        none.folder = m_conditions->folder();
-        showConditionProblem(colourProblemText(none));
+        return;
     }
-    placeBeside(owner);
-    m_ui->CyanEdit->setFocus();
+    colour::ColourError none(colour::ColourError::Kind::NoConditions, {});
+    none.folder = m_conditions->folder();
+    showConditionProblem(colourProblemText(none));
+    showFigures();
 }
 
 InkBuildWindow::~InkBuildWindow() = default;

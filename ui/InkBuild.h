@@ -63,6 +63,10 @@ private slots:
     void saveReport();
 
 private:
+    void setUpFields();
+    void setUpCopying();
+    // The remembered or first condition, or what to do when there is none.
+    void showFirstCondition();
     // The fields' tone values, each bad one saying so under its field.
     std::optional<colour::InkValues> typedTones();
     void predict();
