@@ -308,8 +308,8 @@ void TestInkBuildWindow::tacLimitWarns_data()
     QTest::newRow("just under") << "159.99" << true << false;
     QTest::newRow("at the build") << "160" << false << false;
     QTest::newRow("none") << "" << false << false;
-    // Typed key by key: the last usable limit, 40 %, stays and warns.
-    QTest::newRow("over 400") << "401" << true << true;
+    // Typed key by key, 4 and 40 warned; a bad limit warns of nothing.
+    QTest::newRow("over 400") << "401" << false << true;
     QTest::newRow("not a number") << "x" << false << true;
 }
 
@@ -325,14 +325,10 @@ void TestInkBuildWindow::tacLimitWarns()
     QCOMPARE(label("TacLimitMessageLbl")->isVisible(), refused);
     if (warned) {
         QVERIFY(label("TacWarningLbl")->text().contains(QLatin1String("160.00 %")));
-        QVERIFY(label("TacWarningLbl")
-                    ->text()
-                    .contains(QStringLiteral("limit of %1 %").arg(refused ? "40" : limit)));
+        QVERIFY(label("TacWarningLbl")->text().contains(QStringLiteral("limit of %1 %").arg(limit)));
         // Taking ink out, down to the limit, ends the warning.
-        if (!refused) {
-            type("CyanEdit", QStringLiteral("40"));
-            QVERIFY(!label("TacWarningLbl")->isVisible());
-        }
+        type("CyanEdit", QStringLiteral("40"));
+        QVERIFY(!label("TacWarningLbl")->isVisible());
     }
 }
 

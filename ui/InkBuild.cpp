@@ -318,8 +318,12 @@ void InkBuildWindow::readTacLimit()
     const QString text = m_ui->TacLimitEdit->text().trimmed();
     const std::optional<double> limit = text.isEmpty() ? std::nullopt : percent(text, m_separators, 400);
     if (!text.isEmpty() && !limit) {
+        // No warning against a limit the user is still typing over; the
+        // remembered one stays until a usable one replaces it.
         showMessage(m_ui->TacLimitMessageLbl,
                     tr("Enter the limit as a percentage from 0 to 400, or leave it empty for none."));
+        m_tacLimit.reset();
+        showTacWarning();
         return;
     }
     showMessage(m_ui->TacLimitMessageLbl, QString());
