@@ -12,11 +12,8 @@
 
 namespace cli {
 
-// The map's size for tessellon-calc: a quarter of the window's points, at
-// which every printed figure still lies within 0.05 points of a 2048 x 2048
-// raster of the same dots (the window's map is for the eye, which wants
-// more points; the figures do not).
-inline constexpr int CalcRegistrationGrid = 256;
+// The map's size for tessellon-calc (model/Registration.h says why).
+using model::CalcRegistrationGrid;
 
 // The analysis settings tessellon-calc starts from: the registration
 // window's, the map's size aside.  A batch row's shape field overrides the

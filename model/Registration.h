@@ -98,6 +98,13 @@ struct RegistrationAnalysis {
 
 inline constexpr int DefaultRegistrationGrid = 512;
 
+// The map's size for tessellon-calc: a quarter of the window's points, at
+// which every printed figure still lies within 0.05 points of a 2048 x 2048
+// raster of the same dots (the window's map is for the eye, which wants
+// more points; the figures do not).  The registration window computes its
+// pair's colour figures on this map too, so that both print the same digits.
+inline constexpr int CalcRegistrationGrid = 256;
+
 // A common screen ruling and a press's typical register error, the analysis'
 // settings until the user gives others.
 inline constexpr double DefaultRulingLpi = 150;

@@ -1,18 +1,22 @@
 #include "ui/Registration.h"
 #include "ui_Registration.h"
 
+#include "colour/ColourError.h"
 #include "numbers/NumberText.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSave.h"
 #include "platform/HandlerGuard.h"
 #include "platform/gui/PaintThreads.h"
+#include "ui/ConditionChoice.h"
 #include "ui/Contrast.h"
 #include "ui/FigureCaptions.h"
+#include "ui/InkBuild.h"
 #include "ui/RegistrationReport.h"
 #include "ui/RememberedSettings.h"
 #include "ui/SavePath.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/plots/FlatMap.h"
+#include "ui/plots/PairSwatchPlot.h"
 #include "ui/plots/RegistrationView.h"
 #include "version/VersionInfo.h"
 
@@ -72,6 +76,7 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
                                       Qt::ToolTipRole);
     }
     m_ui->ShapeCombo->setCurrentIndex(m_ui->ShapeCombo->findData(int(m_settings.shape)));
+    listInks();
     // Owned by the main window, but a window of its own: not kept above the
     // main window, and not keeping the program running once that one closes.
     winId();
@@ -92,6 +97,8 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     addAction(m_copyPictureAction);
     m_pictureActions.append(m_copyPictureAction);
     m_ui->FiguresBox->addAction(m_copyPictureAction);
+    m_ui->ColourBox->addActions({m_copyAction, m_copyPictureAction});
+    m_ui->ColourBox->setContextMenuPolicy(Qt::ActionsContextMenu);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     offerViewImage(m_ui->MapView, QStringLiteral("map"));
     offerViewImage(m_ui->DistributionView, QStringLiteral("distribution"));
@@ -112,6 +119,10 @@ RegistrationWindow::RegistrationWindow(QWidget* owner)
     connect(m_ui->ShapeCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyShape);
     connect(m_ui->Tint1Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint1);
     connect(m_ui->Tint2Edit, &QLineEdit::editingFinished, this, &RegistrationWindow::applyTint2);
+    connect(m_ui->Ink1Combo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyInks);
+    connect(m_ui->Ink2Combo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyInks);
+    connect(m_ui->MapKindCombo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::applyMapKind);
+    connect(m_conditions, &ui::ConditionChoice::chosen, this, &RegistrationWindow::useCondition);
     connect(m_ui->SaveReportBtn, &QPushButton::clicked, this, &RegistrationWindow::saveReport);
     connect(m_ui->SaveImageBtn, &QPushButton::clicked, this, &RegistrationWindow::saveImage);
     connect(m_ui->SaveCsvBtn, &QPushButton::clicked, this, &RegistrationWindow::saveCsv);
@@ -208,6 +219,106 @@ void RegistrationWindow::listUnits()
         m_ui->SigmaUnitCombo->addItem(model::sigmaUnitSymbol(unit), QVariant::fromValue(int(unit)));
     m_ui->RulingUnitCombo->setCurrentIndex(m_ui->RulingUnitCombo->findData(int(m_settings.rulingUnit)));
     m_ui->SigmaUnitCombo->setCurrentIndex(m_ui->SigmaUnitCombo->findData(int(m_settings.sigmaUnit)));
+}
+
+void RegistrationWindow::listInks()
+{
+    const auto [ink1, ink2] = ui::lastPlateInks();
+    for (QComboBox* combo : {m_ui->Ink1Combo, m_ui->Ink2Combo}) {
+        combo->addItem(tr("None (coverage only)"));
+        for (int ink = 0; ink < colour::InkCount; ++ink)
+            combo->addItem(plots::PairSwatchPlot::inkCaption(colour::Ink(ink)), ink);
+    }
+    m_ui->Ink1Combo->setCurrentIndex(ink1 ? int(*ink1) + 1 : 0);
+    m_ui->Ink2Combo->setCurrentIndex(ink2 ? int(*ink2) + 1 : 0);
+    m_ui->MapKindCombo->addItem(tr("Coverage"));
+    m_ui->MapKindCombo->addItem(tr("Colour shift ΔE00"));
+    // Listing the conditions reads no data set: Little CMS stays unloaded
+    // until two inks ask for colour.
+    m_conditions = new ui::ConditionChoice(m_ui->ConditionCombo, this);
+}
+
+std::optional<colour::Ink> RegistrationWindow::chosenInk(const QComboBox* combo) const
+{
+    const QVariant ink = combo->currentData();
+    return ink.isValid() ? std::optional<colour::Ink>(colour::Ink(ink.toInt())) : std::nullopt;
+}
+
+void RegistrationWindow::applyInks()
+{
+    platform::guarded([this] {
+        ui::storeLastPlateInks(chosenInk(m_ui->Ink1Combo), chosenInk(m_ui->Ink2Combo));
+        if (!m_analysis)
+            return;
+        computeColour();
+        showFigures();
+    });
+}
+
+void RegistrationWindow::applyMapKind()
+{
+    platform::guarded([this] {
+        if (m_analysis)
+            showFigures();
+    });
+}
+
+void RegistrationWindow::useCondition(const colour::Condition&)
+{
+    platform::guarded([this] {
+        // Read on the next request for colour, which may be now.
+        m_fitted.reset();
+        if (!m_analysis)
+            return;
+        computeColour();
+        showFigures();
+    });
+}
+
+void RegistrationWindow::computeColour()
+{
+    m_colour.reset();
+    const std::optional<colour::Ink> ink1 = chosenInk(m_ui->Ink1Combo);
+    const std::optional<colour::Ink> ink2 = chosenInk(m_ui->Ink2Combo);
+    if (!ink1 || !ink2) {
+        showColourMessage(QString());
+        return;
+    }
+    if (*ink1 == *ink2) {
+        showColourMessage(tr("Choose two different inks: one ink on both plates prints no pair."));
+        return;
+    }
+    const std::optional<colour::Condition> condition = m_conditions->current();
+    try {
+        if (!condition) {
+            colour::ColourError none(colour::ColourError::Kind::NoConditions, {});
+            none.folder = m_conditions->folder();
+            throw none;
+        }
+        if (!m_fitted)
+            m_fitted = ui::fittedCondition(*condition);
+    } catch (const colour::ColourError& error) {
+        showColourMessage(colourProblemText(error));
+        return;
+    }
+    showColourMessage(QString());
+    // The request the analysis was made for: the register error's weights
+    // come from its ruling and σ.
+    model::RegistrationRequest request;
+    request.shape = m_analysis->shape;
+    request.tint1 = m_analysis->tint1;
+    request.tint2 = m_analysis->tint2;
+    request.rulingLpi = m_settings.rulingLpi;
+    request.sigmaMicrometres = m_settings.sigmaMicrometres;
+    request.gridSize = m_analysis->gridSize;
+    m_colour = std::make_shared<const colour::PairColour>(
+        colour::pairColour(m_fitted->model, condition->name, *ink1, *ink2, request, *m_analysis));
+}
+
+void RegistrationWindow::showColourMessage(const QString& text)
+{
+    m_ui->ColourMessageLbl->setText(text);
+    m_ui->ColourMessageLbl->setVisible(!text.isEmpty());
 }
 
 void RegistrationWindow::applyRuling()
@@ -380,6 +491,12 @@ void RegistrationWindow::arrangeFor(int width)
                           static_cast<QWidget*>(m_ui->ProfileView)})
         view->setMinimumHeight(plotsStacked ? StackedPlotHeight : PlotMinimumHeight);
 
+    // The swatches beside the colour figures where both fit.
+    const int colourFigures = m_ui->ColourFiguresLayout->sizeHint().width();
+    const bool colourStacked =
+        room < m_ui->PairSwatchView->minimumSizeHint().width() * 2 + spacing + colourFigures;
+    m_ui->ColourLayout->setDirection(colourStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+
     const bool lowerStacked = room < m_ui->FiguresBox->sizeHint().width() + spacing + helpMinimum;
     m_ui->LowerLayout->setDirection(lowerStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     QTextBrowser* help = m_ui->RegistrationHelp;
@@ -412,6 +529,7 @@ void RegistrationWindow::analyse()
     m_analysis = std::make_shared<const model::RegistrationAnalysis>(
         model::analyseRegistration({m_settings.shape, m_tint1, m_tint2, average, m_settings.rulingLpi,
                                     m_settings.sigmaMicrometres, model::DefaultRegistrationGrid}));
+    computeColour();
     enableSaving();
     showFigures();
 }
@@ -444,6 +562,13 @@ QVector<RegistrationWindow::FigureLabel> RegistrationWindow::figureLabels() cons
         {Figure::GaussianP5, m_ui->SigmaP5Lbl, m_ui->SigmaP5CaptionLbl},
         {Figure::GaussianP95, m_ui->SigmaP95Lbl, m_ui->SigmaP95CaptionLbl},
         {Figure::Cell, m_ui->CellLbl, m_ui->CellCaptionLbl},
+        // The pair's colour, there only with two inks chosen.
+        {Figure::De00RandomMean, m_ui->DeltaEMeanLbl, m_ui->DeltaEMeanCaptionLbl},
+        {Figure::De00RandomP95, m_ui->DeltaEP95Lbl, m_ui->DeltaEP95CaptionLbl},
+        {Figure::De00Max, m_ui->DeltaEMaxLbl, m_ui->DeltaEMaxCaptionLbl},
+        {Figure::De00GaussianMean, m_ui->DeltaESigmaMeanLbl, m_ui->DeltaESigmaMeanCaptionLbl},
+        {Figure::De00GaussianP95, m_ui->DeltaESigmaP95Lbl, m_ui->DeltaESigmaP95CaptionLbl},
+        {Figure::De00Rotated, m_ui->DeltaERotatedLbl, m_ui->DeltaERotatedCaptionLbl},
     };
 }
 
@@ -497,16 +622,29 @@ void RegistrationWindow::showFigures()
         arrangeFor(width());
     }
 
-    const plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
-                                           reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
+    showColour();
+    const plots::RegistrationPlotData data{
+        m_analysis,    reference.minimum,         reference.average, reference.maximum,
+        !m_tintsTyped, reference.roundDotAverage, m_colour,          m_ui->MapKindCombo->currentIndex() == 1};
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);
 }
 
+void RegistrationWindow::showColour()
+{
+    // The map can show the colour shift only while there is a colour.
+    m_ui->MapKindCombo->setEnabled(m_colour != nullptr);
+    m_ui->PairSwatchView->setColour(m_colour);
+    if (m_ui->ColourBox->isHidden() == (m_colour != nullptr)) {
+        m_ui->ColourBox->setVisible(m_colour != nullptr);
+        arrangeFor(width());
+    }
+}
+
 ui::RegistrationRecord RegistrationWindow::record() const
 {
-    return {*m_coverage, m_entries, m_settings, m_analysis, m_separators, m_tintsTyped};
+    return {*m_coverage, m_entries, m_settings, m_analysis, m_separators, m_tintsTyped, m_colour};
 }
 
 QVector<ui::FigureLine> RegistrationWindow::shownFigures() const
@@ -526,8 +664,8 @@ void RegistrationWindow::copyFigures()
 {
     platform::guarded([this] {
         if (m_analysis)
-            QGuiApplication::clipboard()->setText(
-                ui::tabSeparatedFigures(ui::analysedInputs(record()) + shownFigures()));
+            QGuiApplication::clipboard()->setText(ui::tabSeparatedFigures(
+                ui::analysedInputs(record()) + shownFigures() + ui::pairColourLines(record())));
     });
 }
 
@@ -619,8 +757,9 @@ void RegistrationWindow::saveReport()
     platform::guarded([this] {
         saveAs(tr("Save a report"), QStringLiteral("pdf"), tr("PDF document (*.pdf)"), [this] {
             const std::optional<platform::FileVersion> version = platform::readExecutableFileVersion();
-            return ui::registrationReportPdf(
-                {record(), shownFigures(), version ? version->toString() : QString(), QDate::currentDate()});
+            return ui::registrationReportPdf({record(), shownFigures() + ui::pairColourLines(record()),
+                                              version ? version->toString() : QString(),
+                                              QDate::currentDate()});
         });
     });
 }

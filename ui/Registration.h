@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/PairColour.h"
 #include "model/Coverage.h"
 #include "model/Figures.h"
 #include "model/PlateFields.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QCloseEvent;
 class QImage;
 class QLabel;
@@ -28,10 +30,21 @@ namespace plots {
 class PlotView;
 }
 
+namespace colour {
+struct Condition;
+}
+
+namespace ui {
+class ConditionChoice;
+struct FittedCondition;
+} // namespace ui
+
 // The registration analysis: where the covered paper lies between the main
 // window's minimum and maximum when plate 2 lands anywhere against plate 1,
 // shown as a map, a cumulative curve and two profiles, with the figures
-// beside them.  A top-level window of its own, created on first use, owned by
+// beside them.  With the inks of the two plates chosen, also the colour the
+// pair prints in a print condition and how far it moves out of register.
+// A top-level window of its own, created on first use, owned by
 // the main window and freed when closed; it follows every calculation of the
 // main window.
 class RegistrationWindow : public QWidget {
@@ -66,6 +79,9 @@ private slots:
     void applyShape();
     void applyTint1();
     void applyTint2();
+    void applyInks();
+    void applyMapKind();
+    void useCondition(const colour::Condition& condition);
     void saveImage();
     void saveCsv();
     void saveReport();
@@ -91,6 +107,13 @@ private:
     // The fields show the tints analysed, at two decimals.
     void showTints();
     void analyse();
+    // The ink choices, set to the remembered inks; the map's kinds.
+    void listInks();
+    // The pair's colour for the analysis shown, when two inks are chosen and
+    // the condition can be read; otherwise none, and why under the choices.
+    void computeColour();
+    std::optional<colour::Ink> chosenInk(const QComboBox* combo) const;
+    void showColourMessage(const QString& text);
     // The save buttons and picture actions, usable only while there is an
     // analysis to save.
     void enableSaving();
@@ -107,6 +130,8 @@ private:
     // The analysis' figures as the window shows them.
     model::Figures shownFigureValues() const;
     void showFigures();
+    // The colour box and the map's choice of kind, as the pair's colour allows.
+    void showColour();
     void showComputedFor();
     void colourMessages();
     // Plots side by side, figures beside the explanation, each as far as the
@@ -131,6 +156,10 @@ private:
     std::optional<model::Plates> m_entries;
     ui::RegistrationSettings m_settings;
     std::shared_ptr<const model::RegistrationAnalysis> m_analysis;
+    ui::ConditionChoice* m_conditions = nullptr;
+    // The condition chosen, read and fitted when colour is first asked for.
+    std::shared_ptr<const ui::FittedCondition> m_fitted;
+    std::shared_ptr<const colour::PairColour> m_colour;
     // The tints analysed: the plates' effective coverages after every
     // calculation, or what the user typed since.
     double m_tint1 = 0;

@@ -5,11 +5,14 @@
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
 #include "ui/FigureCaptions.h"
+#include "ui/InkBuildFigures.h"
+#include "ui/plots/PairSwatchPlot.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace ui {
@@ -22,6 +25,45 @@ QString csvNumber(double value, int decimals = 6) { return QString::number(value
 
 QString tr(const char* text) { return QCoreApplication::translate("RegistrationExport", text); }
 
+QString label(model::Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
+
+struct LabFigure {
+    model::Figure figure;
+    colour::Lab lab;
+};
+
+std::array<LabFigure, 3> pairLabs(const colour::PairColour& pair)
+{
+    using model::Figure;
+    return {{{Figure::LabRegister, pair.shift.atRegister},
+             {Figure::LabBeside, pair.shift.beside},
+             {Figure::LabRotated, pair.shift.rotated}}};
+}
+
+// The rows of the pair's colours that are no single number: the condition,
+// the inks, each CIELAB by its components and the display colours, under
+// tessellon-calc's CSV column names.
+void appendPairColourRows(QString& text, const colour::PairColour& pair)
+{
+    const QChar comma = QLatin1Char(',');
+    const auto row = [&](const QString& key, const QString& value) {
+        text += key + comma;
+        platform::appendCsvField(text, value, comma);
+        text += QLatin1String(",\n");
+    };
+    const auto key = [](model::Figure figure) { return QString::fromLatin1(model::figureName(figure).key); };
+    row(key(model::Figure::Condition), pair.condition);
+    row(key(model::Figure::Ink1), colour::inkName(pair.first));
+    row(key(model::Figure::Ink2), colour::inkName(pair.second));
+    for (const LabFigure& lab : pairLabs(pair)) {
+        row(key(lab.figure) + QStringLiteral("_L"), csvNumber(lab.lab.L));
+        row(key(lab.figure) + QStringLiteral("_a"), csvNumber(lab.lab.a));
+        row(key(lab.figure) + QStringLiteral("_b"), csvNumber(lab.lab.b));
+    }
+    row(key(model::Figure::SrgbRegister), pair.shift.registerDisplay.hex());
+    row(key(model::Figure::SrgbBeside), pair.shift.besideDisplay.hex());
+}
+
 } // namespace
 
 model::Figures recordFigures(const RegistrationRecord& record)
@@ -32,7 +74,11 @@ model::Figures recordFigures(const RegistrationRecord& record)
     settings.sigmaMicrometres = record.settings.sigmaMicrometres;
     settings.shape = record.analysis->shape;
     settings.gridSize = record.analysis->gridSize;
-    return model::windowFigures(record.coverage, plates, *record.analysis, settings, record.tintsTyped);
+    model::Figures figures =
+        model::windowFigures(record.coverage, plates, *record.analysis, settings, record.tintsTyped);
+    if (record.colour)
+        colour::addPairFigures(figures, record.colour->shift);
+    return figures;
 }
 
 ReferenceFigures referenceFigures(const RegistrationRecord& record)
@@ -58,6 +104,9 @@ QString registrationCsv(const RegistrationRecord& record)
     // name it, with its unit beside the value.
     text += QStringLiteral("figure,value,unit\n");
     for (const model::FigureValue& figure : recordFigures(record)) {
+        // The pair's colours stand before its colour differences.
+        if (figure.figure == model::Figure::De00RandomMean && record.colour)
+            appendPairColourRows(text, *record.colour);
         text += QLatin1String(model::figureName(figure.figure).key) + comma;
         if (figure.form == model::NumberForm::ShapeName) {
             text += model::figureText(figure, platform::PointSeparators) + comma;
@@ -129,6 +178,26 @@ QVector<FigureLine> analysedInputs(const RegistrationRecord& record)
         if (const model::FigureValue* value = figures.find(figure))
             lines << figureLine(*value, model::DotShape::SimpleDot, record.separators);
     }
+    if (const std::shared_ptr<const colour::PairColour>& pair = record.colour)
+        lines << FigureLine{label(model::Figure::Condition), pair->condition}
+              << FigureLine{label(model::Figure::Ink1), colour::inkName(pair->first)}
+              << FigureLine{label(model::Figure::Ink2), colour::inkName(pair->second)};
+    return lines;
+}
+
+QVector<FigureLine> pairColourLines(const RegistrationRecord& record)
+{
+    QVector<FigureLine> lines;
+    if (!record.colour)
+        return lines;
+    const colour::PairColour& pair = *record.colour;
+    const auto number = [&record](double value) { return inkFigureNumber(value, record.separators); };
+    for (const LabFigure& lab : pairLabs(pair))
+        lines << FigureLine{
+            label(lab.figure),
+            QStringLiteral("L %1  a %2  b %3").arg(number(lab.lab.L), number(lab.lab.a), number(lab.lab.b))};
+    lines << FigureLine{label(model::Figure::SrgbRegister), pair.shift.registerDisplay.hex()}
+          << FigureLine{label(model::Figure::SrgbBeside), pair.shift.besideDisplay.hex()};
     return lines;
 }
 
@@ -167,6 +236,10 @@ QStringList describedInputs(const RegistrationRecord& record)
     lines << tr("Screen ruling %1 lpi, register error σ %2 µm")
                  .arg(entered(record.settings.rulingLpi), entered(record.settings.sigmaMicrometres));
     lines << tr("Dots: %1").arg(model::dotShapeCaption(record.analysis->shape));
+    if (const std::shared_ptr<const colour::PairColour>& pair = record.colour)
+        lines << tr("Inks: %1 on plate 1, %2 on plate 2, print condition %3")
+                     .arg(plots::PairSwatchPlot::inkCaption(pair->first),
+                          plots::PairSwatchPlot::inkCaption(pair->second), pair->condition);
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/PairColour.h"
 #include "model/Coverage.h"
 #include "model/Figures.h"
 #include "model/PlateFields.h"
@@ -31,6 +32,10 @@ struct RegistrationRecord {
     // window's plates, and its own extremes and their midpoint stand in for
     // that window's minimum, "Average" and maximum.
     bool tintsTyped = false;
+    // The colour the pair prints, when the window's two inks are chosen:
+    // its ΔE00 figures join the analysis's, and what is saved names the
+    // inks and the condition.
+    std::shared_ptr<const colour::PairColour> colour;
 };
 
 // The three figures the analysis is read against: its extremes and the
@@ -70,8 +75,15 @@ QString tabSeparatedFigures(const QVector<FigureLine>& figures);
 // What the analysis was made from, named as the window captions its figures:
 // the plates as entered (when the main window passed them on), the two tints
 // analysed (the plates' effective coverages, or the typed tints), the dot shape by its tessellon-calc name,
-// the ruling and σ as entered.  What the clipboard holds before the figures.
+// the ruling and σ as entered; with the pair's colour, the print condition and the two inks.  What the
+// clipboard holds before the figures.
 QVector<FigureLine> analysedInputs(const RegistrationRecord& record);
+
+// The pair's colours, when the record has them: at perfect register, with
+// the dots beside each other, with rotated screens (CIELAB as tessellon-calc
+// writes it) and the display colours of the first two.  Copied and printed
+// after the figures.
+QVector<FigureLine> pairColourLines(const RegistrationRecord& record);
 
 // The plates, the extremes and the "Average" the analysis is read against
 // (referenceFigures), the ruling and σ, and the dot shape, a line each,

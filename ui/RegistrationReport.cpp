@@ -2,6 +2,7 @@
 
 #include "ui/plots/DistributionPlot.h"
 #include "ui/plots/MapPlot.h"
+#include "ui/plots/PairSwatchPlot.h"
 #include "ui/plots/ProfilePlot.h"
 #include "ui/plots/WrappedText.h"
 
@@ -138,18 +139,30 @@ QByteArray registrationReportPdf(const ReportContent& content)
         const double cellWidth = (page.width() - gap) / 2;
         const double cellHeight = std::min(cellWidth * 0.85, (page.height() - y - gap) / 2);
         const ReferenceFigures reference = referenceFigures(content.record);
-        const plots::RegistrationPlotData data{content.record.analysis,    reference.minimum,
-                                               reference.average,          reference.maximum,
-                                               !content.record.tintsTyped, reference.roundDotAverage};
+        const plots::RegistrationPlotData data{
+            content.record.analysis,    reference.minimum,         reference.average,     reference.maximum,
+            !content.record.tintsTyped, reference.roundDotAverage, content.record.colour, false};
         const QRectF first(page.left(), y, cellWidth, cellHeight);
         const QRectF second = first.translated(cellWidth + gap, 0);
         const QRectF third = first.translated(0, cellHeight + gap);
         paintPlot(plots::MapPlot(), data, painter, first);
         paintPlot(plots::DistributionPlot(), data, painter, second);
         paintPlot(plots::ProfilePlot(), data, painter, third);
+        // The pair's swatches under the profile, the figures running on beside them.
+        if (content.record.colour) {
+            plots::PairSwatchPlot swatches;
+            swatches.setColour(content.record.colour);
+            const double stripHeight = std::min(cellHeight * 0.6, page.bottom() - third.bottom() - gap);
+            if (stripHeight > 0)
+                paintPlot(swatches, painter,
+                          QRectF(page.left(), third.bottom() + gap, cellWidth, stripHeight));
+        }
         painter.setPen(Qt::black);
         painter.setFont(body);
-        drawFigures(painter, third.translated(cellWidth + gap, 0), content.figures);
+        drawFigures(
+            painter,
+            QRectF(third.left() + cellWidth + gap, third.top(), cellWidth, page.bottom() - third.top()),
+            content.figures);
     }
     buffer.close();
     return bytes;

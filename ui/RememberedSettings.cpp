@@ -1,5 +1,7 @@
 #include "ui/RememberedSettings.h"
 
+#include "colour/PairColour.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QVariant>
@@ -94,6 +96,25 @@ struct InkLimit {
     }
 };
 
+// A process ink by the name tessellon-calc's --inks takes, or none (stored
+// as an empty text).
+struct InkChoice {
+    using Value = std::optional<colour::Ink>;
+    static QVariant stored(const std::optional<colour::Ink>& ink)
+    {
+        return ink ? colour::inkName(*ink) : QString();
+    }
+    static std::optional<std::optional<colour::Ink>> read(const QVariant& stored)
+    {
+        const QString name = stored.toString();
+        if (name.isEmpty())
+            return std::optional<colour::Ink>();
+        if (const std::optional<colour::Ink> ink = colour::inkFromName(name))
+            return ink;
+        return std::nullopt;
+    }
+};
+
 // One row of the table: a setting's key, and its member of the record with
 // the type's reading and storing bound to it.
 struct RememberedSetting {
@@ -133,6 +154,8 @@ const std::vector<RememberedSetting>& rememberedSettings()
         remembered<Folder>("registration/lastFolder", &S::saveFolder, QDir::homePath()),
         remembered<Text>("colour/condition", &S::condition, QString()),
         remembered<InkLimit>("inkBuild/tacLimit", &S::tacLimit, std::nullopt),
+        remembered<InkChoice>("registration/ink1", &S::ink1, std::nullopt),
+        remembered<InkChoice>("registration/ink2", &S::ink2, std::nullopt),
     };
     return table;
 }
@@ -194,6 +217,20 @@ void storeLastTacLimit(std::optional<double> limit)
 {
     RememberedSettings all = loadRememberedSettings();
     all.tacLimit = limit;
+    storeRememberedSettings(all);
+}
+
+std::pair<std::optional<colour::Ink>, std::optional<colour::Ink>> lastPlateInks()
+{
+    const RememberedSettings all = loadRememberedSettings();
+    return {all.ink1, all.ink2};
+}
+
+void storeLastPlateInks(std::optional<colour::Ink> ink1, std::optional<colour::Ink> ink2)
+{
+    RememberedSettings all = loadRememberedSettings();
+    all.ink1 = ink1;
+    all.ink2 = ink2;
     storeRememberedSettings(all);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "colour/ColourTypes.h"
 #include "ui/RegistrationSettings.h"
 
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // What the program keeps between runs (QSettings), each setting declared once
 // with its key, type and default in the table in RememberedSettings.cpp.  A
@@ -20,6 +22,9 @@ struct RememberedSettings : RegistrationSettings {
     QString condition;
     // The ink build window's total area coverage limit in percent, or none.
     std::optional<double> tacLimit;
+    // The inks the registration window's two plates print, or none (coverage only).
+    std::optional<colour::Ink> ink1;
+    std::optional<colour::Ink> ink2;
 };
 
 RememberedSettings loadRememberedSettings();
@@ -39,5 +44,9 @@ QString lastCondition();
 void storeLastCondition(const QString& condition);
 std::optional<double> lastTacLimit();
 void storeLastTacLimit(std::optional<double> limit);
+
+// The registration window's inks for plate 1 and plate 2.
+std::pair<std::optional<colour::Ink>, std::optional<colour::Ink>> lastPlateInks();
+void storeLastPlateInks(std::optional<colour::Ink> ink1, std::optional<colour::Ink> ink2);
 
 } // namespace ui

@@ -30,11 +30,10 @@ const std::array<QColor, 5>& rampStops()
 
 // The level line of the map at `level` by marching squares on every `step`-th
 // point, in cells; the map wraps around at its edges.
-QVector<QLineF> contourLines(const model::RegistrationAnalysis& analysis, double level, int step)
+QVector<QLineF> contourLines(const std::vector<double>& map, int n, double level, int step)
 {
     QVector<QLineF> lines;
-    const int n = analysis.gridSize;
-    auto value = [&](int i, int j) { return analysis.map[std::size_t(j % n) * n + std::size_t(i % n)]; };
+    auto value = [&](int i, int j) { return map[std::size_t(j % n) * n + std::size_t(i % n)]; };
     auto cross = [&](double x0, double y0, double v0, double x1, double y1, double v1) {
         const double t = (level - v0) / (v1 - v0);
         return QPointF((x0 + t * (x1 - x0)) / n, (y0 + t * (y1 - y0)) / n);
@@ -96,16 +95,45 @@ QColor mapColour(double t)
                   int(a.blue() + f * (b.blue() - a.blue()) + 0.5));
 }
 
-QString MapPlot::title() const { return tr("Coverage over one cell of misregistration"); }
+QString MapPlot::title() const
+{
+    if (data().colourShift && data().colour)
+        return tr("Colour shift ΔE00 over one cell of misregistration");
+    return tr("Coverage over one cell of misregistration");
+}
+
+MapPlot::Scale MapPlot::scale(const model::RegistrationAnalysis& analysis) const
+{
+    if (data().colourShift && data().colour) {
+        const colour::PairColour& pair = *data().colour;
+        // Differences below what two decimals show are no shift to draw.
+        return {0, pair.largestDifference, pair.shift.randomMean, pair.largestDifference < 0.005, true};
+    }
+    return {analysis.mapMinimum, analysis.mapMaximum, analysis.exactMean, isFlat(analysis), false};
+}
+
+QString MapPlot::scaleText(const Scale& scale, double value) const
+{
+    return scale.colourShift ? tr("ΔE00 %1").arg(figureText(value)) : figureText(value) + tr(" %");
+}
 
 QString MapPlot::describe(const model::RegistrationAnalysis& analysis) const
 {
     const auto formatResult = [this](double value) { return figureText(value); };
+    const Scale shown = scale(analysis);
     const QString cell =
         shapeNote(analysis) + QStringLiteral(". ")
         + tr("The cell is %1 µm wide; the dashed circle has the radius σ = %2 µm around "
              "dot-on-dot.")
               .arg(formatResult(analysis.cellMicrometres), formatResult(analysis.sigmaMicrometres));
+    if (shown.colourShift) {
+        if (shown.flat)
+            return tr("Every offset prints the colour of perfect register.") + u' ' + cell;
+        return tr("ΔE00 from the colour at perfect register, 0 at dot-on-dot, the corners, up to %1; the "
+                  "white line marks the mean over all offsets, %2.")
+                   .arg(formatResult(shown.high), formatResult(shown.mean))
+               + u' ' + cell;
+    }
     if (isFlat(analysis))
         return tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum)) + u' '
                + cell;
@@ -127,39 +155,43 @@ void MapPlot::dataChanged()
     const int n = analysis.gridSize;
     m_image = QImage(n, n, QImage::Format_RGB32);
     m_contour.clear();
-    if (isFlat(analysis)) {
-        // One colour, where the whole scale puts that coverage.
-        m_image.fill(mapColour(analysis.mapMinimum / 100));
+    const Scale shown = scale(analysis);
+    if (shown.flat) {
+        // One colour, where the whole scale puts that coverage; no shift is
+        // the scale's bottom.
+        m_image.fill(mapColour(shown.colourShift ? 0.0 : analysis.mapMinimum / 100));
         return;
     }
-    const double low = analysis.mapMinimum;
-    const double span = analysis.mapMaximum - low;
+    const std::vector<double>& map = shown.colourShift ? data().colour->differences : analysis.map;
+    const double low = shown.low;
+    const double span = shown.high - low;
     std::array<QRgb, 256> lookUp;
     for (std::size_t k = 0; k < lookUp.size(); ++k)
         lookUp[k] = mapColour(double(k) / 255.0).rgb();
     // Row 0 of the image is the top, the largest offset across.
     for (int row = 0; row < n; ++row) {
         auto* pixels = reinterpret_cast<QRgb*>(m_image.scanLine(n - 1 - row));
-        const double* values = analysis.map.data() + std::size_t(row) * n;
+        const double* values = map.data() + std::size_t(row) * n;
         for (int column = 0; column < n; ++column) {
             const double t = (values[column] - low) / span;
             pixels[column] = lookUp[std::size_t(std::clamp(int(t * 255.0 + 0.5), 0, 255))];
         }
     }
-    m_contour = contourLines(analysis, analysis.exactMean, std::max(1, n / 128));
+    m_contour = contourLines(map, n, shown.mean, std::max(1, n / 128));
 }
 
 void MapPlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColours& colours,
                         const model::RegistrationAnalysis& analysis) const
 {
     const double cell = analysis.cellMicrometres;
-    const bool flat = isFlat(analysis);
+    const Scale shown = scale(analysis);
+    const bool flat = shown.flat;
     const QFontMetricsF metrics = metricsOf(painter);
     const double line = metrics.height();
 
     // The legend beside the map: a bar as wide as a line is high, its labels.
-    double labelWidth = metrics.horizontalAdvance(figureText(analysis.mapMaximum));
-    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(figureText(analysis.mapMinimum)));
+    double labelWidth = metrics.horizontalAdvance(figureText(shown.high));
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(figureText(shown.low)));
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tr("mean")));
     const double gap = labelGap(metrics);
     const double legendWidth = 2 * gap + line + 4 + labelWidth;
@@ -170,7 +202,10 @@ void MapPlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
         wrapText(tr("%1; dashed circle: σ = %2 µm")
                      .arg(model::dotShapeCaption(analysis.shape), figureText(analysis.sigmaMicrometres)),
                  bounds.width() - 4, metrics);
-    if (flat)
+    if (flat && shown.colourShift)
+        notes +=
+            wrapText(tr("Every offset prints the colour of perfect register."), bounds.width() - 4, metrics);
+    else if (flat)
         notes += wrapText(tr("Every offset gives %1 %.").arg(figureText(analysis.mapMinimum)),
                           bounds.width() - 4, metrics);
     const double noteHeight = double(notes.size()) * line;
@@ -218,9 +253,9 @@ void MapPlot::paintPlot(QPainter& painter, const QRectF& bounds, const PlotColou
     frame.drawAxes(painter, colours);
     if (legendBelow) {
         const QRectF bar = frame.lineBelow(int(notes.size())).adjusted(0, 2, 0, 0);
-        drawLegend(painter, QRectF(area.left(), bar.top(), area.width(), line * 0.8), colours, analysis);
+        drawLegend(painter, QRectF(area.left(), bar.top(), area.width(), line * 0.8), colours, shown);
     } else {
-        drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, analysis);
+        drawLegend(painter, QRectF(area.right() + gap, area.top(), line, area.height()), colours, shown);
     }
 
     painter.setPen(colours.text);
@@ -268,7 +303,7 @@ void MapPlot::drawSigma(QPainter& painter, const QRectF& area,
 }
 
 void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
-                         const model::RegistrationAnalysis& analysis) const
+                         const Scale& scale) const
 {
     // Upright beside the map, lying below it; the least coverage at the
     // bottom or on the left.
@@ -276,20 +311,23 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
     const QFontMetricsF metrics = metricsOf(painter);
     const double line = metrics.height();
     const double gap = labelGap(metrics);
-    const double low = analysis.mapMinimum;
-    const double high = analysis.mapMaximum;
+    const double low = scale.low;
+    const double high = scale.high;
+    // The unit under an upright bar, after the largest value of one lying down.
+    const QString unit = scale.colourShift ? tr("ΔE00") : tr("%");
+    const QString unitAfter = scale.colourShift ? QString() : tr(" %");
     painter.save();
     painter.setPen(colours.text);
     painter.setBrush(Qt::NoBrush);
-    if (isFlat(analysis)) {
+    if (scale.flat) {
         // One colour and one figure: the same value twice would say nothing.
         const QRectF swatch = upright
                                   ? QRectF(bar.left(), bar.center().y() - line, bar.width(), 2 * line)
                                   : QRectF(bar.center().x() - 2 * line, bar.top(), 4 * line, bar.height());
-        painter.fillRect(swatch, mapColour(low / 100));
+        painter.fillRect(swatch, mapColour(scale.colourShift ? 0.0 : low / 100));
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, figureText(low) + tr(" %"));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, scaleText(scale, low));
         painter.restore();
         return;
     }
@@ -315,11 +353,11 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
         mark(high, highText);
         mark(low, lowText);
         // The mean's label only where it keeps half a line from both ends.
-        const double mean = at(analysis.exactMean);
+        const double mean = at(scale.mean);
         if (length - mean >= 1.5 * line && mean >= 1.5 * line)
-            mark(analysis.exactMean, tr("mean"));
-        painter.drawText(QRectF(bar.left() - line, bar.bottom() + 2, 3 * line, line),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, tr("%"));
+            mark(scale.mean, tr("mean"));
+        painter.drawText(QRectF(bar.left() - 2 * line, bar.bottom() + 2, 5 * line, line),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, unit);
     } else {
         const double top = bar.bottom() + 3;
         auto mark = [&](double value) {
@@ -328,7 +366,7 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
         };
         mark(low);
         mark(high);
-        const QString highLabel = highText + tr(" %");
+        const QString highLabel = scale.colourShift ? tr("ΔE00 %1").arg(highText) : highText + unitAfter;
         const double lowEnd = bar.left() + metrics.horizontalAdvance(lowText);
         const double highStart = bar.right() - metrics.horizontalAdvance(highLabel);
         painter.drawText(QRectF(bar.left(), top, bar.width(), line), Qt::AlignLeft | Qt::TextSingleLine,
@@ -339,9 +377,9 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
         // The mean's label where it keeps a space from both ends.
         const QString meanText = tr("mean");
         const double meanWidth = metrics.horizontalAdvance(meanText);
-        const double meanX = bar.left() + at(analysis.exactMean);
+        const double meanX = bar.left() + at(scale.mean);
         if (meanX - meanWidth / 2 - lowEnd >= gap && highStart - (meanX + meanWidth / 2) >= gap) {
-            mark(analysis.exactMean);
+            mark(scale.mean);
             painter.drawText(QRectF(meanX - meanWidth / 2, top, meanWidth, line), Qt::AlignCenter, meanText);
         }
     }

@@ -13,7 +13,9 @@ namespace plots {
 // minimum) is at the corners, the centred position (the maximum) in the
 // middle; a white line follows the offsets that give the exact mean, and a
 // dashed circle of radius sigma around dot-on-dot shows where a press that
-// aims there mostly lands.
+// aims there mostly lands.  With the pair's colour in the data it can show
+// the colour's ΔE00 from perfect register at every offset instead, on a scale
+// of its own from 0, the white line then at the mean ΔE00.
 class MapPlot : public RegistrationPlot {
     Q_DECLARE_TR_FUNCTIONS(plots::MapPlot)
 
@@ -27,10 +29,22 @@ protected:
                    const model::RegistrationAnalysis& analysis) const override;
 
 private:
+    // What the map's colours stand for: the covered percentage, or the
+    // colour's ΔE00 from perfect register when the data asks for it.
+    struct Scale {
+        double low = 0;
+        double high = 0;
+        double mean = 0;
+        bool flat = false;
+        bool colourShift = false;
+    };
+    Scale scale(const model::RegistrationAnalysis& analysis) const;
+    // A value of the scale with its unit: "52.00 %", "ΔE00 1.25".
+    QString scaleText(const Scale& scale, double value) const;
     // The dots the map was made for, as the shape choice names them.
     QString shapeNote(const model::RegistrationAnalysis& analysis) const;
     void drawLegend(QPainter& painter, const QRectF& bar, const PlotColours& colours,
-                    const model::RegistrationAnalysis& analysis) const;
+                    const Scale& scale) const;
     // The map's image over `area`, smoothed as it is scaled.
     void drawMap(QPainter& painter, const QRectF& area) const;
     void drawSigma(QPainter& painter, const QRectF& area, const model::RegistrationAnalysis& analysis) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/PairColour.h"
 #include "model/Registration.h"
 
 #include <memory>
@@ -20,6 +21,10 @@ struct RegistrationPlotData {
     bool fromMainWindow = true;
     // The main window's "Average" is of round dots, the analysis of another shape.
     bool roundDotAverage = false;
+    // The colour of the pair when the plates' inks are chosen, and whether
+    // the map shows its ΔE00 from perfect register instead of the coverage.
+    std::shared_ptr<const colour::PairColour> colour;
+    bool colourShift = false;
 };
 
 } // namespace plots
