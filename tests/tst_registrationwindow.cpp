@@ -1372,13 +1372,14 @@ void TestRegistrationWindow::tabOrderFollowsTheFields()
     QVERIFY(openWithCtrlR());
     input("RulingEdit")->setFocus(Qt::TabFocusReason);
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < 12; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited,
-             QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
-                          "Tint1Edit", "Tint2Edit", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
+    // The map's kind waits, disabled, for two inks.
+    QCOMPARE(visited, QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
+                                   "Tint1Edit", "Tint2Edit", "Ink1Combo", "Ink2Combo", "ConditionCombo",
+                                   "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
 }
 
 // The explanation names the shapes as the choice lists them, so the one

@@ -2,8 +2,8 @@
 // the analysis alone (map, percentiles, Gaussian figures, profiles), then the
 // same with the window's figures, views and a synchronous repaint; and the
 // analysis alone and the window's full update with repaint for every dot
-// shape at the window's grid; last the picture of the three views and the
-// PDF report, as saving them makes them.
+// shape at the window's grid; the full update with two inks chosen; last the
+// picture of the three views and the PDF report, as saving them makes them.
 #include "model/Coverage.h"
 #include "model/Registration.h"
 #include "ui/Registration.h"
@@ -132,6 +132,34 @@ int main(int argc, char** argv)
         });
         std::printf("full update with repaint, %-10s median %6.2f ms, fastest %6.2f ms\n",
                     qPrintable(model::dotShapeName(shape)), timing.median, timing.fastest);
+    }
+
+    // Two inks chosen: the same update with the pair's colour (its figures on
+    // tessellon-calc's map, ΔE00 at every offset of the window's), for round
+    // dots, the map in coverage and in colour differences.  Choosing the inks
+    // reads and fits the condition once, before the timing.
+    shapeChoice->setCurrentIndex(shapeChoice->findData(int(model::DotShape::SimpleDot)));
+    auto* conditionChoice = window.findChild<QComboBox*>(QStringLiteral("ConditionCombo"));
+    window.findChild<QComboBox*>(QStringLiteral("Ink1Combo"))->setCurrentIndex(1);
+    window.findChild<QComboBox*>(QStringLiteral("Ink2Combo"))->setCurrentIndex(2);
+    auto* mapKind = window.findChild<QComboBox*>(QStringLiteral("MapKindCombo"));
+    if (!mapKind->isEnabled()) {
+        std::printf("two inks: no colour (no print condition installed, or Little CMS missing)\n");
+    } else {
+        for (int kind = 0; kind < 2; ++kind) {
+            mapKind->setCurrentIndex(kind);
+            window.repaint();
+            const Timing timing = timeRuns(repeats, [&](int k) {
+                window.followCalculation(calculations[k % 2]);
+                window.repaint();
+            });
+            std::printf("full update with repaint, cyan and magenta in %s, map of %-8s median %6.2f ms, "
+                        "fastest %6.2f ms\n",
+                        qPrintable(conditionChoice->currentText()), kind ? "ΔE00" : "coverage", timing.median,
+                        timing.fastest);
+        }
+        mapKind->setCurrentIndex(0);
+        window.findChild<QComboBox*>(QStringLiteral("Ink1Combo"))->setCurrentIndex(0);
     }
 
     // The views' picture paints the window's own plots, laid out afresh for
