@@ -1377,9 +1377,9 @@ void TestRegistrationWindow::tabOrderFollowsTheFields()
         visited << QApplication::focusWidget()->objectName();
     }
     // The map's kind waits, disabled, for two inks.
-    QCOMPARE(visited, QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo",
-                                   "Tint1Edit", "Tint2Edit", "Ink1Combo", "Ink2Combo", "ConditionCombo",
-                                   "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
+    QCOMPARE(visited, QStringList({"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo",
+                                   "ShapeCombo", "Tint1Edit", "Tint2Edit", "Ink1Combo", "Ink2Combo",
+                                   "ConditionCombo", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn"}));
 }
 
 // The explanation names the shapes as the choice lists them, so the one

@@ -1,3 +1,4 @@
+#include "support/CgatsFixture.h"
 #include "support/RecordingDialogs.h"
 #include "ui/About.h"
 #include "ui/Help.h"
@@ -7,6 +8,8 @@
 #include "ui/ScreenPlacement.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +51,7 @@ private slots:
     void mainWindowFits();
     void helpWindowFits();
     void aboutWindowFits();
+    void registrationWindowFits_data();
     void registrationWindowFits();
     void inkBuildWindowFits();
     void placedWindowMadeBeforehand();
@@ -155,12 +160,48 @@ void TestSmallScreen::aboutWindowFits()
 // it; on a smaller screen it shrinks to the available area and lays its
 // content out for that width: what does not fit is a scroll away, never cut,
 // and its buttons stay on the screen.
+void TestSmallScreen::registrationWindowFits_data()
+{
+    QTest::addColumn<bool>("colour");
+    QTest::newRow("coverage") << false;
+    // Cyan and magenta in a made-up press: the swatches and the ΔE00 figures too.
+    QTest::newRow("two inks") << true;
+}
+
 void TestSmallScreen::registrationWindowFits()
 {
+    QFETCH(bool, colour);
+    QTemporaryDir conditions;
+    if (colour) {
+        CgatsFixture press;
+        press.rows = MadePress().rows({0, 50, 100});
+        QVERIFY(press.writeTo(conditions.filePath(QStringLiteral("FOGRA39L.ti3"))));
+        qputenv("TESSELLON_CONDITIONS", QFile::encodeName(conditions.path()));
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     QPointer<RegistrationWindow> window = m_window->findChild<RegistrationWindow*>();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList names{"RulingEdit",       "RulingUnitCombo", "SigmaEdit",    "SigmaUnitCombo",
+                      "ShapeCombo",       "Tint1Edit",       "Tint2Edit",    "Ink1Combo",
+                      "Ink2Combo",        "ConditionCombo",  "MapKindCombo", "MapView",
+                      "DistributionView", "ProfileView",     "ExpectedLbl",  "CellLbl",
+                      "RegistrationHelp"};
+    if (colour) {
+        QTest::keyClick(window->findChild<QComboBox*>("Ink1Combo"), Qt::Key_Down);
+        QTest::keyClick(window->findChild<QComboBox*>("Ink2Combo"), Qt::Key_Down);
+        QTest::keyClick(window->findChild<QComboBox*>("Ink2Combo"), Qt::Key_Down);
+        qunsetenv("TESSELLON_CONDITIONS");
+        QVERIFY(window->findChild<QGroupBox*>("ColourBox")->isVisible());
+        names << "PairSwatchView"
+              << "DeltaEMeanLbl"
+              << "DeltaESigmaP95Lbl"
+              << "DeltaERotatedLbl";
+    }
+    names << "SaveReportBtn"
+          << "SaveImageBtn"
+          << "SaveCsvBtn"
+          << "CloseBtn";
     const QRect frame = window->frameGeometry();
     QVERIFY2(m_available.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
                                                          .arg(frame.x())
@@ -177,13 +218,10 @@ void TestSmallScreen::registrationWindowFits()
     // The scroll range follows the content once its layout has settled.
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(),
                  std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
-    for (const char* name :
-         {"RulingEdit", "RulingUnitCombo", "SigmaEdit", "SigmaUnitCombo", "ShapeCombo", "Tint1Edit",
-          "Tint2Edit", "MapView", "DistributionView", "ProfileView", "ExpectedLbl", "CellLbl",
-          "RegistrationHelp", "SaveReportBtn", "SaveImageBtn", "SaveCsvBtn", "CloseBtn"}) {
+    for (const QString& name : std::as_const(names)) {
         auto* control = window->findChild<QWidget*>(name);
-        QVERIFY2(control, name);
-        QVERIFY2(control->isVisible(), name);
+        QVERIFY2(control, qPrintable(name));
+        QVERIFY2(control->isVisible(), qPrintable(name));
         if (scroll->widget()->isAncestorOf(control)) {
             // The whole control, not only its text cursor as ensureWidgetVisible would.
             const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
@@ -215,6 +253,8 @@ void TestSmallScreen::registrationWindowFits()
     // explanation at least 40 characters wide.
     for (const char* name : {"MapView", "DistributionView", "ProfileView"})
         QVERIFY2(window->findChild<QWidget*>(name)->width() >= 240, name);
+    if (colour)
+        QVERIFY(window->findChild<QWidget*>("PairSwatchView")->width() >= 200);
     const auto* help = window->findChild<QWidget*>("RegistrationHelp");
     QVERIFY(help->width() >= 40 * help->fontMetrics().averageCharWidth());
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
