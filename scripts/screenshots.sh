@@ -3,8 +3,10 @@
 # the main window after Calculate, the help window, the About window and the
 # registration window, and that window once more under openbox with round dots
 # at an 85 % tint (docs/registration-round-85.png), and the ink build window
-# for FOGRA39L at C 60, M 40, Y 40, K 20 (docs/ink-build-window.png).
-# Usage: bash scripts/screenshots.sh [--main-only | --round-85-only | --ink-build-only]
+# for FOGRA39L at C 60, M 40, Y 40, K 20 (docs/ink-build-window.png), and the
+# registration window's colour-shift map for cyan and magenta at 50 % round
+# dots in FOGRA39L (docs/registration-colour-shift.png).
+# Usage: bash scripts/screenshots.sh [--main-only | --round-85-only | --ink-build-only | --colour-shift-only]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
@@ -42,11 +44,12 @@ sleep 0.5
 menu_height=$(( $(xdotool getwindowgeometry "$main" | awk -F'[x ]' '/Geometry/ {print $5}') - 473 ))
 xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
 sleep 0.3
-if [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
+if [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ] && [ "${1:-}" != "--colour-shift-only" ]; then
     import -window "$main" "$root/docs/main-window.png"
 fi
 
-if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ] \
+    && [ "${1:-}" != "--colour-shift-only" ]; then
     xdotool key --window "$main" F1
     help=$(xdotool search --sync --onlyvisible --name '^Help $' | head -n 1)
     sleep 0.3
@@ -73,7 +76,7 @@ if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:
     import -window "$registration" "$root/docs/registration-window.png"
 fi
 
-if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--ink-build-only" ] && [ "${1:-}" != "--colour-shift-only" ]; then
     # Round dots at an 85 % tint, chosen and typed by keys under a window
     # manager, which gives the keyboard focus to the active window.
     kill "$app_pid"
@@ -101,7 +104,7 @@ if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
     import -window "$registration" "$root/docs/registration-round-85.png"
 fi
 
-if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--colour-shift-only" ]; then
     # The ink build window from a fresh start (FOGRA39L, chosen the first
     # time), the build typed by keys under a window manager.
     kill "$app_pid"
@@ -127,5 +130,42 @@ if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
     done
     sleep 0.8
     import -window "$ink" "$root/docs/ink-build-window.png"
+fi
+
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
+    # The registration window from a fresh start: round dots, both tints at
+    # 50 %, cyan on plate 1 and magenta on plate 2 in FOGRA39L (chosen the
+    # first time), the map in colour differences; all by keys under a window
+    # manager.
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    if [ -z "$wm_pid" ]; then
+        openbox &
+        wm_pid=$!
+        sleep 0.5
+    fi
+    "$root/build/normal/tessellon" &
+    app_pid=$!
+    main=$(xdotool search --sync --onlyvisible --name '^Tessellon$' | head -n 1)
+    xdotool windowactivate --sync "$main"
+    sleep 0.5
+    xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
+    sleep 0.3
+    xdotool key ctrl+r
+    registration=$(xdotool search --sync --onlyvisible --name '^Registration$' | head -n 1)
+    xdotool windowactivate --sync "$registration"
+    sleep 0.5
+    xdotool key alt+s Down
+    for tint in 1 2; do
+        xdotool key "alt+$tint" ctrl+a
+        xdotool type 50
+        xdotool key Return
+    done
+    xdotool key alt+n Down
+    xdotool key alt+k Down Down
+    sleep 0.5
+    xdotool key alt+m Down
+    sleep 0.8
+    import -window "$registration" "$root/docs/registration-colour-shift.png"
 fi
 echo "Pictures written to docs/."

@@ -187,12 +187,16 @@ void TestSmallScreen::registrationWindowFits()
                       "Ink2Combo",        "ConditionCombo",  "MapKindCombo", "MapView",
                       "DistributionView", "ProfileView",     "ExpectedLbl",  "CellLbl",
                       "RegistrationHelp"};
+    // "None" first, whatever a run before left remembered; then cyan and magenta.
+    for (const char* name : {"Ink1Combo", "Ink2Combo"})
+        QTest::keyClick(window->findChild<QComboBox*>(name), Qt::Key_Home);
     if (colour) {
         QTest::keyClick(window->findChild<QComboBox*>("Ink1Combo"), Qt::Key_Down);
         QTest::keyClick(window->findChild<QComboBox*>("Ink2Combo"), Qt::Key_Down);
         QTest::keyClick(window->findChild<QComboBox*>("Ink2Combo"), Qt::Key_Down);
         qunsetenv("TESSELLON_CONDITIONS");
-        QVERIFY(window->findChild<QGroupBox*>("ColourBox")->isVisible());
+        QVERIFY2(window->findChild<QGroupBox*>("ColourBox")->isVisible(),
+                 qPrintable(window->findChild<QLabel*>("ColourMessageLbl")->text()));
         names << "PairSwatchView"
               << "DeltaEMeanLbl"
               << "DeltaESigmaP95Lbl"
@@ -253,8 +257,12 @@ void TestSmallScreen::registrationWindowFits()
     // explanation at least 40 characters wide.
     for (const char* name : {"MapView", "DistributionView", "ProfileView"})
         QVERIFY2(window->findChild<QWidget*>(name)->width() >= 240, name);
-    if (colour)
+    if (colour) {
         QVERIFY(window->findChild<QWidget*>("PairSwatchView")->width() >= 200);
+        // The inks are remembered: none again for the suites after this one.
+        for (const char* name : {"Ink1Combo", "Ink2Combo"})
+            QTest::keyClick(window->findChild<QComboBox*>(name), Qt::Key_Home);
+    }
     const auto* help = window->findChild<QWidget*>("RegistrationHelp");
     QVERIFY(help->width() >= 40 * help->fontMetrics().averageCharWidth());
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
