@@ -469,8 +469,8 @@ void RegistrationWindow::showComputedFor()
 
 void RegistrationWindow::colourMessages()
 {
-    for (QLabel* message :
-         {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl, m_ui->Tint1MessageLbl, m_ui->Tint2MessageLbl}) {
+    for (QLabel* message : {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl, m_ui->Tint1MessageLbl,
+                            m_ui->Tint2MessageLbl, m_ui->ColourMessageLbl}) {
         QPalette palette = message->palette();
         palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
         message->setPalette(palette);
