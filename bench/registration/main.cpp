@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     ui::RegistrationRecord record;
     record.coverage = calculations[0];
     record.analysis = std::make_shared<const model::RegistrationAnalysis>(
-        model::analyseRegistration(calculations[0].effective1, calculations[0].effective2,
+        model::analyseRegistration(calculations[0].effective.at(0), calculations[0].effective.at(1),
                                    calculations[0].average, 150, 20, model::DefaultRegistrationGrid));
     const Timing report = timeRuns(repeats, [&](int) {
         (void)ui::registrationReportPdf({record, {}, QStringLiteral("1.0"), QDate(2026, 1, 1)});
