@@ -96,6 +96,7 @@ private slots:
     void inksAreRemembered();
     void mapShowsTheColourShift();
     void savedCsvCarriesTheColour();
+    void withoutLittleCms();
 
 private:
     RegistrationWindow* openWindow();
@@ -400,6 +401,25 @@ void TestRegistrationColour::savedCsvCarriesTheColour()
         QVERIFY2(csv.contains(QLatin1Char('\n') + row), qPrintable(row));
     // The colour rows stand between the analysis's figures and the map.
     QVERIFY(csv.indexOf(QStringLiteral("\nde00_rotated,")) < csv.indexOf(QStringLiteral("\ncoverage (%)")));
+}
+
+void TestRegistrationColour::withoutLittleCms()
+{
+    if (qEnvironmentVariableIsEmpty("TESSELLON_LCMS"))
+        QSKIP("runs where TESSELLON_LCMS names a missing library");
+    QVERIFY(openWindow());
+    const QString expected = text("ExpectedLbl");
+    chooseInks(1, 2);
+    // Said under the choices, with the package to install; no error box, and
+    // the coverage analysis goes on.
+    auto* message = m_registration->findChild<QLabel*>("ColourMessageLbl");
+    QVERIFY(message->isVisible());
+    for (const char* needed : {"Little CMS 2", "apt install liblcms2-2"})
+        QVERIFY2(message->text().contains(QLatin1String(needed)), qPrintable(message->text()));
+    QVERIFY(m_registration->findChild<QGroupBox*>("ColourBox")->isHidden());
+    QVERIFY(!m_registration->findChild<QComboBox*>("MapKindCombo")->isEnabled());
+    QCOMPARE(text("ExpectedLbl"), expected);
+    QVERIFY(!copied().contains(QString::fromUtf8(model::figureName(model::Figure::De00RandomMean).label)));
 }
 
 QTEST_MAIN(TestRegistrationColour)
