@@ -46,10 +46,17 @@ QStringList colourLabels()
     return labels;
 }
 
-// tessellon-calc's text output: the label in the first 40 columns, then the value.
-Lines calcLines(const QStringList& arguments)
+// tessellon-calc's text output: the label in the first 40 columns, then the
+// value; with a locale, run in it and asked to follow it.
+Lines calcLines(QStringList arguments, const QString& locale = {})
 {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        process.setProcessEnvironment(environment);
+        arguments.prepend(QStringLiteral("--locale"));
+    }
     process.start(QStringLiteral(TESSELLON_CALC_PATH), arguments);
     if (!process.waitForFinished(60000))
         return {};
@@ -248,18 +255,24 @@ void TestRegistrationColour::figuresHeldToCalc_data()
     QTest::addColumn<int>("ink2");
     QTest::addColumn<QStringList>("inks");
 
-    QTest::newRow("cyan-magenta-50-50-round") << QStringList{"50", "50"} << 1 << "round"
-                                              << "150"
-                                              << "20" << 1 << 2 << QStringList{"cyan", "magenta"};
-    QTest::newRow("main-window-plates-simple-dot") << QStringList{"40", "10", "60", "10"} << 0 << "simple-dot"
-                                                   << "175"
-                                                   << "35" << 2 << 3 << QStringList{"magenta", "yellow"};
-    QTest::newRow("black-over-cyan-no-register-error") << QStringList{"85", "30"} << 0 << "simple-dot"
-                                                       << "133"
-                                                       << "0" << 4 << 1 << QStringList{"black", "cyan"};
-    QTest::newRow("light-tint-ellipse") << QStringList{"5", "95"} << 2 << "ellipse"
-                                        << "200"
-                                        << "12.5" << 3 << 2 << QStringList{"yellow", "magenta"};
+    QTest::addColumn<bool>("comma"); // typed and shown with a decimal comma
+
+    const QString round = QStringLiteral("round");
+    const QString simple = QStringLiteral("simple-dot");
+    QTest::newRow("cyan-magenta-50-50-round")
+        << QStringList{"50", "50"} << 1 << round << QString("150") << QString("20") << 1 << 2
+        << QStringList{"cyan", "magenta"} << false;
+    QTest::newRow("main-window-plates-simple-dot")
+        << QStringList{"40", "10", "60", "10"} << 0 << simple << QString("175") << QString("35") << 2 << 3
+        << QStringList{"magenta", "yellow"} << false;
+    QTest::newRow("black-over-cyan-no-register-error")
+        << QStringList{"85", "30"} << 0 << simple << QString("133") << QString("0") << 4 << 1
+        << QStringList{"black", "cyan"} << false;
+    QTest::newRow("light-tint-ellipse")
+        << QStringList{"5", "95"} << 2 << QString("ellipse") << QString("200") << QString("12.5") << 3 << 2
+        << QStringList{"yellow", "magenta"} << false;
+    QTest::newRow("decimal-comma") << QStringList{"52,5", "47,25"} << 0 << simple << QString("150")
+                                   << QString("12,5") << 1 << 3 << QStringList{"cyan", "yellow"} << true;
 }
 
 void TestRegistrationColour::figuresHeldToCalc()
@@ -272,7 +285,15 @@ void TestRegistrationColour::figuresHeldToCalc()
     QFETCH(int, ink1);
     QFETCH(int, ink2);
     QFETCH(QStringList, inks);
+    QFETCH(bool, comma);
 
+    QString locale;
+    if (comma) {
+        if (!QLocale(QStringLiteral("de_DE")).decimalPoint().startsWith(QLatin1Char(',')))
+            QSKIP("no German locale data");
+        locale = QStringLiteral("de_DE.UTF-8");
+        m_main->setSeparators({QLatin1Char(','), QLatin1Char('.')});
+    }
     const bool tints = plates.size() == 2;
     if (!tints) {
         const char* fields[] = {"Density1Edit", "DotGain1Edit", "Density2Edit", "DotGain2Edit"};
@@ -290,11 +311,15 @@ void TestRegistrationColour::figuresHeldToCalc()
     }
     chooseInks(ink1, ink2);
 
-    QStringList arguments{"--registration", "--condition", "FOGRA39L", "--inks", inks[0],   inks[1],
-                          "--shape",        shapeName,     "--ruling", ruling,   "--sigma", sigma};
+    // tessellon-calc takes its options' numbers with a point in any locale;
+    // --locale is for the values and the output.
+    const auto option = [](QString number) { return number.replace(QLatin1Char(','), QLatin1Char('.')); };
+    QStringList arguments{"--registration", "--condition",  "FOGRA39L", "--inks",
+                          inks[0],          inks[1],        "--shape",  shapeName,
+                          "--ruling",       option(ruling), "--sigma",  option(sigma)};
     if (tints)
         arguments << "--tints";
-    const Lines calc = calcLines(arguments << plates);
+    const Lines calc = calcLines(arguments << plates, locale);
     QVERIFY2(calc.size() > 10, qPrintable(arguments.join(u' ')));
 
     // What is shown: each ΔE00 figure under its label, the same digits.
