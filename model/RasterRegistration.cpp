@@ -20,10 +20,14 @@ struct Workspace {
     DotRaster second;
     RasterOverlap overlap;
 
-    static Workspace& ofThisThread()
+    // The registration window analyses on its own grid and, for its pair's
+    // colour figures, on tessellon-calc's: each keeps arrays of its own, so
+    // that neither makes the other's anew.
+    static Workspace& ofThisThread(int n)
     {
-        thread_local Workspace workspace;
-        return workspace;
+        thread_local Workspace window;
+        thread_local Workspace calc;
+        return n == CalcRegistrationGrid ? calc : window;
     }
 
     // Keeps what the window's grid needs, not what an unusually large one took.
@@ -186,7 +190,7 @@ private:
 RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& request)
 {
     const int n = figures::mapGridSize(request.gridSize, MaximumRasterGrid);
-    Workspace& workspace = Workspace::ofThisThread();
+    Workspace& workspace = Workspace::ofThisThread(n);
     const RasterPair rasters(workspace, request, n);
     // The rasters are mirror images in x and in y, but not quite in the
     // diagonal: their points' rows sit off their columns.

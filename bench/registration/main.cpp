@@ -135,17 +135,22 @@ int main(int argc, char** argv)
     }
 
     // Two inks chosen: the same update with the pair's colour (its figures on
-    // tessellon-calc's map, ΔE00 at every offset of the window's), for round
-    // dots, the map in coverage and in colour differences.  Choosing the inks
-    // reads and fits the condition once, before the timing.
-    shapeChoice->setCurrentIndex(shapeChoice->findData(int(model::DotShape::SimpleDot)));
+    // tessellon-calc's map, ΔE00 at every offset of the window's), the map in
+    // coverage and in colour differences, for the closed form (simple-dot)
+    // and the raster path (round).  Choosing the inks reads and fits the
+    // condition once, before the timing.
     auto* conditionChoice = window.findChild<QComboBox*>(QStringLiteral("ConditionCombo"));
-    window.findChild<QComboBox*>(QStringLiteral("Ink1Combo"))->setCurrentIndex(1);
-    window.findChild<QComboBox*>(QStringLiteral("Ink2Combo"))->setCurrentIndex(2);
+    auto* ink1 = window.findChild<QComboBox*>(QStringLiteral("Ink1Combo"));
+    auto* ink2 = window.findChild<QComboBox*>(QStringLiteral("Ink2Combo"));
     auto* mapKind = window.findChild<QComboBox*>(QStringLiteral("MapKindCombo"));
-    if (!mapKind->isEnabled()) {
+    ink1->setCurrentIndex(1);
+    ink2->setCurrentIndex(2);
+    if (!mapKind->isEnabled())
         std::printf("two inks: no colour (no print condition installed, or Little CMS missing)\n");
-    } else {
+    for (const model::DotShape shape : {model::DotShape::SimpleDot, model::DotShape::Round}) {
+        if (!mapKind->isEnabled())
+            break;
+        shapeChoice->setCurrentIndex(shapeChoice->findData(int(shape)));
         for (int kind = 0; kind < 2; ++kind) {
             mapKind->setCurrentIndex(kind);
             window.repaint();
@@ -153,14 +158,16 @@ int main(int argc, char** argv)
                 window.followCalculation(calculations[k % 2]);
                 window.repaint();
             });
-            std::printf("full update with repaint, cyan and magenta in %s, map of %-8s median %6.2f ms, "
-                        "fastest %6.2f ms\n",
-                        qPrintable(conditionChoice->currentText()), kind ? "ΔE00" : "coverage", timing.median,
-                        timing.fastest);
+            std::printf(
+                "full update with repaint, cyan and magenta in %s, %-10s map of %-8s median %6.2f ms, "
+                "fastest %6.2f ms\n",
+                qPrintable(conditionChoice->currentText()), qPrintable(model::dotShapeName(shape)),
+                kind ? "ΔE00" : "coverage", timing.median, timing.fastest);
         }
-        mapKind->setCurrentIndex(0);
-        window.findChild<QComboBox*>(QStringLiteral("Ink1Combo"))->setCurrentIndex(0);
     }
+    mapKind->setCurrentIndex(0);
+    ink1->setCurrentIndex(0);
+    ink2->setCurrentIndex(0);
 
     // The views' picture paints the window's own plots, laid out afresh for
     // the picture's size; the report paints plots of its own on the page.
