@@ -140,6 +140,9 @@ void TestColourCli::exitStatusAndMessages_data()
     QTest::newRow("condition with tints but no inks")
         << QStringList{"--condition", "MADE", "--tints", "40", "60"} << QString() << 2
         << "needs --inks INK1 INK2";
+    QTest::newRow("a swatch asked with the analysis names the swatch's option")
+        << (QStringList{"--registration", "40", "10", "60", "10"} + cmyk) << QString() << 2
+        << "--cmyk does not go with --registration or --tints";
     QTest::newRow("the same ink twice")
         << QStringList{"--condition", "MADE", "--inks", "cyan,cyan", "--tints", "40", "60"} << QString() << 2
         << "--inks needs two different inks";
