@@ -465,14 +465,14 @@ double OffsetDomain::multiplicity(int i, int j) const
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
                       const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
-                      bool mapAndProfiles)
+                      bool map, bool profiles)
 {
     const int n = domain.gridSize();
     const int half = domain.half();
     std::vector<double> uniform(values.size(), 0.0);
     domain.forEach([&](int i, int j, int index) { uniform[std::size_t(index)] = domain.multiplicity(i, j); });
 
-    if (mapAndProfiles) {
+    if (map) {
         result.map.resize(std::size_t(n) * std::size_t(n));
         for (int row = 0; row < n; ++row) {
             for (int column = 0; column < n; ++column) {
@@ -533,7 +533,7 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
     result.gaussianP5 = withinMap(gaussian.p5);
     result.gaussianP95 = withinMap(gaussian.p95);
 
-    if (!mapAndProfiles)
+    if (!profiles)
         return;
     result.axisProfile = profile(coverageAt, 0.5, result.cellMicrometres, false);
     result.diagonalProfile = profile(coverageAt, std::sqrt(0.5), result.cellMicrometres, true);

@@ -193,7 +193,8 @@ void TestFigures::windowFiguresOfPlatesAndOfTypedTints()
     if (!typed)
         request.mainWindowAverage = coverage.average;
     request.gridSize = 64;
-    request.mapAndProfiles = false;
+    request.map = false;
+    request.profiles = false;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     model::AnalysisSettings settings;
     settings.shape = shape;

@@ -10,12 +10,14 @@
 #include "colour/Conditions.h"
 #include "colour/PairShift.h"
 #include "colour/PrintModel.h"
+#include "model/DotShape.h"
 #include "model/Registration.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -39,24 +41,32 @@ void pairTimes(const colour::PrintModel& model, const QString& name)
 {
     std::printf("\nColour of a same-angle pair, cyan and magenta, over a 512 x 512 map (%s, best of 15):\n\n",
                 qPrintable(name));
-    std::printf("| dots | tints | analysis without the map | with the map | colour figures | added |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
-    const struct {
+    std::printf("| dots | tints | analysis without the map | with the map | with the profiles too | colour "
+                "figures | added |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+    struct Pair {
         model::DotShape shape;
         double tint1;
         double tint2;
-    } cases[] = {{model::DotShape::SimpleDot, 50, 50},
-                 {model::DotShape::SimpleDot, 70, 30},
-                 {model::DotShape::Square, 50, 50}};
-    for (const auto& pair : cases) {
+    };
+    std::vector<Pair> cases;
+    for (model::DotShape shape : model::dotShapes())
+        cases.push_back({shape, 50, 50});
+    cases.push_back({model::DotShape::SimpleDot, 70, 30});
+    for (const Pair& pair : cases) {
         model::RegistrationRequest request;
         request.shape = pair.shape;
         request.tint1 = pair.tint1;
         request.tint2 = pair.tint2;
         request.gridSize = 512;
-        request.mapAndProfiles = false;
+        request.map = false;
+        request.profiles = false;
         const double without = bestMilliseconds(15, [&] { model::analyseRegistration(request); });
-        request.mapAndProfiles = true;
+        request.profiles = true;
+        request.map = true;
+        const double withProfiles = bestMilliseconds(15, [&] { model::analyseRegistration(request); });
+        // As tessellon-calc --inks asks: the map, no profiles.
+        request.profiles = false;
         model::RegistrationAnalysis analysis;
         const double with = bestMilliseconds(15, [&] { analysis = model::analyseRegistration(request); });
         const colour::InkValues coverages{pair.tint1 / 100, pair.tint2 / 100, 0, 0};
@@ -65,9 +75,10 @@ void pairTimes(const colour::PrintModel& model, const QString& name)
             colour::pairShift(model, coverages, colour::Ink::Cyan, colour::Ink::Magenta, analysis.map,
                               analysis.gridSize, weights);
         });
-        std::printf("| %s | %.0f, %.0f | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
+        std::printf("| %s | %.0f, %.0f | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
                     qPrintable(model::dotShapeName(pair.shape)), pair.tint1, pair.tint2, without, with,
-                    figures, with - without + figures);
+                    withProfiles, figures, with - without + figures);
+        std::fflush(stdout);
     }
 }
 
