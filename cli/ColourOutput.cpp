@@ -73,7 +73,8 @@ QString shownText(const FigureValue& value, platform::Separators separators)
         return model::figureText(value, separators);
     if (value.number != 0)
         return QStringLiteral("yes");
-    return value.figure == Figure::InGamut ? QStringLiteral("no, the swatch is clipped") : QStringLiteral("no");
+    return value.figure == Figure::InGamut ? QStringLiteral("no, the swatch is clipped")
+                                           : QStringLiteral("no");
 }
 
 // The figures as JSON members in their order; with `nested` the parts of a
@@ -143,7 +144,8 @@ void textLines(OutputSink& sink, const model::Figures& figures, platform::Separa
             for (; value != figures.end() && model::isPart(value->figure)
                    && model::figureName(value->figure).whole == name.whole;
                  ++value)
-                textLine(sink, QStringLiteral("  %1").arg(QLatin1String(model::figureName(value->figure).part)),
+                textLine(sink,
+                         QStringLiteral("  %1").arg(QLatin1String(model::figureName(value->figure).part)),
                          shownText(*value, separators), unit(value->figure));
         }
     }
@@ -172,8 +174,8 @@ QStringList csvNames(const model::Figures& layout)
 
 // One field for each figure of `layout`: the row's figure, else the input
 // given for it (the inks' values of a row that failed), else empty.
-QStringList csvValues(const model::Figures& layout, const model::Figures& row, platform::Separators separators,
-                      const QStringList& inputs = {})
+QStringList csvValues(const model::Figures& layout, const model::Figures& row,
+                      platform::Separators separators, const QStringList& inputs = {})
 {
     QStringList values;
     for (const FigureValue& column : layout) {
@@ -204,7 +206,8 @@ void jsonTonesOrInputs(QStringList& members, const model::Figures& row, const QS
     for (int ink = 0; ink < colour::InkCount; ++ink) {
         const Figure tone = Figure(int(Figure::ToneCyan) + ink);
         const FigureValue* value = row.find(tone);
-        members << QStringLiteral("\"%1\": %2").arg(key(tone), value ? jsonValue(*value) : jsonString(inputs.value(ink)));
+        members << QStringLiteral("\"%1\": %2")
+                       .arg(key(tone), value ? jsonValue(*value) : jsonString(inputs.value(ink)));
     }
 }
 
@@ -260,7 +263,8 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
 {
     const model::Figures figures = output.swatch ? colour::swatchFigures(*output.swatch) : model::Figures();
     if (format == OutputFormat::Json) {
-        QStringList members{QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))};
+        QStringList members{
+            QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))};
         jsonTonesOrInputs(members, figures, output.inputs);
         jsonMembers(members, withoutTones(figures), true);
         members << QStringLiteral("\"note\": %1").arg(jsonTextOrNull(output.note));
@@ -273,7 +277,8 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
         const QChar separator = fieldSeparator(separators);
         const model::Figures layout = colour::swatchFigures(colour::Swatch{});
         QStringList names = QStringList{key(Figure::Condition)} + csvNames(layout);
-        QStringList values = QStringList{output.condition} + csvValues(layout, figures, separators, output.inputs);
+        QStringList values =
+            QStringList{output.condition} + csvValues(layout, figures, separators, output.inputs);
         names << QStringLiteral("note") << QStringLiteral("error");
         values << output.note << output.error;
         csvRecord(sink, names, separator);
@@ -351,7 +356,8 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
         const QChar separator = fieldSeparator(separators);
         csvRecord(sink, csvNames(layout) << QStringLiteral("error"), separator);
         for (const PredictedRow& row : rows)
-            csvRecord(sink, csvValues(layout, predicted(row), separators, row.inputs) << row.error, separator);
+            csvRecord(sink, csvValues(layout, predicted(row), separators, row.inputs) << row.error,
+                      separator);
         return;
     }
     std::vector<double> all;

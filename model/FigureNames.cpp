@@ -14,7 +14,8 @@ struct Entry {
 using F = NumberForm;
 
 // A number of a figure that is several, in the result form.
-constexpr FigureName part(const char* key, const char* label, const char* unit, const char* name, Figure whole)
+constexpr FigureName part(const char* key, const char* label, const char* unit, const char* name,
+                          Figure whole)
 {
     return {key, label, unit, F::Result, nullptr, name, whole};
 }

@@ -98,7 +98,7 @@ enum class Figure {
     AreaCyk,
     AreaMyk,
     AreaCmyk,
-    De00,  // ΔE00 between the predicted and the measured colour
+    De00, // ΔE00 between the predicted and the measured colour
     // The colour of the registration analysis's pair (--registration --condition --inks).
     Ink1, // the ink plate 1 prints: "cyan", "magenta", "yellow" or "black"
     Ink2,

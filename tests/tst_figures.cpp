@@ -55,9 +55,11 @@ void TestFigures::keysArePublishable()
         const QByteArray key(name.key);
         QVERIFY2(!key.isEmpty()
                      && key.count('_')
-                                + std::count_if(
-                                    key.begin(), key.end(),
-                                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == 'L'; })
+                                + std::count_if(key.begin(), key.end(),
+                                                [](char c) {
+                                                    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                                                           || c == 'L';
+                                                })
                             == key.size(),
                  name.key);
         QVERIFY2(!keys.contains(key), name.key);
@@ -116,7 +118,8 @@ void TestFigures::partsFollowTheirWhole()
             continue;
         QVERIFY2(model::figureName(name.whole).form == model::NumberForm::Composite, name.key);
         const Figure before = Figure(i - 1);
-        QVERIFY2(before == name.whole || (model::isPart(before) && model::figureName(before).whole == name.whole),
+        QVERIFY2(before == name.whole
+                     || (model::isPart(before) && model::figureName(before).whole == name.whole),
                  name.key);
     }
 }
