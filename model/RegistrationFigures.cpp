@@ -473,13 +473,22 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
     domain.forEach([&](int i, int j, int index) { uniform[std::size_t(index)] = domain.multiplicity(i, j); });
 
     if (map) {
+        // The map is the domain unfolded, the same mirrored about the
+        // centre's column and row: each point of the first half+1 rows and
+        // columns is looked up in the domain, the rest copied, which costs a
+        // quarter of looking every point up.
         result.map.resize(std::size_t(n) * std::size_t(n));
-        for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) {
-                result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                    values[std::size_t(domain.foldedIndex(column, row))];
-            }
+        double* const unfolded = result.map.data();
+        for (int row = 0; row <= half; ++row) {
+            double* const line = unfolded + std::size_t(row) * std::size_t(n);
+            for (int column = 0; column <= half; ++column)
+                line[column] = values[std::size_t(domain.foldedIndex(column, row))];
+            for (int column = half + 1; column < n; ++column)
+                line[column] = line[n - column];
         }
+        for (int row = half + 1; row < n; ++row)
+            std::copy_n(unfolded + std::size_t(n - row) * std::size_t(n), n,
+                        unfolded + std::size_t(row) * std::size_t(n));
     }
 
     std::vector<int> order;

@@ -455,6 +455,9 @@ void TestRegistration::mapLayoutAndProfiles()
     // Row j, column i is the offset (i, j) / 512 cells.
     QCOMPARE(a.map[std::size_t(7 * 512 + 100)], model::coverageAtOffset(50, 70, 100.0 / 512, 7.0 / 512));
     QVERIFY(std::abs(a.map[std::size_t(100 * 512 + 7)] - a.map[std::size_t(7 * 512 + 100)]) < 1e-12);
+    QVERIFY(std::abs(a.map[std::size_t(400 * 512 + 300)]
+                     - model::coverageAtOffset(50, 70, 300.0 / 512, 400.0 / 512))
+            < 1e-12);
 
     QCOMPARE(a.axisProfile.front().micrometres, 0.0);
     QCOMPARE(a.axisProfile.front().coverage, a.mapMinimum);
@@ -514,6 +517,13 @@ void TestRegistration::oddGridRoundsUp()
     QCOMPARE(a.gridSize, 10);
     QCOMPARE(a.map.size(), std::size_t(100));
     QCOMPARE(a.map[5 * 10 + 5], a.mapMaximum);
+    // Every point, those mirrored about the centre too, is the coverage at its offset.
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column)
+            QVERIFY(std::abs(a.map[std::size_t(row * 10 + column)]
+                             - model::coverageAtOffset(50, 70, column / 10.0, row / 10.0))
+                    < 1e-12);
+    }
 }
 
 void TestRegistration::rejectsRulingOrSigmaThatIsNotPositive_data()
