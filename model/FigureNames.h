@@ -66,7 +66,7 @@ enum class Figure {
     ToneMagenta,
     ToneYellow,
     ToneBlack,
-    Lab, // CIELAB (D50), written as its components L, a and b
+    Lab, // CIELAB (D50), several numbers: its parts L, a and b follow it
     LabL,
     LabA,
     LabB,
@@ -79,9 +79,10 @@ enum class Figure {
     Layers2,
     Layers3,
     Layers4,
-    Areas, // the share of the paper under each ink combination, keyed by the combination
-    // The combinations in the order of their ink bits (cyan 1, magenta 2,
-    // yellow 4, black 8), which the colour model numbers them by.
+    // The share of the paper under each ink combination: its parts, one to a
+    // combination, in the order of their ink bits (cyan 1, magenta 2, yellow
+    // 4, black 8), by which the colour model numbers them.
+    Areas,
     AreaPaper,
     AreaC,
     AreaM,
@@ -102,7 +103,7 @@ enum class Figure {
     // The colour of the registration analysis's pair (--registration --condition --inks).
     Ink1, // the ink plate 1 prints: "cyan", "magenta", "yellow" or "black"
     Ink2,
-    LabRegister, // CIELAB at perfect register, dots on dots
+    LabRegister, // CIELAB at perfect register, dots on dots; each colour's parts follow it
     LabRegisterL,
     LabRegisterA,
     LabRegisterB,
@@ -134,7 +135,7 @@ enum class NumberForm {
     ShapeName, // not a quantity: the number is a DotShape, written as --shape takes it
     Rgb,       // a display colour, the number 0xRRGGBB, written "#rrggbb"
     Truth,     // yes or no, the number 1 or 0, written "true" or "false"
-    Composite, // not one number (a name, a colour, a list): the output that shows it writes it
+    Composite, // not one number: a name, or a figure made of the parts that follow it in the table
 };
 
 struct FigureName {
