@@ -32,6 +32,11 @@ QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure)
 
 bool isTone(Figure figure) { return figure >= Figure::ToneCyan && figure <= Figure::ToneBlack; }
 
+bool isPartOf(Figure figure, Figure whole)
+{
+    return model::isPart(figure) && model::figureName(figure).whole == whole;
+}
+
 QChar fieldSeparator(platform::Separators separators)
 {
     return separators.decimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
@@ -66,7 +71,8 @@ QString jsonValue(const FigureValue& value)
     return text;
 }
 
-// A figure as people read it: a yes or no in words.
+// A figure as people read it: a yes or no in words, and what a colour out of
+// gamut means for its swatch.
 QString shownText(const FigureValue& value, platform::Separators separators)
 {
     if (value.form != model::NumberForm::Truth)
@@ -77,21 +83,19 @@ QString shownText(const FigureValue& value, platform::Separators separators)
                                            : QStringLiteral("no");
 }
 
-// The figures as JSON members in their order; with `nested` the parts of a
-// figure that is several as one object under that figure's key.
-void jsonMembers(QStringList& members, const model::Figures& figures, bool nested)
+// The figures as JSON members in their order, the parts of a figure that is
+// several as one object under that figure's key.
+void jsonMembers(QStringList& members, const model::Figures& figures)
 {
     for (const FigureValue* value = figures.begin(); value != figures.end();) {
         const model::FigureName& name = model::figureName(value->figure);
-        if (!nested || !name.part) {
+        if (!name.part) {
             members << QStringLiteral("\"%1\": %2").arg(key(value->figure), jsonValue(*value));
             ++value;
             continue;
         }
         QStringList parts;
-        for (; value != figures.end() && model::isPart(value->figure)
-               && model::figureName(value->figure).whole == name.whole;
-             ++value)
+        for (; value != figures.end() && isPartOf(value->figure, name.whole); ++value)
             parts << QStringLiteral("\"%1\": %2")
                          .arg(QLatin1String(model::figureName(value->figure).part), jsonValue(*value));
         members << QStringLiteral("\"%1\": {%2}").arg(key(name.whole), parts.join(QLatin1String(", ")));
@@ -115,8 +119,7 @@ const FigureValue* partsInLine(QString& line, const FigureValue* value, const Fi
                                platform::Separators separators)
 {
     const Figure whole = model::figureName(value->figure).whole;
-    for (; value != end && model::isPart(value->figure) && model::figureName(value->figure).whole == whole;
-         ++value) {
+    for (; value != end && isPartOf(value->figure, whole); ++value) {
         if (!line.isEmpty())
             line += QLatin1String("  ");
         line += QLatin1String(model::figureName(value->figure).part) + QLatin1Char(' ')
@@ -141,9 +144,7 @@ void textLines(OutputSink& sink, const model::Figures& figures, platform::Separa
             textLine(sink, label(name.whole), line);
         } else {
             sink << label(name.whole) << QLatin1String(":\n");
-            for (; value != figures.end() && model::isPart(value->figure)
-                   && model::figureName(value->figure).whole == name.whole;
-                 ++value)
+            for (; value != figures.end() && isPartOf(value->figure, name.whole); ++value)
                 textLine(sink,
                          QStringLiteral("  %1").arg(QLatin1String(model::figureName(value->figure).part)),
                          shownText(*value, separators), unit(value->figure));
@@ -266,7 +267,7 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
         QStringList members{
             QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))};
         jsonTonesOrInputs(members, figures, output.inputs);
-        jsonMembers(members, withoutTones(figures), true);
+        jsonMembers(members, withoutTones(figures));
         members << QStringLiteral("\"note\": %1").arg(jsonTextOrNull(output.note));
         members << QStringLiteral("\"error\": %1").arg(jsonTextOrNull(output.error));
         sink << QLatin1String("{\n  ") << members.join(QLatin1String(",\n  ")) << QLatin1String("\n}\n");
@@ -417,7 +418,7 @@ QString pairJson(const PairColourOutput& output, bool batch)
     members << QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))
             << QStringLiteral("\"%1\": %2").arg(key(Figure::Ink1), jsonTextOrNull(output.inks.value(0)))
             << QStringLiteral("\"%1\": %2").arg(key(Figure::Ink2), jsonTextOrNull(output.inks.value(1)));
-    jsonMembers(members, pairFigures(output), true);
+    jsonMembers(members, pairFigures(output));
     members << QStringLiteral("\"error\": %1").arg(jsonTextOrNull(output.error));
     return members.join(QLatin1String(", "));
 }
