@@ -54,6 +54,10 @@ QString colourErrorMessage(const colour::ColourError& error)
         return QStringLiteral("no print condition found in %1: install the package icc-profiles-free "
                               "(apt install icc-profiles-free) or give a data set's file to --condition")
             .arg(shownArgument(error.folder));
+    case Kind::LibraryMissing:
+        return QStringLiteral("the colour commands need Little CMS 2 (%1), which cannot be loaded: %2; "
+                              "install the package liblcms2-2 (apt install liblcms2-2)")
+            .arg(error.file(), error.detail());
     }
     return QString::fromUtf8(error.what());
 }

@@ -37,20 +37,11 @@ OutputSink::Flushing OutputSink::flushingFor(std::FILE* stream)
     return Flushing::Buffered;
 }
 
-void OutputSink::failAfter(qint64 bytes) { m_failAfter = bytes; }
-
 void OutputSink::write(const char* bytes, qint64 size)
 {
-    qint64 taken = size;
-    if (m_failAfter >= 0 && size > m_failAfter)
-        taken = m_failAfter; // the part that still fits, as a full disk takes it
     errno = 0;
-    if (taken > 0 && std::fwrite(bytes, 1, size_t(taken), m_stream) != size_t(taken))
+    if (size > 0 && std::fwrite(bytes, 1, size_t(size), m_stream) != size_t(size))
         m_error = errno != 0 ? errno : EIO;
-    else if (taken < size)
-        m_error = ENOSPC;
-    if (m_failAfter >= 0)
-        m_failAfter -= taken;
 }
 
 void OutputSink::writeText(QStringView text)

@@ -31,10 +31,6 @@ public:
     // EachRow when someone may be waiting on the other end of the stream.
     static Flushing flushingFor(std::FILE* stream);
 
-    // A failing stream, for tests: the first `bytes` bytes of the output are
-    // written, then every write fails with ENOSPC, as on a full disk.
-    void failAfter(qint64 bytes);
-
     OutputSink& operator<<(QStringView text)
     {
         char16_t* out = reserve(text.size());
@@ -123,7 +119,6 @@ private:
     QByteArray m_bytes;     // the buffer in UTF-8
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_error = 0;
-    qint64 m_failAfter = -1; // bytes the stream still takes; -1: as many as it can
 };
 
 } // namespace cli

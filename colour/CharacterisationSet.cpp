@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <lcms2.h>
+#include "colour/LcmsLibrary.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -65,16 +66,16 @@ struct Sum {
 // Little CMS's messages about the file, kept for the error the reader throws.
 void keepMessage(cmsContext context, cmsUInt32Number, const char* text)
 {
-    auto* message = static_cast<std::string*>(cmsGetContextUserData(context));
+    auto* message = static_cast<std::string*>(lcms().contextUserData(context));
     if (message && message->empty() && text)
         *message = text;
 }
 
 struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
+    void operator()(cmsContext context) const { lcms().deleteContext(context); }
 };
 struct TableDeleter {
-    void operator()(void* table) const { cmsIT8Free(table); }
+    void operator()(void* table) const { lcms().it8Free(table); }
 };
 
 } // namespace
@@ -190,28 +191,28 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
 
     DataTable table;
     for (const char* property : {"DESCRIPTOR", "FILE_DESCRIPTOR"}) {
-        const char* value = cmsIT8GetProperty(it8.get(), property);
+        const char* value = lcms().it8Property(it8.get(), property);
         if (value && *value) {
             table.descriptor = value;
             break;
         }
     }
     char** names = nullptr;
-    const int fieldCount = cmsIT8EnumDataFormat(it8.get(), &names);
+    const int fieldCount = lcms().it8Fields(it8.get(), &names);
     // Little CMS takes many a file for a data set without a table in it
     // (binary junk among them): without fields it is not one.
     if (fieldCount <= 0 || !names)
         throw ColourError(ColourError::Kind::Unreadable, file, QString::fromStdString(message));
     for (int i = 0; i < fieldCount; ++i)
         table.fields.emplace_back(names[i] ? names[i] : "");
-    const double sets = cmsIT8GetPropertyDbl(it8.get(), "NUMBER_OF_SETS");
+    const double sets = lcms().it8PropertyNumber(it8.get(), "NUMBER_OF_SETS");
     const int rowCount = sets > 0 && sets < 1e7 ? int(sets) : 0;
     table.rows.reserve(std::size_t(rowCount));
     for (int row = 0; row < rowCount; ++row) {
         std::vector<std::string> values;
         values.reserve(std::size_t(fieldCount));
         for (int column = 0; column < fieldCount; ++column) {
-            const char* value = cmsIT8GetDataRowCol(it8.get(), row, column);
+            const char* value = lcms().it8Value(it8.get(), row, column);
             values.emplace_back(value ? value : "");
         }
         table.rows.push_back(std::move(values));
@@ -219,12 +220,39 @@ DataTable tableOf(cmsHANDLE loaded, const std::string& message, const QString& f
     return table;
 }
 
+// Little CMS keeps a data set's numbers as text it writes again with the C
+// library's printf, which follows the process's numeric locale: under a
+// German locale the window's (Qt sets it from the environment) "84.48" comes
+// back as "84,48".  Reading under the C numeric locale, on this thread only
+// and for as long as the reader runs, keeps the file's own numbers.
+class ClassicNumbers {
+public:
+    ClassicNumbers()
+        : m_classic(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE)))
+        , m_previous(m_classic ? uselocale(m_classic) : nullptr)
+    {
+    }
+    ~ClassicNumbers()
+    {
+        if (!m_classic)
+            return;
+        uselocale(m_previous);
+        freelocale(m_classic);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    locale_t m_classic;
+    locale_t m_previous;
+};
+
 using Context = std::unique_ptr<_cmsContext_struct, ContextDeleter>;
 
 Context messageContext(std::string& message)
 {
-    Context context(cmsCreateContext(nullptr, &message));
-    cmsSetLogErrorHandlerTHR(context.get(), keepMessage);
+    Context context(lcms().createContext(nullptr, &message));
+    lcms().setLogErrorHandler(context.get(), keepMessage);
     return context;
 }
 
@@ -240,17 +268,19 @@ DataTable readDataTable(const QString& file)
     if (QFileInfo(file).isDir())
         throw ColourError(ColourError::Kind::Unreadable, file, QString::fromLocal8Bit(std::strerror(EISDIR)));
 
+    const ClassicNumbers numbers;
     std::string message;
     const Context context = messageContext(message);
-    return tableOf(cmsIT8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
+    return tableOf(lcms().it8LoadFromFile(context.get(), QFile::encodeName(file).constData()), message, file);
 }
 
 DataTable dataTableFromText(const QByteArray& text, const QString& name)
 {
+    const ClassicNumbers numbers;
     std::string message;
     const Context context = messageContext(message);
-    return tableOf(cmsIT8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())), message,
-                   name);
+    return tableOf(lcms().it8LoadFromMem(context.get(), text.constData(), cmsUInt32Number(text.size())),
+                   message, name);
 }
 
 std::vector<TableRow> tableRows(const DataTable& table, const QString& file)

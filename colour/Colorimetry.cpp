@@ -1,6 +1,6 @@
 #include "colour/Colorimetry.h"
 
-#include <lcms2.h>
+#include "colour/LcmsLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ constexpr double XyzScale = 100.0;
 constexpr double GamutTolerance = 0.5 / 255.0;
 
 struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+    void operator()(void* transform) const { lcms().deleteTransform(transform); }
 };
 
 // Lab (D50) to sRGB in floating point: Little CMS then leaves the values it
@@ -27,12 +27,12 @@ struct TransformDeleter {
 cmsHTRANSFORM labToSrgb()
 {
     static const std::unique_ptr<void, TransformDeleter> transform([] {
-        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-        cmsHTRANSFORM made = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL,
-                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-        cmsCloseProfile(lab);
-        cmsCloseProfile(srgb);
+        cmsHPROFILE lab = lcms().createLab4Profile(nullptr);
+        cmsHPROFILE srgb = lcms().createSrgbProfile();
+        cmsHTRANSFORM made = lcms().createTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL,
+                                                    INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        lcms().closeProfile(lab);
+        lcms().closeProfile(srgb);
         return made;
     }());
     return transform.get();
@@ -46,7 +46,7 @@ Lab labFromXyz(const Xyz& xyz)
 {
     const cmsCIEXYZ in{xyz.x / XyzScale, xyz.y / XyzScale, xyz.z / XyzScale};
     cmsCIELab out;
-    cmsXYZ2Lab(cmsD50_XYZ(), &out, &in);
+    lcms().xyzToLab(lcms().d50Xyz(), &out, &in);
     return {out.L, out.a, out.b};
 }
 
@@ -54,7 +54,7 @@ Xyz xyzFromLab(const Lab& lab)
 {
     const cmsCIELab in{lab.L, lab.a, lab.b};
     cmsCIEXYZ out;
-    cmsLab2XYZ(cmsD50_XYZ(), &out, &in);
+    lcms().labToXyz(lcms().d50Xyz(), &out, &in);
     return {out.X * XyzScale, out.Y * XyzScale, out.Z * XyzScale};
 }
 
@@ -62,7 +62,7 @@ double deltaE00(const Lab& first, const Lab& second)
 {
     const cmsCIELab a{first.L, first.a, first.b};
     const cmsCIELab b{second.L, second.a, second.b};
-    return cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0);
+    return lcms().deltaE2000(&a, &b, 1.0, 1.0, 1.0);
 }
 
 QString DisplayColour::hex() const
@@ -77,7 +77,7 @@ DisplayColour displayColour(const Lab& lab)
 {
     const double in[3] = {lab.L, lab.a, lab.b};
     double rgb[3] = {0, 0, 0};
-    cmsDoTransform(labToSrgb(), in, rgb, 1);
+    lcms().doTransform(labToSrgb(), in, rgb, 1);
     DisplayColour colour;
     colour.red = eightBits(rgb[0]);
     colour.green = eightBits(rgb[1]);

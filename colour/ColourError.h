@@ -24,6 +24,8 @@ public:
         // Finding a print condition by name (file = the name asked for).
         UnknownCondition, // names = the conditions found
         NoConditions,     // folder = where they were looked for
+        // Little CMS 2 cannot be opened (file = the library, detail = the loader's reason).
+        LibraryMissing,
     };
 
     ColourError(Kind kind, QString file, QString detail = {}, int row = 0);

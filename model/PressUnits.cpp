@@ -1,6 +1,6 @@
 #include "model/PressUnits.h"
 
-#include "model/RegistrationFigures.h"
+#include "model/detail/RegistrationFigures.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "model/RasterRegistration.h"
 
-#include "model/DotRaster.h"
-#include "model/FftwLibrary.h"
-#include "model/RasterOverlap.h"
-#include "model/RegistrationFigures.h"
+#include "model/detail/DotRaster.h"
+#include "model/detail/FftwLibrary.h"
+#include "model/detail/RasterOverlap.h"
+#include "model/detail/RegistrationFigures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "model/Coverage.h"
 #include "model/RasterRegistration.h"
-#include "model/RegistrationFigures.h"
+#include "model/detail/RegistrationFigures.h"
 #include "numbers/AppError.h"
 
 #include <algorithm>

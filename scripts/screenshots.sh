@@ -2,12 +2,13 @@
 # Takes the README's pictures of the real windows under a private Xvfb:
 # the main window after Calculate, the help window, the About window and the
 # registration window, and that window once more under openbox with round dots
-# at an 85 % tint (docs/registration-round-85.png).
-# Usage: bash scripts/screenshots.sh [--main-only | --round-85-only]
+# at an 85 % tint (docs/registration-round-85.png), and the ink build window
+# for FOGRA39L at C 60, M 40, Y 40, K 20 (docs/ink-build-window.png).
+# Usage: bash scripts/screenshots.sh [--main-only | --round-85-only | --ink-build-only]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/deps.sh"
-tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool openbox
+tessellon_install_deps xvfb xauth x11-utils imagemagick xdotool openbox icc-profiles-free
 
 cmake -S "$root" -B "$root/build/normal" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/normal" --parallel "$(nproc)" --target tessellon
@@ -41,11 +42,11 @@ sleep 0.5
 menu_height=$(( $(xdotool getwindowgeometry "$main" | awk -F'[x ]' '/Geometry/ {print $5}') - 473 ))
 xdotool mousemove --window "$main" 140 $((menu_height + 161)) click 1
 sleep 0.3
-if [ "${1:-}" != "--round-85-only" ]; then
+if [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
     import -window "$main" "$root/docs/main-window.png"
 fi
 
-if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
     xdotool key --window "$main" F1
     help=$(xdotool search --sync --onlyvisible --name '^Help $' | head -n 1)
     sleep 0.3
@@ -72,7 +73,7 @@ if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
     import -window "$registration" "$root/docs/registration-window.png"
 fi
 
-if [ "${1:-}" != "--main-only" ]; then
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--ink-build-only" ]; then
     # Round dots at an 85 % tint, chosen and typed by keys under a window
     # manager, which gives the keyboard focus to the active window.
     kill "$app_pid"
@@ -98,5 +99,33 @@ if [ "${1:-}" != "--main-only" ]; then
     xdotool key Return
     sleep 0.8
     import -window "$registration" "$root/docs/registration-round-85.png"
+fi
+
+if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ]; then
+    # The ink build window from a fresh start (FOGRA39L, chosen the first
+    # time), the build typed by keys under a window manager.
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    if [ -z "$wm_pid" ]; then
+        openbox &
+        wm_pid=$!
+        sleep 0.5
+    fi
+    "$root/build/normal/tessellon" &
+    app_pid=$!
+    main=$(xdotool search --sync --onlyvisible --name '^Tessellon$' | head -n 1)
+    xdotool windowactivate --sync "$main"
+    sleep 0.5
+    xdotool key ctrl+i
+    ink=$(xdotool search --sync --onlyvisible --name '^Ink build$' | head -n 1)
+    xdotool windowactivate --sync "$ink"
+    sleep 0.5
+    for value in 60 40 40 20; do
+        xdotool key ctrl+a
+        xdotool type "$value"
+        xdotool key Tab
+    done
+    sleep 0.8
+    import -window "$ink" "$root/docs/ink-build-window.png"
 fi
 echo "Pictures written to docs/."

@@ -14,6 +14,7 @@
 #include "model/PressUnits.h"
 #include "model/Registration.h"
 #include "numbers/NumberText.h"
+#include "support/FullDiskStream.h"
 
 #include <QFile>
 #include <QHash>
@@ -109,14 +110,10 @@ struct BatchSetup {
 // The batch as tessellon-calc runs it, into memory, each row flushed.
 BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
 {
-    char* outBuffer = nullptr;
-    size_t outSize = 0;
-    std::FILE* out = open_memstream(&outBuffer, &outSize);
+    FullDiskStream out(setup.failAfter);
     BatchRun run;
     {
-        cli::OutputSink sink(out, cli::OutputSink::Flushing::EachRow);
-        if (setup.failAfter >= 0)
-            sink.failAfter(setup.failAfter);
+        cli::OutputSink sink(out.file(), cli::OutputSink::Flushing::EachRow);
         cli::RowSettings settings;
         settings.separators = setup.separators;
         settings.fieldSeparator = setup.separators.decimal == QLatin1Char(',') ? ';' : ',';
@@ -143,10 +140,8 @@ BatchRun runBatch(const QByteArray& input, const BatchSetup& setup)
             writer->end();
         run.outputFailed = !sink.flush();
     }
-    std::fclose(out);
-    run.bytes = QByteArray(outBuffer, qsizetype(outSize));
+    run.bytes = QByteArray::fromStdString(out.bytes());
     run.output = QString::fromUtf8(run.bytes);
-    std::free(outBuffer);
     return run;
 }
 

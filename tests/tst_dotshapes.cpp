@@ -1,8 +1,8 @@
-#include "model/DotRaster.h"
 #include "model/DotShape.h"
-#include "model/FftwLibrary.h"
 #include "model/RasterRegistration.h"
 #include "model/Registration.h"
+#include "model/detail/DotRaster.h"
+#include "model/detail/FftwLibrary.h"
 #include "numbers/AppError.h"
 #include "support/ReferenceRegistration.h"
 

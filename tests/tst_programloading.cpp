@@ -23,6 +23,8 @@ private slots:
     void windowOpensUnderAnyDisplayScale();
     void namedLibraries_data();
     void namedLibraries();
+    void colourWithoutLittleCms_data();
+    void colourWithoutLittleCms();
 };
 
 namespace {
@@ -151,10 +153,11 @@ void TestProgramLoading::namedLibraries_data()
     const QString window = QStringLiteral(TESSELLON_PATH);
     const QString calc = QStringLiteral(TESSELLON_CALC_PATH);
     // The window never touches colour at start-up, so the loader must not
-    // load Little CMS for it; FFTW it opens itself when an analysis needs it.
+    // load Little CMS for it; both programs open it, as the window opens FFTW,
+    // when colour is first asked for.
     QTest::newRow("window, Little CMS") << window << QStringLiteral("liblcms2.so.2") << false;
     QTest::newRow("window, FFTW") << window << QStringLiteral("libfftw3.so.3") << false;
-    QTest::newRow("calculator, Little CMS") << calc << QStringLiteral("liblcms2.so.2") << true;
+    QTest::newRow("calculator, Little CMS") << calc << QStringLiteral("liblcms2.so.2") << false;
     QTest::newRow("calculator, Qt Core") << calc << QStringLiteral("libQt6Core.so.6") << true;
 }
 
@@ -166,6 +169,40 @@ void TestProgramLoading::namedLibraries()
     const QStringList needed = neededLibraries(program);
     QVERIFY2(!needed.isEmpty(), qPrintable(program));
     QCOMPARE(needed.contains(library), named);
+}
+
+void TestProgramLoading::colourWithoutLittleCms_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("not installed") << QStringLiteral("liblcms2-missing.so.2");
+    // A library that loads but is not Little CMS: its functions are missing.
+    QTest::newRow("another library") << QStringLiteral("libm.so.6");
+}
+
+// Without Little CMS tessellon-calc still answers everything but colour, and
+// a colour request ends with status 2 and a message naming the package.
+void TestProgramLoading::colourWithoutLittleCms()
+{
+    QFETCH(QString, library);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSELLON_LCMS"), library);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TESSELLON_CALC_PATH),
+                  {QStringLiteral("--condition"), QStringLiteral("FOGRA39L"), QStringLiteral("--cmyk"),
+                   QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("20")});
+    QVERIFY(process.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY2(errors.contains(QLatin1String("need Little CMS 2")), qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("apt install liblcms2-2")), qPrintable(errors));
+    QVERIFY2(errors.contains(library), qPrintable(errors));
+
+    process.start(QStringLiteral(TESSELLON_CALC_PATH),
+                  {QStringLiteral("50"), QStringLiteral("0.2"), QStringLiteral("50"), QStringLiteral("0.2")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramLoading)

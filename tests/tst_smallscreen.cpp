@@ -1,6 +1,7 @@
 #include "support/RecordingDialogs.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/InkBuild.h"
 #include "ui/Main.h"
 #include "ui/Registration.h"
 #include "ui/ScreenPlacement.h"
@@ -47,6 +48,7 @@ private slots:
     void helpWindowFits();
     void aboutWindowFits();
     void registrationWindowFits();
+    void inkBuildWindowFits();
     void placedWindowMadeBeforehand();
     void keepOnScreen_data();
     void keepOnScreen();
@@ -215,6 +217,58 @@ void TestSmallScreen::registrationWindowFits()
         QVERIFY2(window->findChild<QWidget*>(name)->width() >= 240, name);
     const auto* help = window->findChild<QWidget*>("RegistrationHelp");
     QVERIFY(help->width() >= 40 * help->fontMetrics().averageCharWidth());
+    QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!window);
+}
+
+// The ink build window on every screen: the whole frame on it, no scrolling
+// sideways, each control whole once scrolled to, the plots large enough to read.
+void TestSmallScreen::inkBuildWindowFits()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
+    QPointer<InkBuildWindow> window = m_window->findChild<InkBuildWindow*>();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(m_available.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                         .arg(frame.x())
+                                                         .arg(frame.y())
+                                                         .arg(frame.width())
+                                                         .arg(frame.height())));
+    auto* scroll = window->findChild<QScrollArea*>("ContentScroll");
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    for (const char* name :
+         {"ConditionCombo", "CyanEdit", "MagentaEdit", "YellowEdit", "BlackEdit", "TacLimitEdit", "LabLbl",
+          "Layers4Lbl", "SwatchView", "LayersView", "CurvesView", "CopyBtn", "SaveReportBtn", "CloseBtn"}) {
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY2(control, name);
+        QVERIFY2(control->isVisible(), name);
+        if (scroll->widget()->isAncestorOf(control)) {
+            const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
+            scroll->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1,
+                                  control->height() / 2 + 1);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size())),
+                 qPrintable(QStringLiteral("%1 is outside the window").arg(name)));
+        QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
+                 qPrintable(QStringLiteral("%1 is not wholly visible").arg(name)));
+        verifyReachable(control);
+    }
+    // The figures' captions and values are not cut: each label has the room its text needs.
+    for (const char* name : {"LabLbl", "PrintedTacCaption", "Layers3Caption"}) {
+        auto* label = window->findChild<QLabel*>(name);
+        const QRect needed =
+            label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, label->text());
+        QVERIFY2(needed.width() <= label->contentsRect().width()
+                     && needed.height() <= label->contentsRect().height(),
+                 qPrintable(label->text()));
+    }
+    for (const char* name : {"SwatchView", "LayersView", "CurvesView"}) {
+        const QWidget* view = window->findChild<QWidget*>(name);
+        QVERIFY2(view->width() >= 200 && view->height() >= 150, name);
+    }
     QTest::mouseClick(window->findChild<QPushButton*>("CloseBtn"), Qt::LeftButton);
     QTRY_VERIFY(!window);
 }

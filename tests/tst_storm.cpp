@@ -15,6 +15,7 @@
 #include "support/RecordingUrlOpener.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/InkBuild.h"
 #include "ui/Main.h"
 #include "ui/Registration.h"
 
@@ -84,6 +85,9 @@ const Key OtherKeys[] = {
 // The registration window's controls a user types into or presses.
 const char* const RegistrationFields[] = {"RulingEdit", "SigmaEdit"};
 const char* const RegistrationButtons[] = {"SaveImageBtn", "SaveCsvBtn"};
+// The ink build window's.
+const char* const InkBuildFields[] = {"CyanEdit", "MagentaEdit", "YellowEdit", "BlackEdit", "TacLimitEdit"};
+const char* const InkBuildButtons[] = {"CopyBtn", "SaveReportBtn"};
 
 // Answers each save dialog as the stream chooses: cancelled, a new file in a
 // folder of its own, or a path in a folder that does not exist.
@@ -172,6 +176,7 @@ private:
     void clickInsideTheWindow();
     void paste();
     void useRegistrationWindow();
+    void useInkBuildWindow();
     void answerAboutBox();
     void checkAlive();
     void checkFields();
@@ -205,6 +210,7 @@ private:
     int m_step = 0;
     int m_boxes = 0;
     int m_aboutBoxes = 0;
+    int m_inkBuildKeys = 0; // characters typed into the ink build window's fields
     QRandomGenerator m_random;
     QString m_madeCharacters = TypedAlphabet + PasteAlphabet + WrittenAlphabet;
     QStringList m_problems; // found inside a modal loop, reported by the next check
@@ -265,8 +271,9 @@ void TestStorm::storm()
         m_boxes += static_cast<int>(m_dialogs->take().size()); // each answered with OK
     }
     aboutWatch.stop();
-    qInfo("storm: %d events, %d boxes, %d About windows, %d save dialogs (%d to a good path)", m_events,
-          m_boxes, m_aboutBoxes, m_fileDialogs->asked, m_fileDialogs->written);
+    qInfo("storm: %d events, %d boxes, %d About windows, %d save dialogs (%d to a good path), "
+          "%d keys typed into the ink build window",
+          m_events, m_boxes, m_aboutBoxes, m_fileDialogs->asked, m_fileDialogs->written, m_inkBuildKeys);
     // Every good path got its file, and nothing was left beside them.
     QCOMPARE(m_fileDialogs->filesSaved(), m_fileDialogs->written);
     checkFields();
@@ -297,8 +304,10 @@ void TestStorm::step()
         clickInsideTheWindow();
     else if (kind < 93)
         paste();
-    else
+    else if (kind < 97)
         useRegistrationWindow();
+    else
+        useInkBuildWindow();
 }
 
 // The window that has the keyboard: an open menu, else the focus widget of the
@@ -417,6 +426,43 @@ void TestStorm::useRegistrationWindow()
     QTest::keyClick(field, below(2) ? Qt::Key_Return : Qt::Key_Tab);
 }
 
+// In the ink build window, opened with Ctrl+I from the main window when it
+// is not open: a click into a tone value or the TAC limit and a few typed
+// characters ended by Enter or Tab, or a press on Copy or Save report.
+void TestStorm::useInkBuildWindow()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return pressKey(); // a user answers the open window first
+    InkBuildWindow* window = m_window->findChild<InkBuildWindow*>();
+    if (!window || !window->isVisible()) {
+        if (QApplication::activeWindow() != m_window.get())
+            activateMainWindow();
+        note(QStringLiteral("Ctrl+I"), m_window.get());
+        QTest::keyClick(keyTarget(), Qt::Key_I, Qt::ControlModifier);
+        return;
+    }
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(window), qPrintable(context()));
+    }
+    if (below(4) == 0) {
+        auto* button = window->findChild<QPushButton*>(InkBuildButtons[below(2)]);
+        note(QStringLiteral("click"), button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    auto* field = window->findChild<QLineEdit*>(InkBuildFields[below(5)]);
+    note(QStringLiteral("click"), field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    for (int count = below(6); count > 0; --count) {
+        const QChar c = TypedAlphabet[below(static_cast<int>(TypedAlphabet.size()))];
+        note(QStringLiteral("'%1'").arg(c), field);
+        QTest::keyClick(field, c.toLatin1());
+        ++m_inkBuildKeys;
+    }
+    QTest::keyClick(field, below(2) ? Qt::Key_Return : Qt::Key_Tab);
+}
+
 // A few keys that do nothing here (Escape, F1 while modal, Tab), then Enter,
 // which must close the window.
 void TestStorm::answerAboutBox()
@@ -454,17 +500,20 @@ void TestStorm::checkAlive()
     int modal = 0;
     int help = 0;
     int registration = 0;
+    int inkBuild = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
         modal += window->isModal() ? 1 : 0;
         help += qobject_cast<THelpFrm*>(window) ? 1 : 0;
         registration += qobject_cast<RegistrationWindow*>(window) ? 1 : 0;
+        inkBuild += qobject_cast<InkBuildWindow*>(window) ? 1 : 0;
     }
     QVERIFY2(modal <= 1, qPrintable(where + QStringLiteral(": %1 modal windows").arg(modal)));
     QVERIFY2(help <= 1, qPrintable(where + QStringLiteral(": %1 help windows").arg(help)));
     QVERIFY2(registration <= 1,
              qPrintable(where + QStringLiteral(": %1 registration windows").arg(registration)));
+    QVERIFY2(inkBuild <= 1, qPrintable(where + QStringLiteral(": %1 ink build windows").arg(inkBuild)));
 }
 
 void TestStorm::checkFields()

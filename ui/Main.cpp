@@ -7,6 +7,7 @@
 #include "platform/HandlerGuard.h"
 #include "ui/About.h"
 #include "ui/Help.h"
+#include "ui/InkBuild.h"
 #include "ui/Registration.h"
 #include "ui/ScreenPlacement.h"
 #include "ui_Main.h"
@@ -99,6 +100,7 @@ void TMainFrm::connectHandlers()
     connect(m_ui->HelpMenu, &QAction::triggered, this, &TMainFrm::HelpMenuClick);
     connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainFrm::AboutMenuClick);
     connect(m_ui->RegistrationMenu, &QAction::triggered, this, &TMainFrm::openRegistrationWindow);
+    connect(m_ui->InkBuildMenu, &QAction::triggered, this, &TMainFrm::openInkBuildWindow);
     const auto* localeWatcher = new platform::LocaleWatcher(this);
     connect(localeWatcher, &platform::LocaleWatcher::separatorsChanged, this, &TMainFrm::setSeparators);
 }
@@ -110,6 +112,8 @@ void TMainFrm::setSeparators(platform::Separators separators)
         field->setSeparators(separators);
     if (m_registrationWindow)
         m_registrationWindow->setSeparators(separators);
+    if (m_inkBuildWindow)
+        m_inkBuildWindow->setSeparators(separators);
 }
 
 void TMainFrm::FormCreate()
@@ -252,5 +256,20 @@ void TMainFrm::openRegistrationWindow()
                 &RegistrationWindow::followCalculation);
         m_registrationWindow->followCalculation(*m_lastCalculation, m_lastEntries);
         m_registrationWindow->show();
+    });
+}
+
+// The ink build window needs no calculation: it opens on the build last shown.
+void TMainFrm::openInkBuildWindow()
+{
+    platform::guarded([this] {
+        if (m_inkBuildWindow && m_inkBuildWindow->isVisible()) {
+            m_inkBuildWindow->raise();
+            m_inkBuildWindow->activateWindow();
+            return;
+        }
+        m_inkBuildWindow = new InkBuildWindow(this);
+        m_inkBuildWindow->setSeparators(m_separators);
+        m_inkBuildWindow->show();
     });
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class RegistrationWindow;
+class InkBuildWindow;
 
 namespace Ui {
 class TMainFrm;
@@ -60,6 +61,7 @@ private slots:
     void HelpMenuClick();
     void AboutMenuClick();
     void openRegistrationWindow();
+    void openInkBuildWindow();
 
 private:
     void FormCreate();
@@ -82,4 +84,5 @@ private:
     std::optional<model::CoverageResult> m_lastCalculation; // while the results show one
     model::Plates m_lastEntries;                            // what m_lastCalculation was made from
     QPointer<RegistrationWindow> m_registrationWindow;      // built on first use
+    QPointer<InkBuildWindow> m_inkBuildWindow;              // built on first use
 };

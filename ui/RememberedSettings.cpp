@@ -65,6 +65,35 @@ struct Folder {
     }
 };
 
+// Any text.
+struct Text {
+    using Value = QString;
+    static QVariant stored(const QString& text) { return text; }
+    static std::optional<QString> read(const QVariant& stored)
+    {
+        return stored.canConvert<QString>() ? std::optional<QString>(stored.toString()) : std::nullopt;
+    }
+};
+
+// A percentage of ink from 0 to 400, or none (stored as an empty text).
+struct InkLimit {
+    using Value = std::optional<double>;
+    static QVariant stored(const std::optional<double>& limit)
+    {
+        return limit ? QVariant(*limit) : QString();
+    }
+    static std::optional<std::optional<double>> read(const QVariant& stored)
+    {
+        if (stored.toString().isEmpty())
+            return std::optional<double>();
+        bool ok = false;
+        const double value = stored.toDouble(&ok);
+        if (!ok || !(value >= 0 && value <= 400))
+            return std::nullopt;
+        return std::optional<double>(value);
+    }
+};
+
 // One row of the table: a setting's key, and its member of the record with
 // the type's reading and storing bound to it.
 struct RememberedSetting {
@@ -102,6 +131,8 @@ const std::vector<RememberedSetting>& rememberedSettings()
                                    model::RulingUnit::LinesPerInch),
         remembered<SigmaUnitName>("registration/sigmaUnit", &S::sigmaUnit, model::SigmaUnit::Micrometres),
         remembered<Folder>("registration/lastFolder", &S::saveFolder, QDir::homePath()),
+        remembered<Text>("colour/condition", &S::condition, QString()),
+        remembered<InkLimit>("inkBuild/tacLimit", &S::tacLimit, std::nullopt),
     };
     return table;
 }
@@ -145,6 +176,24 @@ void storeLastSaveFolder(const QString& folder)
 {
     RememberedSettings all = loadRememberedSettings();
     all.saveFolder = folder;
+    storeRememberedSettings(all);
+}
+
+QString lastCondition() { return loadRememberedSettings().condition; }
+
+void storeLastCondition(const QString& condition)
+{
+    RememberedSettings all = loadRememberedSettings();
+    all.condition = condition;
+    storeRememberedSettings(all);
+}
+
+std::optional<double> lastTacLimit() { return loadRememberedSettings().tacLimit; }
+
+void storeLastTacLimit(std::optional<double> limit)
+{
+    RememberedSettings all = loadRememberedSettings();
+    all.tacLimit = limit;
     storeRememberedSettings(all);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the program keeps between runs (QSettings), each setting declared once
 // with its key, type and default in the table in RememberedSettings.cpp.  A
 // stored value is read back through the checks a typed one goes through: one
@@ -13,6 +15,11 @@ namespace ui {
 
 struct RememberedSettings : RegistrationSettings {
     QString saveFolder; // where the last save went, or the home folder
+    // The print condition last chosen (an installed one's name or a data
+    // set's path), or empty; the ink build and registration windows share it.
+    QString condition;
+    // The ink build window's total area coverage limit in percent, or none.
+    std::optional<double> tacLimit;
 };
 
 RememberedSettings loadRememberedSettings();
@@ -26,5 +33,11 @@ void storeRegistrationSettings(const RegistrationSettings& settings);
 // The folder the last save went to while it still exists, or the home folder.
 QString lastSaveFolder();
 void storeLastSaveFolder(const QString& folder);
+
+// The print condition last chosen, and the ink build window's TAC limit.
+QString lastCondition();
+void storeLastCondition(const QString& condition);
+std::optional<double> lastTacLimit();
+void storeLastTacLimit(std::optional<double> limit);
 
 } // namespace ui

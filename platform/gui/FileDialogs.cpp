@@ -12,6 +12,11 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& sug
         .saveFileName(parent, caption, suggestedName, filter);
 }
 
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return Installed<FileDialogs>::get("no file dialogs installed").openFileName(parent, caption, filter);
+}
+
 QString filterExtension(const QString& filter)
 {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
@@ -37,6 +42,15 @@ QString DesktopFileDialogs::saveFileName(QWidget* parent, const QString& caption
     if (dialog->exec() != QDialog::Accepted)
         return {};
     return dialog->selectedFiles().value(0);
+}
+
+} // namespace platform
+
+namespace platform {
+
+QString DesktopFileDialogs::openFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
 } // namespace platform

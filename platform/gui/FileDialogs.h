@@ -23,11 +23,22 @@ public:
     // name returned has been confirmed for replacing by the dialog itself.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                                  const QString& filter) = 0;
+    // The file chosen to open, or an empty text when the user cancelled.
+    // Dialogs that never open files answer as a cancel.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(filter);
+        return {};
+    }
 };
 
 // Asks the installed file dialogs.
 QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                      const QString& filter);
+
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
 
 // Installs file dialogs for their lifetime and puts back the previous ones.
 using ScopedFileDialogs = Installed<FileDialogs>::Scope;
@@ -37,6 +48,7 @@ class DesktopFileDialogs : public FileDialogs {
 public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
 };
 
 // The save dialog, ready to exec(); separate so that its make-up can be checked

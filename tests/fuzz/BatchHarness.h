@@ -5,6 +5,7 @@
 #include "cli/Batch.h"
 #include "cli/OutputSink.h"
 #include "cli/RowWriter.h"
+#include "support/FullDiskStream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,15 +66,11 @@ inline cli::InputRead readPieces(std::string_view input, std::function<std::size
 
 inline BatchResult runBatch(const cli::InputRead& read, const BatchRequest& request)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    check(out != nullptr);
+    FullDiskStream out(request.failAfter);
+    check(out.file() != nullptr);
     BatchResult result;
     {
-        cli::OutputSink sink(out, cli::OutputSink::Flushing::EachRow);
-        if (request.failAfter >= 0)
-            sink.failAfter(request.failAfter);
+        cli::OutputSink sink(out.file(), cli::OutputSink::Flushing::EachRow);
         cli::RowSettings settings;
         settings.separators = request.separator == ';'
                                   ? platform::Separators{QLatin1Char(','), QLatin1Char('.')}
@@ -92,18 +89,16 @@ inline BatchResult runBatch(const cli::InputRead& read, const BatchRequest& requ
         writer->begin();
         if (request.failAfter < 0) {
             sink.flush();
-            result.rowEnds.push_back(size);
+            result.rowEnds.push_back(out.bytes().size());
         }
         result.summary = cli::runBatch(read, *writer, sink, settings, [&](const cli::BatchSummary&) {
-            result.rowEnds.push_back(size); // open_memstream's size, as of the row's flush
+            result.rowEnds.push_back(out.bytes().size()); // as of the row's flush
         });
         if (result.summary.writeError == 0)
             writer->end();
         result.outputFailed = !sink.flush();
     }
-    std::fclose(out);
-    result.output.assign(buffer, size);
-    std::free(buffer);
+    result.output = out.bytes();
     return result;
 }
 

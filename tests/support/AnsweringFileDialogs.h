@@ -29,7 +29,19 @@ public:
         return answers.takeFirst();
     }
 
+    // An open dialog takes the next of `openAnswers` (empty: cancelled).
+    QString openFileName(QWidget*, const QString& caption, const QString&) override
+    {
+        asked << caption;
+        if (openAnswers.isEmpty()) {
+            unexpected << caption;
+            return {};
+        }
+        return openAnswers.takeFirst();
+    }
+
     QStringList answers;
+    QStringList openAnswers;
     QStringList asked;
     QStringList suggested;
     QStringList unexpected;

@@ -1,4 +1,4 @@
-#include "model/DotRaster.h"
+#include "model/detail/DotRaster.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "model/RasterOverlap.h"
+#include "model/detail/RasterOverlap.h"
 
-#include "model/FftwLibrary.h"
+#include "model/detail/FftwLibrary.h"
 #include "numbers/AppError.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "model/RegistrationFigures.h"
+#include "model/detail/RegistrationFigures.h"
 
 #include <algorithm>
 #include <array>

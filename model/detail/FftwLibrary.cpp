@@ -1,4 +1,4 @@
-#include "model/FftwLibrary.h"
+#include "model/detail/FftwLibrary.h"
 
 #include "numbers/AppError.h"
 
