@@ -53,6 +53,18 @@ bool isInkName(const QString& name)
 
 namespace {
 
+// The first option given that asks for a swatch, predictions or the list of
+// conditions, which are requests of their own, or null.
+const char* ownRequestOption(const ColourOptions& colour)
+{
+    return colour.listConditions           ? "--conditions"
+           : colour.cmyk                   ? "--cmyk"
+           : !colour.predictPath.isEmpty() ? "--predict"
+           : colour.effective              ? "--effective"
+           : colour.tacLimit               ? "--tac-limit"
+                                           : nullptr;
+}
+
 // The pair of the registration analysis: its two inks, and the values it
 // analyses as without colour.
 QString finishPairColour(Options& options, bool batch)
@@ -60,14 +72,16 @@ QString finishPairColour(Options& options, bool batch)
     ColourOptions& colour = options.colour;
     if (!options.registration)
         return QStringLiteral("--inks belongs to --registration or --tints");
+    // Named by what was given: without --inks the request is the other one.
+    if (const char* own = ownRequestOption(colour))
+        return colour.inks.isEmpty()
+                   ? QStringLiteral("%1 does not go with --registration or --tints").arg(QLatin1String(own))
+                   : QStringLiteral("--inks does not go with --conditions, --cmyk, --predict, --effective or "
+                                    "--tac-limit");
     if (colour.condition.isEmpty())
         return QStringLiteral("--inks needs --condition NAME|FILE (tessellon-calc --conditions lists them)");
     if (colour.inks.isEmpty() && !batch)
         return QStringLiteral("--condition with --registration or --tints needs --inks INK1 INK2");
-    if (colour.listConditions || colour.cmyk || !colour.predictPath.isEmpty() || colour.effective
-        || colour.tacLimit)
-        return QStringLiteral("--inks does not go with --conditions, --cmyk, --predict, --effective or "
-                              "--tac-limit");
     if (batch) {
         // The rows name their inks, or take those of --inks.
         if (!options.values.isEmpty())

@@ -3,41 +3,38 @@
 #include "cli/OutputSink.h"
 #include "cli/RowColumns.h"
 #include "colour/Accuracy.h"
-#include "colour/Demichel.h"
+#include "colour/ColourFigures.h"
 #include "model/FigureNames.h"
+#include "model/Figures.h"
 #include "numbers/CsvField.h"
 #include "numbers/QuotedText.h"
 
 #include <QStringList>
+
+#include <cmath>
 
 namespace cli {
 
 namespace {
 
 using model::Figure;
+using model::FigureValue;
 
 constexpr int CaptionWidth = 40;
 constexpr int FigureWidth = 8;
 
-// CIELAB's components by their own names; the Lab figure is written as these.
-const char* const LabComponents[3] = {"L", "a", "b"};
-
-const Figure ToneFigures[colour::InkCount] = {Figure::ToneCyan, Figure::ToneMagenta, Figure::ToneYellow,
-                                              Figure::ToneBlack};
-const Figure LayerFigures[colour::InkCount + 1] = {Figure::Layers0, Figure::Layers1, Figure::Layers2,
-                                                   Figure::Layers3, Figure::Layers4};
+// A number of JSON has a point and no grouping.
+constexpr platform::Separators JsonSeparators{QLatin1Char('.'), QChar()};
 
 QString key(Figure figure) { return QString::fromUtf8(model::figureName(figure).key); }
 QString label(Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
 QString unit(Figure figure) { return QString::fromUtf8(model::figureName(figure).unit); }
 
-// Two decimals with the chosen decimal separator; JSON passes PointSeparators.
-QString fixed(double value, platform::Separators separators)
+bool isTone(Figure figure) { return figure >= Figure::ToneCyan && figure <= Figure::ToneBlack; }
+
+bool isPartOf(Figure figure, Figure whole)
 {
-    QString text = QString::number(value, 'f', 2);
-    if (text == QLatin1String("-0.00"))
-        text = QStringLiteral("0.00");
-    return text.replace(QLatin1Char('.'), separators.decimal);
+    return model::isPart(figure) && model::figureName(figure).whole == whole;
 }
 
 QChar fieldSeparator(platform::Separators separators)
@@ -64,12 +61,45 @@ QString jsonTextOrNull(const QString& text)
     return text.isEmpty() ? QStringLiteral("null") : jsonString(text);
 }
 
-QString jsonNumber(double value) { return fixed(value, platform::PointSeparators); }
-
-QString jsonLab(const colour::Lab& lab)
+QString jsonValue(const FigureValue& value)
 {
-    return QStringLiteral("{\"L\": %1, \"a\": %2, \"b\": %3}")
-        .arg(jsonNumber(lab.L), jsonNumber(lab.a), jsonNumber(lab.b));
+    const QString text = model::figureText(value, JsonSeparators);
+    if (value.form == model::NumberForm::Rgb)
+        return jsonString(text);
+    if (!std::isfinite(value.number))
+        return QStringLiteral("null");
+    return text;
+}
+
+// A figure as people read it: a yes or no in words, and what a colour out of
+// gamut means for its swatch.
+QString shownText(const FigureValue& value, platform::Separators separators)
+{
+    if (value.form != model::NumberForm::Truth)
+        return model::figureText(value, separators);
+    if (value.number != 0)
+        return QStringLiteral("yes");
+    return value.figure == Figure::InGamut ? QStringLiteral("no, the swatch is clipped")
+                                           : QStringLiteral("no");
+}
+
+// The figures as JSON members in their order, the parts of a figure that is
+// several as one object under that figure's key.
+void jsonMembers(QStringList& members, const model::Figures& figures)
+{
+    for (const FigureValue* value = figures.begin(); value != figures.end();) {
+        const model::FigureName& name = model::figureName(value->figure);
+        if (!name.part) {
+            members << QStringLiteral("\"%1\": %2").arg(key(value->figure), jsonValue(*value));
+            ++value;
+            continue;
+        }
+        QStringList parts;
+        for (; value != figures.end() && isPartOf(value->figure, name.whole); ++value)
+            parts << QStringLiteral("\"%1\": %2")
+                         .arg(QLatin1String(model::figureName(value->figure).part), jsonValue(*value));
+        members << QStringLiteral("\"%1\": {%2}").arg(key(name.whole), parts.join(QLatin1String(", ")));
+    }
 }
 
 // A caption, a figure right-aligned under the others, and the figure's unit.
@@ -83,6 +113,45 @@ void textLine(OutputSink& sink, const QString& caption, const QString& value, co
     sink << QLatin1Char('\n');
 }
 
+// The parts of a figure that is several, from `value` on: "L 63.12  a 0.70
+// b -7.86".  Returns the first figure after them.
+const FigureValue* partsInLine(QString& line, const FigureValue* value, const FigureValue* end,
+                               platform::Separators separators)
+{
+    const Figure whole = model::figureName(value->figure).whole;
+    for (; value != end && isPartOf(value->figure, whole); ++value) {
+        if (!line.isEmpty())
+            line += QLatin1String("  ");
+        line += QLatin1String(model::figureName(value->figure).part) + QLatin1Char(' ')
+                + shownText(*value, separators);
+    }
+    return value;
+}
+
+// The figures as captioned lines.  The parts of a figure that is several
+// share its line, or, where they carry a unit (the paper under each ink
+// combination), are listed under its caption, one to a line.
+void textLines(OutputSink& sink, const model::Figures& figures, platform::Separators separators)
+{
+    for (const FigureValue* value = figures.begin(); value != figures.end();) {
+        const model::FigureName& name = model::figureName(value->figure);
+        if (!name.part) {
+            textLine(sink, label(value->figure), shownText(*value, separators), unit(value->figure));
+            ++value;
+        } else if (*name.unit == '\0') {
+            QString line;
+            value = partsInLine(line, value, figures.end(), separators);
+            textLine(sink, label(name.whole), line);
+        } else {
+            sink << label(name.whole) << QLatin1String(":\n");
+            for (; value != figures.end() && isPartOf(value->figure, name.whole); ++value)
+                textLine(sink,
+                         QStringLiteral("  %1").arg(QLatin1String(model::figureName(value->figure).part)),
+                         shownText(*value, separators), unit(value->figure));
+        }
+    }
+}
+
 void csvRecord(OutputSink& sink, const QStringList& fields, QChar separator)
 {
     QString record;
@@ -93,6 +162,54 @@ void csvRecord(OutputSink& sink, const QStringList& fields, QChar separator)
     }
     sink << record << QLatin1Char('\n');
     sink.endRow();
+}
+
+// The CSV columns of the figures, in their order.
+QStringList csvNames(const model::Figures& layout)
+{
+    QStringList names;
+    for (const FigureValue& value : layout)
+        names << key(value.figure);
+    return names;
+}
+
+// One field for each figure of `layout`: the row's figure, else the input
+// given for it (the inks' values of a row that failed), else empty.
+QStringList csvValues(const model::Figures& layout, const model::Figures& row,
+                      platform::Separators separators, const QStringList& inputs = {})
+{
+    QStringList values;
+    for (const FigureValue& column : layout) {
+        if (const FigureValue* value = row.find(column.figure))
+            values << model::figureText(*value, separators);
+        else if (isTone(column.figure))
+            values << inputs.value(int(column.figure) - int(Figure::ToneCyan));
+        else
+            values << QString();
+    }
+    return values;
+}
+
+// The figures but the inks' values, which a row that failed shows as given.
+model::Figures withoutTones(const model::Figures& figures)
+{
+    model::Figures rest;
+    for (const FigureValue& value : figures) {
+        if (!isTone(value.figure))
+            rest.add(value.figure, value.number, value.form);
+    }
+    return rest;
+}
+
+// The row's figures, or, where it has none, the inks' values as given.
+void jsonTonesOrInputs(QStringList& members, const model::Figures& row, const QStringList& inputs)
+{
+    for (int ink = 0; ink < colour::InkCount; ++ink) {
+        const Figure tone = Figure(int(Figure::ToneCyan) + ink);
+        const FigureValue* value = row.find(tone);
+        members << QStringLiteral("\"%1\": %2")
+                       .arg(key(tone), value ? jsonValue(*value) : jsonString(inputs.value(ink)));
+    }
 }
 
 } // namespace
@@ -145,66 +262,24 @@ void writeConditions(OutputSink& sink, OutputFormat format, const std::vector<Co
 void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators separators,
                  const SwatchOutput& output)
 {
-    const std::optional<colour::Swatch>& swatch = output.swatch;
+    const model::Figures figures = output.swatch ? colour::swatchFigures(*output.swatch) : model::Figures();
     if (format == OutputFormat::Json) {
-        const platform::Separators point = platform::PointSeparators;
-        QStringList members{QStringLiteral("\"condition\": %1").arg(jsonString(output.condition))};
-        for (int ink = 0; ink < colour::InkCount; ++ink)
-            members << QStringLiteral("\"%1\": %2")
-                           .arg(key(ToneFigures[ink]), swatch ? jsonNumber(swatch->values[ink])
-                                                              : jsonString(output.inputs.value(ink)));
-        if (swatch) {
-            members << QStringLiteral("\"lab\": %1").arg(jsonLab(swatch->lab))
-                    << QStringLiteral("\"srgb\": %1").arg(jsonString(swatch->display.hex()))
-                    << QStringLiteral("\"in_gamut\": %1")
-                           .arg(swatch->display.inGamut ? QLatin1String("true") : QLatin1String("false"))
-                    << QStringLiteral("\"tac\": %1").arg(fixed(swatch->tac, point))
-                    << QStringLiteral("\"tac_printed\": %1").arg(fixed(swatch->tacPrinted, point));
-            for (int layers = 0; layers <= colour::InkCount; ++layers)
-                members << QStringLiteral("\"%1\": %2")
-                               .arg(key(LayerFigures[layers]),
-                                    fixed(swatch->layers[std::size_t(layers)], point));
-            QStringList areas;
-            for (int combination = 0; combination < colour::CombinationCount; ++combination)
-                areas << QStringLiteral("\"%1\": %2")
-                             .arg(QLatin1String(colour::combinationKey(combination)),
-                                  fixed(swatch->areas[std::size_t(combination)] * 100, point));
-            members << QStringLiteral("\"areas\": {%1}").arg(areas.join(QLatin1String(", ")));
-        }
-        members << QStringLiteral("\"note\": %1")
-                       .arg(output.note.isEmpty() ? QStringLiteral("null") : jsonString(output.note));
-        members << QStringLiteral("\"error\": %1")
-                       .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
+        QStringList members{
+            QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))};
+        jsonTonesOrInputs(members, figures, output.inputs);
+        jsonMembers(members, withoutTones(figures));
+        members << QStringLiteral("\"note\": %1").arg(jsonTextOrNull(output.note));
+        members << QStringLiteral("\"error\": %1").arg(jsonTextOrNull(output.error));
         sink << QLatin1String("{\n  ") << members.join(QLatin1String(",\n  ")) << QLatin1String("\n}\n");
         sink.endRow();
         return;
     }
     if (format == OutputFormat::Csv) {
         const QChar separator = fieldSeparator(separators);
-        QStringList names{key(Figure::Condition)};
-        QStringList values{output.condition};
-        for (int ink = 0; ink < colour::InkCount; ++ink) {
-            names << key(ToneFigures[ink]);
-            values << (swatch ? fixed(swatch->values[ink], separators) : output.inputs.value(ink));
-        }
-        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
-              << QLatin1String(LabComponents[2]) << key(Figure::Srgb) << key(Figure::InGamut)
-              << key(Figure::Tac) << key(Figure::TacPrinted);
-        if (swatch)
-            values << fixed(swatch->lab.L, separators) << fixed(swatch->lab.a, separators)
-                   << fixed(swatch->lab.b, separators) << swatch->display.hex()
-                   << (swatch->display.inGamut ? QStringLiteral("true") : QStringLiteral("false"))
-                   << fixed(swatch->tac, separators) << fixed(swatch->tacPrinted, separators);
-        else
-            values << QString() << QString() << QString() << QString() << QString() << QString() << QString();
-        for (int layers = 0; layers <= colour::InkCount; ++layers) {
-            names << key(LayerFigures[layers]);
-            values << (swatch ? fixed(swatch->layers[std::size_t(layers)], separators) : QString());
-        }
-        for (int combination = 0; combination < colour::CombinationCount; ++combination) {
-            names << QStringLiteral("area_%1").arg(QLatin1String(colour::combinationKey(combination)));
-            values << (swatch ? fixed(swatch->areas[std::size_t(combination)] * 100, separators) : QString());
-        }
+        const model::Figures layout = colour::swatchFigures(colour::Swatch{});
+        QStringList names = QStringList{key(Figure::Condition)} + csvNames(layout);
+        QStringList values =
+            QStringList{output.condition} + csvValues(layout, figures, separators, output.inputs);
         names << QStringLiteral("note") << QStringLiteral("error");
         values << output.note << output.error;
         csvRecord(sink, names, separator);
@@ -212,29 +287,13 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
         return;
     }
     textLine(sink, label(Figure::Condition), output.condition);
-    for (int ink = 0; ink < colour::InkCount; ++ink)
-        textLine(sink, label(ToneFigures[ink]),
-                 swatch ? fixed(swatch->values[ink], separators) : output.inputs.value(ink),
-                 unit(ToneFigures[ink]));
-    if (swatch) {
-        textLine(sink, label(Figure::Lab),
-                 QStringLiteral("L %1  a %2  b %3")
-                     .arg(fixed(swatch->lab.L, separators), fixed(swatch->lab.a, separators),
-                          fixed(swatch->lab.b, separators)));
-        textLine(sink, label(Figure::Srgb), swatch->display.hex());
-        textLine(sink, label(Figure::InGamut),
-                 swatch->display.inGamut ? QStringLiteral("yes")
-                                         : QStringLiteral("no, the swatch is clipped"));
-        textLine(sink, label(Figure::Tac), fixed(swatch->tac, separators), unit(Figure::Tac));
-        textLine(sink, label(Figure::TacPrinted), fixed(swatch->tacPrinted, separators),
-                 unit(Figure::TacPrinted));
-        for (int layers = 0; layers <= colour::InkCount; ++layers)
-            textLine(sink, label(LayerFigures[layers]),
-                     fixed(swatch->layers[std::size_t(layers)], separators), unit(LayerFigures[layers]));
-        sink << label(Figure::Areas) << QLatin1String(":\n");
-        for (int combination = 0; combination < colour::CombinationCount; ++combination)
-            textLine(sink, QStringLiteral("  %1").arg(QLatin1String(colour::combinationKey(combination))),
-                     fixed(swatch->areas[std::size_t(combination)] * 100, separators), unit(Figure::Areas));
+    if (output.swatch) {
+        textLines(sink, figures, separators);
+    } else {
+        for (int ink = 0; ink < colour::InkCount; ++ink) {
+            const Figure tone = Figure(int(Figure::ToneCyan) + ink);
+            textLine(sink, label(tone), output.inputs.value(ink), unit(tone));
+        }
     }
     if (!output.note.isEmpty())
         sink << QLatin1String("Note: ") << platform::quotableText(output.note) << QLatin1Char('\n');
@@ -243,36 +302,48 @@ void writeSwatch(OutputSink& sink, OutputFormat format, platform::Separators sep
     sink.endRow();
 }
 
+namespace {
+
+model::Figures predicted(const PredictedRow& row)
+{
+    if (!row.tones || !row.lab)
+        return {};
+    return colour::predictionFigures(*row.tones, *row.lab, row.de00);
+}
+
+// A difference as the ΔE00 figure writes it.
+QString difference(double value, platform::Separators separators)
+{
+    const model::FigureName& name = model::figureName(Figure::De00);
+    return model::figureText({Figure::De00, value, name.unit, name.form}, separators);
+}
+
+} // namespace
+
 void writePredictions(OutputSink& sink, OutputFormat format, platform::Separators separators,
                       const std::vector<PredictedRow>& rows)
 {
     bool measured = false;
     for (const PredictedRow& row : rows)
         measured = measured || row.measured;
-    const QStringList toneKeys{key(Figure::ToneCyan), key(Figure::ToneMagenta), key(Figure::ToneYellow),
-                               key(Figure::ToneBlack)};
+    // Every column, in order: the inks' values, CIELAB and, for measured
+    // patches, ΔE00.
+    const model::Figures layout =
+        colour::predictionFigures({}, {}, measured ? std::optional<double>(0) : std::nullopt);
 
     if (format == OutputFormat::Json) {
         sink << QLatin1String("[");
         bool first = true;
         for (const PredictedRow& row : rows) {
+            const model::Figures figures = predicted(row);
             QStringList members{QStringLiteral("\"%1\": %2").arg(QLatin1String(LineKey)).arg(row.line)};
-            for (int ink = 0; ink < colour::InkCount; ++ink)
+            jsonTonesOrInputs(members, figures, row.inputs);
+            for (const FigureValue& column : withoutTones(layout)) {
+                const FigureValue* value = figures.find(column.figure);
                 members << QStringLiteral("\"%1\": %2")
-                               .arg(toneKeys[ink], row.tones ? jsonNumber((*row.tones)[ink])
-                                                             : jsonString(row.inputs.value(ink)));
-            const auto number = [](const std::optional<double>& value) {
-                return value ? jsonNumber(*value) : QStringLiteral("null");
-            };
-            members
-                << QStringLiteral("\"L\": %1").arg(number(row.lab ? std::optional(row.lab->L) : std::nullopt))
-                << QStringLiteral("\"a\": %1").arg(number(row.lab ? std::optional(row.lab->a) : std::nullopt))
-                << QStringLiteral("\"b\": %1")
-                       .arg(number(row.lab ? std::optional(row.lab->b) : std::nullopt));
-            if (measured)
-                members << QStringLiteral("\"%1\": %2").arg(key(Figure::De00), number(row.de00));
-            members << QStringLiteral("\"error\": %1")
-                           .arg(row.error.isEmpty() ? QStringLiteral("null") : jsonString(row.error));
+                               .arg(key(column.figure), value ? jsonValue(*value) : QStringLiteral("null"));
+            }
+            members << QStringLiteral("\"error\": %1").arg(jsonTextOrNull(row.error));
             sink << (first ? QLatin1String("\n  {") : QLatin1String(",\n  {"))
                  << members.join(QLatin1String(", ")) << QLatin1String("}");
             sink.endRow();
@@ -284,45 +355,32 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
     }
     if (format == OutputFormat::Csv) {
         const QChar separator = fieldSeparator(separators);
-        QStringList names = toneKeys;
-        names << QLatin1String(LabComponents[0]) << QLatin1String(LabComponents[1])
-              << QLatin1String(LabComponents[2]);
-        if (measured)
-            names << key(Figure::De00);
-        names << QStringLiteral("error");
-        csvRecord(sink, names, separator);
-        for (const PredictedRow& row : rows) {
-            QStringList values;
-            for (int ink = 0; ink < colour::InkCount; ++ink)
-                values << (row.tones ? fixed((*row.tones)[ink], separators) : row.inputs.value(ink));
-            values << (row.lab ? fixed(row.lab->L, separators) : QString())
-                   << (row.lab ? fixed(row.lab->a, separators) : QString())
-                   << (row.lab ? fixed(row.lab->b, separators) : QString());
-            if (measured)
-                values << (row.de00 ? fixed(*row.de00, separators) : QString());
-            values << row.error;
-            csvRecord(sink, values, separator);
-        }
+        csvRecord(sink, csvNames(layout) << QStringLiteral("error"), separator);
+        for (const PredictedRow& row : rows)
+            csvRecord(sink, csvValues(layout, predicted(row), separators, row.inputs) << row.error,
+                      separator);
         return;
     }
     std::vector<double> all;
     std::vector<double> many;
     for (const PredictedRow& row : rows) {
+        const model::Figures figures = predicted(row);
         sink << QStringLiteral("Line %1: %2")
                     .arg(row.line)
                     .arg(platform::quotableText(row.inputs.join(QLatin1String(", "))));
-        if (row.lab)
-            sink << QStringLiteral("  L %1  a %2  b %3")
-                        .arg(fixed(row.lab->L, separators), fixed(row.lab->a, separators),
-                             fixed(row.lab->b, separators));
-        if (row.de00) {
-            sink << QStringLiteral("  ΔE00 %1").arg(fixed(*row.de00, separators));
-            all.push_back(*row.de00);
+        if (const FigureValue* lab = figures.find(Figure::LabL)) {
+            QString line;
+            partsInLine(line, lab, figures.end(), separators);
+            sink << QLatin1String("  ") << line;
+        }
+        if (const FigureValue* de00 = figures.find(Figure::De00)) {
+            sink << QStringLiteral("  ΔE00 %1").arg(shownText(*de00, separators));
+            all.push_back(de00->number);
             int inks = 0;
             for (double tone : *row.tones)
                 inks += tone > 0;
             if (inks >= 3)
-                many.push_back(*row.de00);
+                many.push_back(de00->number);
         }
         if (!row.error.isEmpty())
             sink << QLatin1String("  Error: ") << platform::quotableText(row.error);
@@ -336,7 +394,8 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
         sink << QStringLiteral("%1 (%2): mean %3, 95th percentile %4, maximum %5\n")
                     .arg(caption)
                     .arg(s.count)
-                    .arg(fixed(s.mean, separators), fixed(s.p95, separators), fixed(s.maximum, separators));
+                    .arg(difference(s.mean, separators), difference(s.p95, separators),
+                         difference(s.maximum, separators));
     };
     sink << QLatin1Char('\n');
     summary(QStringLiteral("ΔE00 over all patches"), all);
@@ -346,88 +405,22 @@ void writePredictions(OutputSink& sink, OutputFormat format, platform::Separator
 
 namespace {
 
-struct LabFigure {
-    Figure figure;
-    colour::Lab lab;
-};
-
-struct NumberFigure {
-    Figure figure;
-    double value;
-};
-
-std::vector<LabFigure> pairLabs(const colour::PairShift& shift)
+model::Figures pairFigures(const PairColourOutput& output)
 {
-    return {{Figure::LabRegister, shift.atRegister},
-            {Figure::LabBeside, shift.beside},
-            {Figure::LabRotated, shift.rotated}};
-}
-
-std::vector<NumberFigure> pairDifferences(const colour::PairShift& shift)
-{
-    return {{Figure::De00RandomMean, shift.randomMean},
-            {Figure::De00RandomP95, shift.randomP95},
-            {Figure::De00GaussianMean, shift.gaussianMean},
-            {Figure::De00GaussianP95, shift.gaussianP95},
-            {Figure::De00Max, shift.maximum},
-            {Figure::De00Rotated, shift.rotatedFromRegister}};
+    return output.shift ? colour::pairFigures(output.tint1, output.tint2, *output.shift) : model::Figures();
 }
 
 QString pairJson(const PairColourOutput& output, bool batch)
 {
-    const platform::Separators point = platform::PointSeparators;
     QStringList members;
     if (batch)
         members << QStringLiteral("\"%1\": %2").arg(QLatin1String(LineKey)).arg(output.line);
-    members << QStringLiteral("\"condition\": %1").arg(jsonString(output.condition))
-            << QStringLiteral("\"ink1\": %1").arg(jsonTextOrNull(output.inks.value(0)))
-            << QStringLiteral("\"ink2\": %1").arg(jsonTextOrNull(output.inks.value(1)));
-    if (const std::optional<colour::PairShift>& shift = output.shift) {
-        members << QStringLiteral("\"tint1\": %1").arg(fixed(output.tint1, point))
-                << QStringLiteral("\"tint2\": %1").arg(fixed(output.tint2, point));
-        for (const LabFigure& lab : pairLabs(*shift))
-            members << QStringLiteral("\"%1\": %2").arg(key(lab.figure), jsonLab(lab.lab));
-        members << QStringLiteral("\"srgb_register\": %1").arg(jsonString(shift->registerDisplay.hex()))
-                << QStringLiteral("\"srgb_beside\": %1").arg(jsonString(shift->besideDisplay.hex()));
-        for (const NumberFigure& difference : pairDifferences(*shift))
-            members
-                << QStringLiteral("\"%1\": %2").arg(key(difference.figure), fixed(difference.value, point));
-    }
-    members << QStringLiteral("\"error\": %1")
-                   .arg(output.error.isEmpty() ? QStringLiteral("null") : jsonString(output.error));
+    members << QStringLiteral("\"%1\": %2").arg(key(Figure::Condition), jsonString(output.condition))
+            << QStringLiteral("\"%1\": %2").arg(key(Figure::Ink1), jsonTextOrNull(output.inks.value(0)))
+            << QStringLiteral("\"%1\": %2").arg(key(Figure::Ink2), jsonTextOrNull(output.inks.value(1)));
+    jsonMembers(members, pairFigures(output));
+    members << QStringLiteral("\"error\": %1").arg(jsonTextOrNull(output.error));
     return members.join(QLatin1String(", "));
-}
-
-QStringList pairCsvNames()
-{
-    QStringList names{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2), key(Figure::Tint1),
-                      key(Figure::Tint2)};
-    for (Figure figure : {Figure::LabRegister, Figure::LabBeside, Figure::LabRotated}) {
-        for (const char* component : LabComponents)
-            names << key(figure) + QLatin1Char('_') + QLatin1String(component);
-    }
-    names << key(Figure::SrgbRegister) << key(Figure::SrgbBeside);
-    for (Figure figure : {Figure::De00RandomMean, Figure::De00RandomP95, Figure::De00GaussianMean,
-                          Figure::De00GaussianP95, Figure::De00Max, Figure::De00Rotated})
-        names << key(figure);
-    return names << QStringLiteral("error");
-}
-
-QStringList pairCsvValues(const PairColourOutput& output, platform::Separators separators, qsizetype columns)
-{
-    QStringList values{output.condition, output.inks.value(0), output.inks.value(1)};
-    if (const std::optional<colour::PairShift>& shift = output.shift) {
-        values << fixed(output.tint1, separators) << fixed(output.tint2, separators);
-        for (const LabFigure& lab : pairLabs(*shift))
-            values << fixed(lab.lab.L, separators) << fixed(lab.lab.a, separators)
-                   << fixed(lab.lab.b, separators);
-        values << shift->registerDisplay.hex() << shift->besideDisplay.hex();
-        for (const NumberFigure& difference : pairDifferences(*shift))
-            values << fixed(difference.value, separators);
-    }
-    while (values.size() < columns - 1)
-        values << QString();
-    return values << output.error;
 }
 
 void pairText(OutputSink& sink, const PairColourOutput& output, platform::Separators separators)
@@ -435,19 +428,7 @@ void pairText(OutputSink& sink, const PairColourOutput& output, platform::Separa
     textLine(sink, label(Figure::Condition), output.condition);
     textLine(sink, label(Figure::Ink1), output.inks.value(0));
     textLine(sink, label(Figure::Ink2), output.inks.value(1));
-    if (const std::optional<colour::PairShift>& shift = output.shift) {
-        textLine(sink, label(Figure::Tint1), fixed(output.tint1, separators), unit(Figure::Tint1));
-        textLine(sink, label(Figure::Tint2), fixed(output.tint2, separators), unit(Figure::Tint2));
-        for (const LabFigure& lab : pairLabs(*shift))
-            textLine(sink, label(lab.figure),
-                     QStringLiteral("L %1  a %2  b %3")
-                         .arg(fixed(lab.lab.L, separators), fixed(lab.lab.a, separators),
-                              fixed(lab.lab.b, separators)));
-        textLine(sink, label(Figure::SrgbRegister), shift->registerDisplay.hex());
-        textLine(sink, label(Figure::SrgbBeside), shift->besideDisplay.hex());
-        for (const NumberFigure& difference : pairDifferences(*shift))
-            textLine(sink, label(difference.figure), fixed(difference.value, separators));
-    }
+    textLines(sink, pairFigures(output), separators);
     if (!output.error.isEmpty())
         sink << QLatin1String("Error: ") << platform::quotableText(output.error) << QLatin1Char('\n');
 }
@@ -476,10 +457,17 @@ void writePairColours(OutputSink& sink, OutputFormat format, platform::Separator
     }
     if (format == OutputFormat::Csv) {
         const QChar separator = fieldSeparator(separators);
-        const QStringList names = pairCsvNames();
-        csvRecord(sink, names, separator);
+        const model::Figures layout = colour::pairFigures(0, 0, colour::PairShift{});
+        csvRecord(sink,
+                  QStringList{key(Figure::Condition), key(Figure::Ink1), key(Figure::Ink2)} + csvNames(layout)
+                      << QStringLiteral("error"),
+                  separator);
         for (const PairColourOutput& row : rows)
-            csvRecord(sink, pairCsvValues(row, separators, names.size()), separator);
+            csvRecord(sink,
+                      QStringList{row.condition, row.inks.value(0), row.inks.value(1)}
+                              + csvValues(layout, pairFigures(row), separators)
+                          << row.error,
+                      separator);
         return;
     }
     bool first = true;

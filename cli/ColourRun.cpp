@@ -290,6 +290,7 @@ void computePair(PairColourOutput& output, const colour::PrintModel& model, cons
     analysis.rulingLpi = options.analysis.rulingLpi;
     analysis.sigmaMicrometres = options.analysis.sigmaMicrometres;
     analysis.gridSize = CalcRegistrationGrid;
+    analysis.profiles = false;
     try {
         const model::RegistrationAnalysis result = model::analyseRegistration(analysis);
         const colour::Ink first = inkNamed(output.inks.value(0));

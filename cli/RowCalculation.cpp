@@ -160,7 +160,8 @@ model::RegistrationRequest analysisRequest(const model::AnalysisSettings& reques
     analysis.rulingLpi = request.rulingLpi;
     analysis.sigmaMicrometres = request.sigmaMicrometres;
     analysis.gridSize = request.gridSize;
-    analysis.mapAndProfiles = false;
+    analysis.map = false;
+    analysis.profiles = false;
     return analysis;
 }
 

@@ -13,6 +13,13 @@ struct Entry {
 
 using F = NumberForm;
 
+// A number of a figure that is several, in the result form.
+constexpr FigureName part(const char* key, const char* label, const char* unit, const char* name,
+                          Figure whole)
+{
+    return {key, label, unit, F::Result, nullptr, name, whole};
+}
+
 // In the order of Figure, which the check below holds it to.
 constexpr std::array<Entry, FigureCount> names{{
     {Figure::Density1, {"density1", "Density 1", "%", F::General}},
@@ -60,8 +67,11 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::ToneYellow, {"y", "Yellow", "%", F::Result}},
     {Figure::ToneBlack, {"k", "Black", "%", F::Result}},
     {Figure::Lab, {"lab", "CIELAB (D50)", "", F::Composite}},
-    {Figure::Srgb, {"srgb", "sRGB swatch", "", F::Composite}},
-    {Figure::InGamut, {"in_gamut", "Inside the sRGB gamut", "", F::Composite}},
+    {Figure::LabL, part("L", "CIELAB L*", "", "L", Figure::Lab)},
+    {Figure::LabA, part("a", "CIELAB a*", "", "a", Figure::Lab)},
+    {Figure::LabB, part("b", "CIELAB b*", "", "b", Figure::Lab)},
+    {Figure::Srgb, {"srgb", "sRGB swatch", "", F::Rgb}},
+    {Figure::InGamut, {"in_gamut", "Inside the sRGB gamut", "", F::Truth}},
     {Figure::Tac, {"tac", "Total area coverage", "%", F::Result}},
     {Figure::TacPrinted, {"tac_printed", "Printed total area coverage", "%", F::Result}},
     {Figure::Layers0, {"layers0", "Paper under no ink", "%", F::Result}},
@@ -70,14 +80,39 @@ constexpr std::array<Entry, FigureCount> names{{
     {Figure::Layers3, {"layers3", "Paper under three layers of ink", "%", F::Result}},
     {Figure::Layers4, {"layers4", "Paper under four layers of ink", "%", F::Result}},
     {Figure::Areas, {"areas", "Paper under each ink combination", "%", F::Composite}},
+    {Figure::AreaPaper, part("area_paper", "Bare paper", "%", "paper", Figure::Areas)},
+    {Figure::AreaC, part("area_c", "Cyan alone", "%", "c", Figure::Areas)},
+    {Figure::AreaM, part("area_m", "Magenta alone", "%", "m", Figure::Areas)},
+    {Figure::AreaCm, part("area_cm", "Cyan and magenta", "%", "cm", Figure::Areas)},
+    {Figure::AreaY, part("area_y", "Yellow alone", "%", "y", Figure::Areas)},
+    {Figure::AreaCy, part("area_cy", "Cyan and yellow", "%", "cy", Figure::Areas)},
+    {Figure::AreaMy, part("area_my", "Magenta and yellow", "%", "my", Figure::Areas)},
+    {Figure::AreaCmy, part("area_cmy", "Cyan, magenta and yellow", "%", "cmy", Figure::Areas)},
+    {Figure::AreaK, part("area_k", "Black alone", "%", "k", Figure::Areas)},
+    {Figure::AreaCk, part("area_ck", "Cyan and black", "%", "ck", Figure::Areas)},
+    {Figure::AreaMk, part("area_mk", "Magenta and black", "%", "mk", Figure::Areas)},
+    {Figure::AreaCmk, part("area_cmk", "Cyan, magenta and black", "%", "cmk", Figure::Areas)},
+    {Figure::AreaYk, part("area_yk", "Yellow and black", "%", "yk", Figure::Areas)},
+    {Figure::AreaCyk, part("area_cyk", "Cyan, yellow and black", "%", "cyk", Figure::Areas)},
+    {Figure::AreaMyk, part("area_myk", "Magenta, yellow and black", "%", "myk", Figure::Areas)},
+    {Figure::AreaCmyk, part("area_cmyk", "All four inks", "%", "cmyk", Figure::Areas)},
     {Figure::De00, {"de00", "ΔE00 from the measured colour", "", F::Result}},
     {Figure::Ink1, {"ink1", "Ink of plate 1", "", F::Composite}},
     {Figure::Ink2, {"ink2", "Ink of plate 2", "", F::Composite}},
     {Figure::LabRegister, {"lab_register", "Colour at perfect register", "", F::Composite}},
+    {Figure::LabRegisterL, part("lab_register_L", "L* at perfect register", "", "L", Figure::LabRegister)},
+    {Figure::LabRegisterA, part("lab_register_a", "a* at perfect register", "", "a", Figure::LabRegister)},
+    {Figure::LabRegisterB, part("lab_register_b", "b* at perfect register", "", "b", Figure::LabRegister)},
     {Figure::LabBeside, {"lab_beside", "Colour, dots beside each other", "", F::Composite}},
+    {Figure::LabBesideL, part("lab_beside_L", "L*, dots beside each other", "", "L", Figure::LabBeside)},
+    {Figure::LabBesideA, part("lab_beside_a", "a*, dots beside each other", "", "a", Figure::LabBeside)},
+    {Figure::LabBesideB, part("lab_beside_b", "b*, dots beside each other", "", "b", Figure::LabBeside)},
     {Figure::LabRotated, {"lab_rotated", "Colour with rotated screens", "", F::Composite}},
-    {Figure::SrgbRegister, {"srgb_register", "sRGB swatch at perfect register", "", F::Composite}},
-    {Figure::SrgbBeside, {"srgb_beside", "sRGB swatch, dots beside each other", "", F::Composite}},
+    {Figure::LabRotatedL, part("lab_rotated_L", "L* with rotated screens", "", "L", Figure::LabRotated)},
+    {Figure::LabRotatedA, part("lab_rotated_a", "a* with rotated screens", "", "a", Figure::LabRotated)},
+    {Figure::LabRotatedB, part("lab_rotated_b", "b* with rotated screens", "", "b", Figure::LabRotated)},
+    {Figure::SrgbRegister, {"srgb_register", "sRGB swatch at perfect register", "", F::Rgb}},
+    {Figure::SrgbBeside, {"srgb_beside", "sRGB swatch, dots beside each other", "", F::Rgb}},
     {Figure::De00RandomMean, {"de00_random_mean", "Mean ΔE00 over all register offsets", "", F::Result}},
     {Figure::De00RandomP95, {"de00_random_p95", "95th percentile of ΔE00, all offsets", "", F::Result}},
     {Figure::De00GaussianMean, {"de00_gaussian_mean", "Mean ΔE00 with register error σ", "", F::Result}},

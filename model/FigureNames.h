@@ -66,7 +66,10 @@ enum class Figure {
     ToneMagenta,
     ToneYellow,
     ToneBlack,
-    Lab,  // CIELAB (D50), written as its components L, a and b
+    Lab, // CIELAB (D50), several numbers: its parts L, a and b follow it
+    LabL,
+    LabA,
+    LabB,
     Srgb, // the swatch's display colour, "#rrggbb"
     InGamut,
     Tac,        // the sum of the four values
@@ -76,14 +79,42 @@ enum class Figure {
     Layers2,
     Layers3,
     Layers4,
-    Areas, // the share of the paper under each ink combination, keyed by the combination
-    De00,  // ΔE00 between the predicted and the measured colour
+    // The share of the paper under each ink combination: its parts, one to a
+    // combination, in the order of their ink bits (cyan 1, magenta 2, yellow
+    // 4, black 8), by which the colour model numbers them.
+    Areas,
+    AreaPaper,
+    AreaC,
+    AreaM,
+    AreaCm,
+    AreaY,
+    AreaCy,
+    AreaMy,
+    AreaCmy,
+    AreaK,
+    AreaCk,
+    AreaMk,
+    AreaCmk,
+    AreaYk,
+    AreaCyk,
+    AreaMyk,
+    AreaCmyk,
+    De00, // ΔE00 between the predicted and the measured colour
     // The colour of the registration analysis's pair (--registration --condition --inks).
     Ink1, // the ink plate 1 prints: "cyan", "magenta", "yellow" or "black"
     Ink2,
-    LabRegister, // CIELAB at perfect register, dots on dots
-    LabBeside,   // at the offset of the largest coverage, dots beside dots
-    LabRotated,  // the same coverages at different screen angles (Demichel)
+    LabRegister, // CIELAB at perfect register, dots on dots; each colour's parts follow it
+    LabRegisterL,
+    LabRegisterA,
+    LabRegisterB,
+    LabBeside, // at the offset of the largest coverage, dots beside dots
+    LabBesideL,
+    LabBesideA,
+    LabBesideB,
+    LabRotated, // the same coverages at different screen angles (Demichel)
+    LabRotatedL,
+    LabRotatedA,
+    LabRotatedB,
     SrgbRegister,
     SrgbBeside,
     De00RandomMean, // ΔE00 from the colour at perfect register, over all offsets
@@ -102,7 +133,9 @@ enum class NumberForm {
     General,   // up to 15 significant digits, no trailing zeros, as a value is typed: "52.5"
     Whole,     // a whole number: grey levels, percentile ranks
     ShapeName, // not a quantity: the number is a DotShape, written as --shape takes it
-    Composite, // not one number (a name, a colour, a list): the output that shows it writes it
+    Rgb,       // a display colour, the number 0xRRGGBB, written "#rrggbb"
+    Truth,     // yes or no, the number 1 or 0, written "true" or "false"
+    Composite, // not one number: a name, or a figure made of the parts that follow it in the table
 };
 
 struct FigureName {
@@ -115,6 +148,12 @@ struct FigureName {
     // longer that shape's, and this label says whose they are.  Null for the
     // figures that are the same for every shape or belong to the analysis.
     const char* roundDotLabel = nullptr;
+    // One number of a figure that is several (a colour's L, a and b, the
+    // share of each ink combination): its name within that figure, which
+    // JSON nests the parts under and the text output lists them by.  Null
+    // for a figure of its own.
+    const char* part = nullptr;
+    Figure whole{}; // the figure it is a part of, where `part` is set
 };
 
 namespace detail {
@@ -122,6 +161,8 @@ extern const std::array<FigureName, FigureCount> figureNames; // in the order of
 }
 
 inline const FigureName& figureName(Figure figure) { return detail::figureNames[std::size_t(figure)]; }
+
+inline bool isPart(Figure figure) { return figureName(figure).part != nullptr; }
 
 // The figure's label where it stands beside an analysis of `analysed` dots:
 // the round-dot label for a figure of the main window's round dots beside any

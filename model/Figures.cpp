@@ -93,8 +93,28 @@ int writeFigureNumber(const FigureValue& value, platform::Separators separators,
             return length;
         }
         break;
+    case NumberForm::Rgb:
+        if (isWhole(value.number) && value.number >= 0 && value.number <= 0xFFFFFF) {
+            static const char hex[] = "0123456789abcdef";
+            const int rgb = int(value.number);
+            out[0] = u'#';
+            for (int digit = 0; digit < 6; ++digit)
+                out[1 + digit] = char16_t(hex[(rgb >> (20 - 4 * digit)) & 0xF]);
+            return 7;
+        }
+        break;
+    case NumberForm::Truth:
+        if (value.number == 0 || value.number == 1) {
+            const char* word = value.number != 0 ? "true" : "false";
+            int length = 0;
+            for (; word[length]; ++length)
+                out[length] = char16_t(word[length]);
+            return length;
+        }
+        break;
     case NumberForm::General:
     case NumberForm::ShapeName:
+    case NumberForm::Composite:
         break;
     }
     return platform::writeFloatText(value.number, separators, out);

@@ -116,8 +116,9 @@ private:
 };
 
 // The figure's number as its form writes it: "1,234.50", "52.5", "76",
-// "simple-dot".  A whole number or a shape that is not one is written in the
-// general form, so that nothing is hidden.
+// "simple-dot", "#80ff00", "true".  A whole number, a shape, a colour or a
+// yes or no that is not one is written in the general form, so that nothing
+// is hidden.
 QString figureText(const FigureValue& value, platform::Separators separators);
 
 // The same written into `out`, which holds platform::NumberTextCapacity

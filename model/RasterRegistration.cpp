@@ -228,8 +228,8 @@ RegistrationAnalysis analyseRegistrationByRaster(const RegistrationRequest& requ
     result.sigmaMicrometres = request.sigmaMicrometres;
     result.exactMean = request.tint1 + request.tint2 - request.tint1 * request.tint2 / 100.0;
     figures::completeAnalysis(result, domain, values, &halfWidths, interpolation,
-                              figures::errorInCells(request), request.mainWindowAverage,
-                              request.mapAndProfiles);
+                              figures::errorInCells(request), request.mainWindowAverage, request.map,
+                              request.profiles);
     return result;
 }
 
@@ -243,7 +243,8 @@ void prepareRasterRegistration(int gridSize)
     request.tint1 = 40;
     request.tint2 = 60;
     request.gridSize = gridSize;
-    request.mapAndProfiles = false;
+    request.map = false;
+    request.profiles = false;
     analyseRegistrationByRaster(request);
 }
 

@@ -129,7 +129,7 @@ RegistrationAnalysis analyseInClosedForm(const RegistrationRequest& request)
     figures::completeAnalysis(
         result, domain, triangleCoverage(coverage, domain), nullptr,
         [&coverage](double dx, double dy) { return coverage.at(dx, dy); }, figures::errorInCells(request),
-        request.mainWindowAverage, request.mapAndProfiles);
+        request.mainWindowAverage, request.map, request.profiles);
     return result;
 }
 

@@ -129,10 +129,12 @@ struct RegistrationRequest {
     // raster path), so that dot-on-dot and the centre of the cell are both
     // points of the map.
     int gridSize = DefaultRegistrationGrid;
-    // Without the map and the two profiles, which a caller that only prints
-    // the figures does not read: the map alone is gridSize^2 numbers, more
-    // memory to fill than the figures cost.  Every other field is the same.
-    bool mapAndProfiles = true;
+    // What the analysis hands over besides its figures, which are the same
+    // either way.  A caller that only prints the figures reads neither: the
+    // map alone is gridSize^2 numbers, more memory to fill than the figures
+    // cost.  The colour of a pair reads the map and no profile.
+    bool map = true;
+    bool profiles = true;
 };
 
 // The whole analysis.  Round dots (simple-dot) with both tints at most 78.5 %

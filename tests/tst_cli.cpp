@@ -1196,13 +1196,14 @@ void TestCli::optionTableIsWhatHelpAndManualList()
 }
 
 // Scripts read the keys and people the labels: neither may name two figures.
+// Keys are lower case but for CIELAB's L, a capital by its own definition.
 void TestCli::figureNamesAreDistinct()
 {
     QSet<QString> keys;
     QSet<QString> labels;
     for (int i = 0; i < model::FigureCount; ++i) {
         const model::FigureName& name = model::figureName(model::Figure(i));
-        QVERIFY2(QString(name.key).contains(QRegularExpression("^[a-z][a-z0-9_]*$")), name.key);
+        QVERIFY2(QString(name.key).contains(QRegularExpression("^[a-zL][a-z0-9_L]*$")), name.key);
         QVERIFY2(!keys.contains(name.key), name.key);
         QVERIFY2(!labels.contains(name.label), name.label);
         keys.insert(name.key);

@@ -42,20 +42,26 @@ private slots:
     void pairColour();
     void rotatedPairIsTheSwatchOfItsTints();
     void pairBatchRowsNameTheirInks();
+    void figuresAgreeAcrossFormats_data();
+    void figuresAgreeAcrossFormats();
 
 private:
-    Run run(const QStringList& arguments, const QByteArray& input = {}, const QString& conditions = {});
+    Run run(const QStringList& arguments, const QByteArray& input = {}, const QString& conditions = {},
+            const QString& locale = {});
 
     QTemporaryDir m_conditions;
     QString m_pressFile;
 };
 
-Run TestColourCli::run(const QStringList& arguments, const QByteArray& input, const QString& conditions)
+Run TestColourCli::run(const QStringList& arguments, const QByteArray& input, const QString& conditions,
+                       const QString& locale)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TESSELLON_CONDITIONS"),
                        conditions.isEmpty() ? m_conditions.path() : conditions);
+    if (!locale.isEmpty())
+        environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TESSELLON_CALC_PATH), arguments);
     process.write(input);
@@ -140,6 +146,9 @@ void TestColourCli::exitStatusAndMessages_data()
     QTest::newRow("condition with tints but no inks")
         << QStringList{"--condition", "MADE", "--tints", "40", "60"} << QString() << 2
         << "needs --inks INK1 INK2";
+    QTest::newRow("a swatch asked with the analysis names the swatch's option")
+        << (QStringList{"--registration", "40", "10", "60", "10"} + cmyk) << QString() << 2
+        << "--cmyk does not go with --registration or --tints";
     QTest::newRow("the same ink twice")
         << QStringList{"--condition", "MADE", "--inks", "cyan,cyan", "--tints", "40", "60"} << QString() << 2
         << "--inks needs two different inks";
@@ -406,6 +415,94 @@ void TestColourCli::pairBatchRowsNameTheirInks()
     const Run withoutInks = run({"--condition", "MADE", "--registration", "--batch", "-"}, "40,10,60,10\n");
     QCOMPARE(withoutInks.exitCode, 1);
     QVERIFY(withoutInks.out.contains("the row names no inks"));
+}
+
+void TestColourCli::figuresAgreeAcrossFormats_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("typedInText"); // the leading numbers the text shows as typed
+
+    QTest::newRow("swatch")
+        << QStringList{"--cmyk", "12.5", "50", "77.5", "3"} << QByteArray()
+        << "condition,c,m,y,k,L,a,b,srgb,in_gamut,tac,tac_printed,layers0,layers1,layers2,"
+           "layers3,layers4,area_paper,area_c,area_m,area_cm,area_y,area_cy,area_my,area_cmy,"
+           "area_k,area_ck,area_mk,area_cmk,area_yk,area_cyk,area_myk,area_cmyk,note,error"
+        << 0;
+    QTest::newRow("prediction") << QStringList{"--predict", "-"} << QByteArray("12.5,50,77.5,3\n")
+                                << "c,m,y,k,L,a,b,error" << 4;
+    QTest::newRow("pair")
+        << QStringList{"--inks", "cyan", "magenta", "--tints", "62.5", "37.5"} << QByteArray()
+        << "condition,ink1,ink2,tint1,tint2,lab_register_L,lab_register_a,lab_register_b,"
+           "lab_beside_L,lab_beside_a,lab_beside_b,lab_rotated_L,lab_rotated_a,lab_rotated_b,"
+           "srgb_register,srgb_beside,de00_random_mean,de00_random_p95,de00_gaussian_mean,"
+           "de00_gaussian_p95,de00_max,de00_rotated,error"
+        << 0;
+}
+
+// Every number of a colour request is a figure in the result form: two
+// decimals, in JSON with a point, in CSV and text with the separators
+// --locale gives; the three formats write the same digits in the same order,
+// under the keys they have always had.
+void TestColourCli::figuresAgreeAcrossFormats()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, header);
+    QFETCH(int, typedInText);
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    const QStringList base = QStringList{"--condition", "MADE"} + arguments;
+    const Run json = run(base + QStringList{"--format", "json"}, input);
+    const Run csv = run(base + QStringList{"--format", "csv"}, input);
+    QByteArray localeInput = input;
+    localeInput.replace(',', ';').replace('.', ',');
+    QStringList localeBase = base;
+    localeBase.replaceInStrings(QRegularExpression("^(\\d+)\\.(\\d+)$"), QStringLiteral("\\1,\\2"));
+    const Run localeCsv =
+        run(localeBase + QStringList{"--format", "csv", "--locale"}, localeInput, {}, german);
+    const Run localeText =
+        run(localeBase + QStringList{"--format", "text", "--locale"}, localeInput, {}, german);
+    for (const Run* result : {&json, &csv, &localeCsv, &localeText})
+        QCOMPARE(result->exitCode, 0);
+
+    QStringList numbers;
+    const QRegularExpression member(QStringLiteral("\"(\\w+)\": (-?[0-9][^,}\\s]*)"));
+    for (const QRegularExpressionMatch& match : member.globalMatch(QString::fromUtf8(json.out))) {
+        if (match.captured(1) == QLatin1String("line"))
+            continue;
+        QVERIFY2(match.captured(2).contains(QRegularExpression("^-?\\d+\\.\\d\\d$")),
+                 qPrintable(match.captured()));
+        numbers << match.captured(2);
+    }
+    QVERIFY(numbers.size() >= 7);
+
+    const QStringList lines = QString::fromUtf8(csv.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], header);
+    const QRegularExpression number(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    QCOMPARE(lines[1].split(QLatin1Char(',')).filter(number), numbers);
+
+    QStringList localeNumbers = numbers;
+    localeNumbers.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
+    const QStringList localeLines =
+        QString::fromUtf8(localeCsv.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(localeLines.size(), 2);
+    QCOMPARE(localeLines[0], QString(header).replace(QLatin1Char(','), QLatin1Char(';')));
+    QCOMPARE(localeLines[1].split(QLatin1Char(';')).filter(QRegularExpression("^-?\\d+,\\d\\d$")),
+             localeNumbers);
+
+    // Text shows them in the same order, each once in its place.
+    const QString text = QString::fromUtf8(localeText.out);
+    qsizetype from = 0;
+    for (const QString& figure : localeNumbers.mid(typedInText)) {
+        const QRegularExpressionMatch found =
+            QRegularExpression(
+                QStringLiteral("(?<![\\d,])%1(?![\\d,])").arg(QRegularExpression::escape(figure)))
+                .match(text, from);
+        QVERIFY2(found.hasMatch(), qPrintable(figure + QLatin1String(" after ") + text.mid(from, 40)));
+        from = found.capturedEnd();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestColourCli)

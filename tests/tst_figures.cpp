@@ -37,6 +37,7 @@ private slots:
     void keysArePublishable();
     void writtenInTheirForm_data();
     void writtenInTheirForm();
+    void partsFollowTheirWhole();
     void aCarriedFormOverridesTheTable();
     void figuresKeepTheirFirstPlace();
     void windowFiguresOfPlatesAndOfTypedTints_data();
@@ -44,7 +45,8 @@ private slots:
 };
 
 // Keys are what scripts read: one per figure, lower case ASCII and
-// underscores; every figure has a label.
+// underscores (CIELAB's L is a capital by its own definition); every figure
+// has a label.
 void TestFigures::keysArePublishable()
 {
     QSet<QByteArray> keys;
@@ -53,9 +55,11 @@ void TestFigures::keysArePublishable()
         const QByteArray key(name.key);
         QVERIFY2(!key.isEmpty()
                      && key.count('_')
-                                + std::count_if(
-                                    key.begin(), key.end(),
-                                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })
+                                + std::count_if(key.begin(), key.end(),
+                                                [](char c) {
+                                                    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                                                           || c == 'L';
+                                                })
                             == key.size(),
                  name.key);
         QVERIFY2(!keys.contains(key), name.key);
@@ -94,6 +98,30 @@ void TestFigures::writtenInTheirForm_data()
     QTest::newRow("shape, by name") << Figure::Shape << double(int(model::DotShape::Diamond)) << point
                                     << model::dotShapeName(model::DotShape::Diamond);
     QTest::newRow("shape, not one") << Figure::Shape << 99.0 << point << "99";
+    QTest::newRow("colour, leading zeros") << Figure::Srgb << double(0x0a00ff) << point << "#0a00ff";
+    QTest::newRow("colour, white") << Figure::SrgbRegister << double(0xffffff) << comma << "#ffffff";
+    QTest::newRow("colour, not one") << Figure::SrgbBeside << double(0x1000000) << point << "16777216";
+    QTest::newRow("truth, yes") << Figure::InGamut << 1.0 << point << "true";
+    QTest::newRow("truth, no") << Figure::InGamut << 0.0 << comma << "false";
+    QTest::newRow("truth, not one") << Figure::InGamut << 0.5 << point << "0.5";
+    QTest::newRow("part, result form") << Figure::LabRegisterA << -0.125 << comma << "-0,13";
+}
+
+// The outputs gather a figure's parts under it as they come: each part's
+// whole is several numbers and comes right before its first part, and a
+// whole's parts follow each other.
+void TestFigures::partsFollowTheirWhole()
+{
+    for (int i = 0; i < model::FigureCount; ++i) {
+        const model::FigureName& name = model::figureName(Figure(i));
+        if (!name.part)
+            continue;
+        QVERIFY2(model::figureName(name.whole).form == model::NumberForm::Composite, name.key);
+        const Figure before = Figure(i - 1);
+        QVERIFY2(before == name.whole
+                     || (model::isPart(before) && model::figureName(before).whole == name.whole),
+                 name.key);
+    }
 }
 
 void TestFigures::writtenInTheirForm()
@@ -168,7 +196,8 @@ void TestFigures::windowFiguresOfPlatesAndOfTypedTints()
     if (!typed)
         request.mainWindowAverage = coverage.average;
     request.gridSize = 64;
-    request.mapAndProfiles = false;
+    request.map = false;
+    request.profiles = false;
     const model::RegistrationAnalysis analysis = model::analyseRegistration(request);
     model::AnalysisSettings settings;
     settings.shape = shape;

@@ -1,4 +1,5 @@
 #include "model/Coverage.h"
+#include "model/DotShape.h"
 #include "model/Registration.h"
 #include "numbers/AppError.h"
 #include "numbers/NumberText.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+
+Q_DECLARE_METATYPE(model::DotShape)
 
 namespace {
 
@@ -110,6 +113,8 @@ private slots:
     void gaussianMatchesDirectQuadrature();
     void gaussianContinuousAcrossItsTwoGrids();
     void mapLayoutAndProfiles();
+    void mapAndProfilesOnRequest_data();
+    void mapAndProfilesOnRequest();
     void oddGridRoundsUp();
     void rejectsRulingOrSigmaThatIsNotPositive_data();
     void rejectsRulingOrSigmaThatIsNotPositive();
@@ -450,6 +455,9 @@ void TestRegistration::mapLayoutAndProfiles()
     // Row j, column i is the offset (i, j) / 512 cells.
     QCOMPARE(a.map[std::size_t(7 * 512 + 100)], model::coverageAtOffset(50, 70, 100.0 / 512, 7.0 / 512));
     QVERIFY(std::abs(a.map[std::size_t(100 * 512 + 7)] - a.map[std::size_t(7 * 512 + 100)]) < 1e-12);
+    QVERIFY(std::abs(a.map[std::size_t(400 * 512 + 300)]
+                     - model::coverageAtOffset(50, 70, 300.0 / 512, 400.0 / 512))
+            < 1e-12);
 
     QCOMPARE(a.axisProfile.front().micrometres, 0.0);
     QCOMPARE(a.axisProfile.front().coverage, a.mapMinimum);
@@ -459,12 +467,63 @@ void TestRegistration::mapLayoutAndProfiles()
     QCOMPARE(printed(a.diagonalProfile.back().coverage), printed(a.mapMaximum));
 }
 
+void TestRegistration::mapAndProfilesOnRequest_data()
+{
+    QTest::addColumn<model::DotShape>("shape");
+    QTest::addColumn<bool>("map");
+    QTest::addColumn<bool>("profiles");
+    for (const model::DotShape shape : {model::DotShape::SimpleDot, model::DotShape::Square}) {
+        const QByteArray name = model::dotShapeName(shape).toUtf8();
+        QTest::newRow(name + ", map alone") << shape << true << false;
+        QTest::newRow(name + ", profiles alone") << shape << false << true;
+        QTest::newRow(name + ", neither") << shape << false << false;
+    }
+}
+
+// What the analysis hands over besides its figures is the caller's to ask
+// for, each part on its own; the figures and what is handed over stay those
+// of the whole analysis.
+void TestRegistration::mapAndProfilesOnRequest()
+{
+    QFETCH(model::DotShape, shape);
+    QFETCH(bool, map);
+    QFETCH(bool, profiles);
+    model::RegistrationRequest request;
+    request.shape = shape;
+    request.tint1 = 45;
+    request.tint2 = 60;
+    request.gridSize = 64;
+    const model::RegistrationAnalysis whole = model::analyseRegistration(request);
+    request.map = map;
+    request.profiles = profiles;
+    const model::RegistrationAnalysis part = model::analyseRegistration(request);
+
+    QCOMPARE(part.map, map ? whole.map : std::vector<double>());
+    QCOMPARE(part.axisProfile.size(), profiles ? whole.axisProfile.size() : 0);
+    QCOMPARE(part.diagonalProfile.size(), profiles ? whole.diagonalProfile.size() : 0);
+    if (profiles) {
+        QCOMPARE(part.axisProfile.back().coverage, whole.axisProfile.back().coverage);
+        QCOMPARE(part.diagonalProfile.back().coverage, whole.diagonalProfile.back().coverage);
+    }
+    for (const auto figure : {&model::RegistrationAnalysis::mapMinimum,
+                              &model::RegistrationAnalysis::mapMaximum, &model::RegistrationAnalysis::median,
+                              &model::RegistrationAnalysis::p95, &model::RegistrationAnalysis::gaussianMean})
+        QCOMPARE(part.*figure, whole.*figure);
+}
+
 void TestRegistration::oddGridRoundsUp()
 {
     const model::RegistrationAnalysis a = analysed(50, 70, 150, 20, 9);
     QCOMPARE(a.gridSize, 10);
     QCOMPARE(a.map.size(), std::size_t(100));
     QCOMPARE(a.map[5 * 10 + 5], a.mapMaximum);
+    // Every point, those mirrored about the centre too, is the coverage at its offset.
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column)
+            QVERIFY(std::abs(a.map[std::size_t(row * 10 + column)]
+                             - model::coverageAtOffset(50, 70, column / 10.0, row / 10.0))
+                    < 1e-12);
+    }
 }
 
 void TestRegistration::rejectsRulingOrSigmaThatIsNotPositive_data()

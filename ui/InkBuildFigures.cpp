@@ -1,5 +1,7 @@
 #include "ui/InkBuildFigures.h"
 
+#include "numbers/NumberText.h"
+
 #include <QCoreApplication>
 
 namespace ui {
@@ -18,10 +20,8 @@ InkFigure numberFigure(model::Figure figure, double value, platform::Separators 
 
 QString inkFigureNumber(double value, platform::Separators separators)
 {
-    QString text = QString::number(value, 'f', 2);
-    if (text == QLatin1String("-0.00"))
-        text = QStringLiteral("0.00");
-    return text.replace(QLatin1Char('.'), separators.decimal);
+    // The result form, in which tessellon-calc writes the colour figures.
+    return platform::formatResult(value, separators);
 }
 
 QVector<InkFigure> inkBuildFigures(const colour::Swatch& swatch, platform::Separators separators)

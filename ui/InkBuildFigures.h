@@ -23,7 +23,8 @@ struct InkFigure {
 // Lab, sRGB, in gamut, TAC, printed TAC and the five layer shares.
 QVector<InkFigure> inkBuildFigures(const colour::Swatch& swatch, platform::Separators separators);
 
-// A value at two decimals as tessellon-calc writes it ("-0.00" is "0.00").
+// A value in the result form, as tessellon-calc writes it: two decimals,
+// grouped, a tie rounded away from zero, no "-0.00".
 QString inkFigureNumber(double value, platform::Separators separators);
 
 // The value with its unit after a space, as the window shows it.

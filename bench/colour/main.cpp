@@ -10,12 +10,14 @@
 #include "colour/Conditions.h"
 #include "colour/PairShift.h"
 #include "colour/PrintModel.h"
+#include "model/DotShape.h"
 #include "model/Registration.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -35,39 +37,58 @@ double bestMilliseconds(int runs, Work work)
     return best;
 }
 
+constexpr int PairRuns = 25;
+
 void pairTimes(const colour::PrintModel& model, const QString& name)
 {
-    std::printf("\nColour of a same-angle pair, cyan and magenta, over a 512 x 512 map (%s, best of 15):\n\n",
-                qPrintable(name));
-    std::printf("| dots | tints | analysis without the map | with the map | colour figures | added |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
-    const struct {
+    std::printf("\nColour of a same-angle pair, cyan and magenta, over a 512 x 512 map (%s, best of %d):\n\n",
+                qPrintable(name), PairRuns);
+    std::printf("| dots | tints | analysis without the map | with the map | with the profiles too | colour "
+                "figures | added |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+    struct Pair {
         model::DotShape shape;
         double tint1;
         double tint2;
-    } cases[] = {{model::DotShape::SimpleDot, 50, 50},
-                 {model::DotShape::SimpleDot, 70, 30},
-                 {model::DotShape::Square, 50, 50}};
-    for (const auto& pair : cases) {
+    };
+    std::vector<Pair> cases;
+    for (model::DotShape shape : model::dotShapes())
+        cases.push_back({shape, 50, 50});
+    cases.push_back({model::DotShape::SimpleDot, 70, 30});
+    for (const Pair& pair : cases) {
         model::RegistrationRequest request;
         request.shape = pair.shape;
         request.tint1 = pair.tint1;
         request.tint2 = pair.tint2;
         request.gridSize = 512;
-        request.mapAndProfiles = false;
-        const double without = bestMilliseconds(15, [&] { model::analyseRegistration(request); });
-        request.mapAndProfiles = true;
-        model::RegistrationAnalysis analysis;
-        const double with = bestMilliseconds(15, [&] { analysis = model::analyseRegistration(request); });
+        // The three requests take turns, so that the load of the shared
+        // machine falls on each alike; the best of each is kept.
+        const auto analysis = [&](bool map, bool profiles) {
+            request.map = map;
+            request.profiles = profiles;
+            return model::analyseRegistration(request);
+        };
+        const auto timed = [](double& best, auto work) { best = std::min(best, bestMilliseconds(1, work)); };
+        double without = 1e300;
+        double with = 1e300;
+        double withProfiles = 1e300;
+        for (int run = 0; run < PairRuns; ++run) {
+            timed(without, [&] { analysis(false, false); });
+            // As tessellon-calc --inks asks: the map, no profiles.
+            timed(with, [&] { analysis(true, false); });
+            timed(withProfiles, [&] { analysis(true, true); });
+        }
+        const model::RegistrationAnalysis mapped = analysis(true, false);
         const colour::InkValues coverages{pair.tint1 / 100, pair.tint2 / 100, 0, 0};
-        const std::vector<double> weights = model::registerErrorWeights(request, analysis.gridSize);
-        const double figures = bestMilliseconds(15, [&] {
-            colour::pairShift(model, coverages, colour::Ink::Cyan, colour::Ink::Magenta, analysis.map,
-                              analysis.gridSize, weights);
+        const std::vector<double> weights = model::registerErrorWeights(request, mapped.gridSize);
+        const double figures = bestMilliseconds(PairRuns, [&] {
+            colour::pairShift(model, coverages, colour::Ink::Cyan, colour::Ink::Magenta, mapped.map,
+                              mapped.gridSize, weights);
         });
-        std::printf("| %s | %.0f, %.0f | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
+        std::printf("| %s | %.0f, %.0f | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n",
                     qPrintable(model::dotShapeName(pair.shape)), pair.tint1, pair.tint2, without, with,
-                    figures, with - without + figures);
+                    withProfiles, figures, with - without + figures);
+        std::fflush(stdout);
     }
 }
 

@@ -465,21 +465,30 @@ double OffsetDomain::multiplicity(int i, int j) const
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
                       const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
-                      bool mapAndProfiles)
+                      bool map, bool profiles)
 {
     const int n = domain.gridSize();
     const int half = domain.half();
     std::vector<double> uniform(values.size(), 0.0);
     domain.forEach([&](int i, int j, int index) { uniform[std::size_t(index)] = domain.multiplicity(i, j); });
 
-    if (mapAndProfiles) {
+    if (map) {
+        // The map is the domain unfolded, the same mirrored about the
+        // centre's column and row: each point of the first half+1 rows and
+        // columns is looked up in the domain, the rest copied, which costs a
+        // quarter of looking every point up.
         result.map.resize(std::size_t(n) * std::size_t(n));
-        for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) {
-                result.map[std::size_t(row) * std::size_t(n) + std::size_t(column)] =
-                    values[std::size_t(domain.foldedIndex(column, row))];
-            }
+        double* const unfolded = result.map.data();
+        for (int row = 0; row <= half; ++row) {
+            double* const line = unfolded + std::size_t(row) * std::size_t(n);
+            for (int column = 0; column <= half; ++column)
+                line[column] = values[std::size_t(domain.foldedIndex(column, row))];
+            for (int column = half + 1; column < n; ++column)
+                line[column] = line[n - column];
         }
+        for (int row = half + 1; row < n; ++row)
+            std::copy_n(unfolded + std::size_t(n - row) * std::size_t(n), n,
+                        unfolded + std::size_t(row) * std::size_t(n));
     }
 
     std::vector<int> order;
@@ -533,7 +542,7 @@ void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
     result.gaussianP5 = withinMap(gaussian.p5);
     result.gaussianP95 = withinMap(gaussian.p95);
 
-    if (!mapAndProfiles)
+    if (!profiles)
         return;
     result.axisProfile = profile(coverageAt, 0.5, result.cellMicrometres, false);
     result.diagonalProfile = profile(coverageAt, std::sqrt(0.5), result.cellMicrometres, true);

@@ -68,12 +68,12 @@ using CoverageAt = std::function<double(double dx, double dy)>;
 // value.  `coverageAt` serves the profiles and a register error narrower than
 // the map's grid can resolve; `errorCells` is the register error in cells;
 // `rankCoverage` is the coverage whose percentile the midpoint rank gives
-// (the midpoint of the extremes when there is none); without `mapAndProfiles`
-// the map and the profiles stay empty.  result.gridSize and the cell size must
+// (the midpoint of the extremes when there is none); without `map` the map,
+// without `profiles` the two profiles stay empty.  result.gridSize and the cell size must
 // be set.
 void completeAnalysis(RegistrationAnalysis& result, const OffsetDomain& domain,
                       const std::vector<double>& values, const std::vector<double>* halfWidths,
                       const CoverageAt& coverageAt, double errorCells, std::optional<double> rankCoverage,
-                      bool mapAndProfiles = true);
+                      bool map = true, bool profiles = true);
 
 } // namespace model::figures
