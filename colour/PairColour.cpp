@@ -92,17 +92,6 @@ PairColour pairColour(const PrintModel& model, const QString& condition, Ink fir
     return colour;
 }
 
-void addPairFigures(model::Figures& figures, const PairShift& shift)
-{
-    using model::Figure;
-    figures.add(Figure::De00RandomMean, shift.randomMean);
-    figures.add(Figure::De00RandomP95, shift.randomP95);
-    figures.add(Figure::De00GaussianMean, shift.gaussianMean);
-    figures.add(Figure::De00GaussianP95, shift.gaussianP95);
-    figures.add(Figure::De00Max, shift.maximum);
-    figures.add(Figure::De00Rotated, shift.rotatedFromRegister);
-}
-
 QString inkName(Ink ink) { return QString::fromLatin1(InkNames[int(ink)]); }
 
 std::optional<Ink> inkFromName(const QString& name)

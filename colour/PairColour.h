@@ -1,7 +1,6 @@
 #pragma once
 
 #include "colour/PairShift.h"
-#include "model/Figures.h"
 #include "model/Registration.h"
 
 #include <QString>
@@ -40,10 +39,6 @@ struct PairColour {
 // the register error from `analysis`.  The inks must differ.
 PairColour pairColour(const PrintModel& model, const QString& condition, Ink first, Ink second,
                       const model::RegistrationRequest& request, const model::RegistrationAnalysis& analysis);
-
-// Adds the pair's six ΔE00 figures to a result, in the order tessellon-calc
-// writes them.
-void addPairFigures(model::Figures& figures, const PairShift& shift);
 
 // The ink as tessellon-calc's --inks names it: "cyan", "magenta", "yellow", "black".
 QString inkName(Ink ink);

@@ -1,18 +1,17 @@
 #include "ui/RegistrationExport.h"
 
+#include "colour/ColourFigures.h"
 #include "model/AnalysisFigures.h"
 #include "model/FigureNames.h"
 #include "numbers/CsvField.h"
 #include "numbers/NumberText.h"
 #include "ui/FigureCaptions.h"
-#include "ui/InkBuildFigures.h"
 #include "ui/plots/PairSwatchPlot.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace ui {
@@ -27,41 +26,24 @@ QString tr(const char* text) { return QCoreApplication::translate("RegistrationE
 
 QString label(model::Figure figure) { return QString::fromUtf8(model::figureName(figure).label); }
 
-struct LabFigure {
-    model::Figure figure;
-    colour::Lab lab;
-};
+// The pair's colours as figures, in tessellon-calc's forms: each CIELAB as
+// its three parts, the display colours as colours, the ΔE00 figures.
+const model::Figure PairLabs[] = {model::Figure::LabRegister, model::Figure::LabBeside,
+                                  model::Figure::LabRotated};
 
-std::array<LabFigure, 3> pairLabs(const colour::PairColour& pair)
-{
-    using model::Figure;
-    return {{{Figure::LabRegister, pair.shift.atRegister},
-             {Figure::LabBeside, pair.shift.beside},
-             {Figure::LabRotated, pair.shift.rotated}}};
-}
-
-// The rows of the pair's colours that are no single number: the condition,
-// the inks, each CIELAB by its components and the display colours, under
-// tessellon-calc's CSV column names.
-void appendPairColourRows(QString& text, const colour::PairColour& pair)
+// The rows of the pair that are names, not numbers: the condition and the
+// inks, under tessellon-calc's CSV column names.
+void appendPairNames(QString& text, const colour::PairColour& pair)
 {
     const QChar comma = QLatin1Char(',');
-    const auto row = [&](const QString& key, const QString& value) {
-        text += key + comma;
+    const auto row = [&](model::Figure figure, const QString& value) {
+        text += QLatin1String(model::figureName(figure).key) + comma;
         platform::appendCsvField(text, value, comma);
         text += QLatin1String(",\n");
     };
-    const auto key = [](model::Figure figure) { return QString::fromLatin1(model::figureName(figure).key); };
-    row(key(model::Figure::Condition), pair.condition);
-    row(key(model::Figure::Ink1), colour::inkName(pair.first));
-    row(key(model::Figure::Ink2), colour::inkName(pair.second));
-    for (const LabFigure& lab : pairLabs(pair)) {
-        row(key(lab.figure) + QStringLiteral("_L"), csvNumber(lab.lab.L));
-        row(key(lab.figure) + QStringLiteral("_a"), csvNumber(lab.lab.a));
-        row(key(lab.figure) + QStringLiteral("_b"), csvNumber(lab.lab.b));
-    }
-    row(key(model::Figure::SrgbRegister), pair.shift.registerDisplay.hex());
-    row(key(model::Figure::SrgbBeside), pair.shift.besideDisplay.hex());
+    row(model::Figure::Condition, pair.condition);
+    row(model::Figure::Ink1, colour::inkName(pair.first));
+    row(model::Figure::Ink2, colour::inkName(pair.second));
 }
 
 } // namespace
@@ -76,8 +58,14 @@ model::Figures recordFigures(const RegistrationRecord& record)
     settings.gridSize = record.analysis->gridSize;
     model::Figures figures =
         model::windowFigures(record.coverage, plates, *record.analysis, settings, record.tintsTyped);
-    if (record.colour)
-        colour::addPairFigures(figures, record.colour->shift);
+    if (record.colour) {
+        // The tints are the analysis's own figures already.
+        const auto [tint1, tint2] = analysedTints(record);
+        for (const model::FigureValue& value : colour::pairFigures(tint1, tint2, record.colour->shift)) {
+            if (value.figure != model::Figure::Tint1 && value.figure != model::Figure::Tint2)
+                figures.add(value.figure, value.number, value.form);
+        }
+    }
     return figures;
 }
 
@@ -104,11 +92,13 @@ QString registrationCsv(const RegistrationRecord& record)
     // name it, with its unit beside the value.
     text += QStringLiteral("figure,value,unit\n");
     for (const model::FigureValue& figure : recordFigures(record)) {
-        // The pair's colours stand before its colour differences.
-        if (figure.figure == model::Figure::De00RandomMean && record.colour)
-            appendPairColourRows(text, *record.colour);
+        // The condition and the inks stand before the pair's colours.
+        if (figure.figure == model::Figure::LabRegisterL && record.colour)
+            appendPairNames(text, *record.colour);
         text += QLatin1String(model::figureName(figure.figure).key) + comma;
-        if (figure.form == model::NumberForm::ShapeName) {
+        // A name or a colour is written as its form writes it, with no unit.
+        if (figure.form == model::NumberForm::ShapeName || figure.form == model::NumberForm::Rgb
+            || figure.form == model::NumberForm::Truth) {
             text += model::figureText(figure, platform::PointSeparators) + comma;
         } else {
             text += csvNumber(figure.number) + comma;
@@ -190,14 +180,22 @@ QVector<FigureLine> pairColourLines(const RegistrationRecord& record)
     QVector<FigureLine> lines;
     if (!record.colour)
         return lines;
-    const colour::PairColour& pair = *record.colour;
-    const auto number = [&record](double value) { return inkFigureNumber(value, record.separators); };
-    for (const LabFigure& lab : pairLabs(pair))
-        lines << FigureLine{
-            label(lab.figure),
-            QStringLiteral("L %1  a %2  b %3").arg(number(lab.lab.L), number(lab.lab.a), number(lab.lab.b))};
-    lines << FigureLine{label(model::Figure::SrgbRegister), pair.shift.registerDisplay.hex()}
-          << FigureLine{label(model::Figure::SrgbBeside), pair.shift.besideDisplay.hex()};
+    const model::Figures figures = recordFigures(record);
+    const auto text = [&](model::Figure figure) {
+        const model::FigureValue* value = figures.find(figure);
+        return value ? model::figureText(*value, record.separators) : QString();
+    };
+    // Each CIELAB as tessellon-calc's text writes it: "L 65.47  a 6.14  b -18.07".
+    for (const model::Figure whole : PairLabs) {
+        QStringList parts;
+        for (int k = 1; k <= 3; ++k) {
+            const model::Figure part = model::Figure(int(whole) + k);
+            parts << QString::fromUtf8(model::figureName(part).part) + u' ' + text(part);
+        }
+        lines << FigureLine{label(whole), parts.join(QLatin1String("  "))};
+    }
+    for (const model::Figure colour : {model::Figure::SrgbRegister, model::Figure::SrgbBeside})
+        lines << FigureLine{label(colour), text(colour)};
     return lines;
 }
 
