@@ -32,6 +32,8 @@ PairColour pairColour(const PrintModel& model, const QString& condition, Ink fir
     // The figures on tessellon-calc's map, whatever the size of the one shown.
     model::RegistrationRequest figureRequest = request;
     figureRequest.gridSize = model::CalcRegistrationGrid;
+    figureRequest.map = true;
+    figureRequest.profiles = false; // the figures read the map alone, as tessellon-calc's do
     const model::RegistrationAnalysis figureAnalysis = analysis.gridSize == model::CalcRegistrationGrid
                                                            ? model::RegistrationAnalysis()
                                                            : model::analyseRegistration(figureRequest);
