@@ -55,10 +55,13 @@ PairColour pairColour(const PrintModel& model, const QString& condition, Ink fir
     const double span = highest - lowest;
     std::vector<Xyz> colours(CoverageSteps + 1);
     std::vector<double> steps(CoverageSteps + 1);
+    colour.displays.reserve(CoverageSteps + 1);
     for (int k = 0; k <= CoverageSteps; ++k) {
         const CombinationAreas areas = pairAreas(coverages, first, second, lowest + span * k / CoverageSteps);
         colours[std::size_t(k)] = model.colourOfAreas(areas);
-        steps[std::size_t(k)] = deltaE00(colour.shift.atRegister, labFromXyz(colours[std::size_t(k)]));
+        const Lab lab = labFromXyz(colours[std::size_t(k)]);
+        steps[std::size_t(k)] = deltaE00(colour.shift.atRegister, lab);
+        colour.displays.push_back(displayColour(lab));
     }
     colour.largestDifference = *std::max_element(steps.begin(), steps.end());
     colour.differences.resize(points);

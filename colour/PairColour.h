@@ -30,6 +30,10 @@ struct PairColour {
     int gridSize = 0;
     std::vector<double> differences; // ΔE00 at offset (i, j) as differences[j * gridSize + i]
     double largestDifference = 0;
+    // The display colour at evenly spaced coverages from the shown map's
+    // least (first) to its most (last), for the map painted in the colours
+    // themselves.
+    std::vector<DisplayColour> displays;
 };
 
 // The pair's colour over the analysis made for `request`, both inks printing

@@ -398,7 +398,15 @@ void TestRegistrationColour::mapShowsTheColourShift()
     QVERIFY(map->plot().title().contains(QStringLiteral("ΔE00")));
     QVERIFY(map->plot().description().contains(QStringLiteral("ΔE00")));
     QVERIFY(map->plot().description().contains(text("DeltaEMeanLbl")));
-    QVERIFY(map->grab().toImage() != coverage);
+    const QImage shift = map->grab().toImage();
+    QVERIFY(shift != coverage);
+    // Painted in the colours themselves: from the swatch of perfect register on.
+    choose("MapKindCombo", 2);
+    QVERIFY(map->plot().title().contains(QStringLiteral("Predicted colour")));
+    const QString atRegister = copied().value(QStringLiteral("sRGB swatch at perfect register"));
+    QVERIFY2(map->plot().description().contains(atRegister), qPrintable(map->plot().description()));
+    const QImage predicted = map->grab().toImage();
+    QVERIFY(predicted != coverage && predicted != shift);
 
     // Without a pair the map shows the coverage whatever the choice says.
     chooseInks(0, 2);

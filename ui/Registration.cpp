@@ -233,6 +233,7 @@ void RegistrationWindow::listInks()
     m_ui->Ink2Combo->setCurrentIndex(ink2 ? int(*ink2) + 1 : 0);
     m_ui->MapKindCombo->addItem(tr("Coverage"));
     m_ui->MapKindCombo->addItem(tr("Colour shift ΔE00"));
+    m_ui->MapKindCombo->addItem(tr("Predicted colour"));
     // Listing the conditions reads no data set: Little CMS stays unloaded
     // until two inks ask for colour.
     m_conditions = new ui::ConditionChoice(m_ui->ConditionCombo, this);
@@ -623,9 +624,11 @@ void RegistrationWindow::showFigures()
     }
 
     showColour();
-    const plots::RegistrationPlotData data{
-        m_analysis,    reference.minimum,         reference.average, reference.maximum,
-        !m_tintsTyped, reference.roundDotAverage, m_colour,          m_ui->MapKindCombo->currentIndex() == 1};
+    plots::RegistrationPlotData data{m_analysis,        reference.minimum, reference.average,
+                                     reference.maximum, !m_tintsTyped,     reference.roundDotAverage};
+    data.colour = m_colour;
+    data.colourShift = m_ui->MapKindCombo->currentIndex() == 1;
+    data.predictedColours = m_ui->MapKindCombo->currentIndex() == 2;
     m_ui->MapView->setData(data);
     m_ui->DistributionView->setData(data);
     m_ui->ProfileView->setData(data);

@@ -99,6 +99,8 @@ QString MapPlot::title() const
 {
     if (data().colourShift && data().colour)
         return tr("Colour shift ΔE00 over one cell of misregistration");
+    if (data().predictedColours && data().colour)
+        return tr("Predicted colour over one cell of misregistration");
     return tr("Coverage over one cell of misregistration");
 }
 
@@ -109,7 +111,18 @@ MapPlot::Scale MapPlot::scale(const model::RegistrationAnalysis& analysis) const
         // Differences below what two decimals show are no shift to draw.
         return {0, pair.largestDifference, pair.shift.randomMean, pair.largestDifference < 0.005, true};
     }
-    return {analysis.mapMinimum, analysis.mapMaximum, analysis.exactMean, isFlat(analysis), false};
+    const bool predicted = data().predictedColours && data().colour && !data().colour->displays.empty();
+    return {analysis.mapMinimum, analysis.mapMaximum, analysis.exactMean, isFlat(analysis), false, predicted};
+}
+
+QColor MapPlot::scaleColour(const Scale& scale, double t) const
+{
+    if (!scale.predicted)
+        return mapColour(t);
+    const std::vector<colour::DisplayColour>& displays = data().colour->displays;
+    const auto at = std::size_t(std::clamp(t, 0.0, 1.0) * double(displays.size() - 1) + 0.5);
+    const colour::DisplayColour& d = displays[at];
+    return QColor(d.red, d.green, d.blue);
 }
 
 QString MapPlot::scaleText(const Scale& scale, double value) const
@@ -134,13 +147,21 @@ QString MapPlot::describe(const model::RegistrationAnalysis& analysis) const
                    .arg(formatResult(shown.high), formatResult(shown.mean))
                + u' ' + cell;
     }
+    // Painted in the colours themselves: which colours, as the swatches name them.
+    const QString painted =
+        shown.predicted ? tr("Painted in the colours the pair prints, %1 at perfect register to %2 with the "
+                             "dots beside each other. ")
+                              .arg(scaleColour(shown, 0).name(), scaleColour(shown, 1).name())
+                        : QString();
     if (isFlat(analysis))
-        return tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum)) + u' '
-               + cell;
-    return tr("Coverage from %1 % at dot-on-dot, the corners, to %2 % at the centred position, the middle; "
-              "the white line marks the mean, %3 %.")
-               .arg(formatResult(analysis.mapMinimum), formatResult(analysis.mapMaximum),
-                    formatResult(analysis.exactMean))
+        return painted
+               + tr("Every offset gives the same coverage, %1 %.").arg(formatResult(analysis.mapMinimum))
+               + u' ' + cell;
+    return painted
+           + tr("Coverage from %1 % at dot-on-dot, the corners, to %2 % at the centred position, the middle; "
+                "the white line marks the mean, %3 %.")
+                 .arg(formatResult(analysis.mapMinimum), formatResult(analysis.mapMaximum),
+                      formatResult(analysis.exactMean))
            + u' ' + cell;
 }
 
@@ -159,7 +180,8 @@ void MapPlot::dataChanged()
     if (shown.flat) {
         // One colour, where the whole scale puts that coverage; no shift is
         // the scale's bottom.
-        m_image.fill(mapColour(shown.colourShift ? 0.0 : analysis.mapMinimum / 100));
+        m_image.fill(shown.predicted ? scaleColour(shown, 0)
+                                     : mapColour(shown.colourShift ? 0.0 : analysis.mapMinimum / 100));
         return;
     }
     const std::vector<double>& map = shown.colourShift ? data().colour->differences : analysis.map;
@@ -167,7 +189,7 @@ void MapPlot::dataChanged()
     const double span = shown.high - low;
     std::array<QRgb, 256> lookUp;
     for (std::size_t k = 0; k < lookUp.size(); ++k)
-        lookUp[k] = mapColour(double(k) / 255.0).rgb();
+        lookUp[k] = scaleColour(shown, double(k) / 255.0).rgb();
     // Row 0 of the image is the top, the largest offset across.
     for (int row = 0; row < n; ++row) {
         auto* pixels = reinterpret_cast<QRgb*>(m_image.scanLine(n - 1 - row));
@@ -324,7 +346,8 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
         const QRectF swatch = upright
                                   ? QRectF(bar.left(), bar.center().y() - line, bar.width(), 2 * line)
                                   : QRectF(bar.center().x() - 2 * line, bar.top(), 4 * line, bar.height());
-        painter.fillRect(swatch, mapColour(scale.colourShift ? 0.0 : low / 100));
+        painter.fillRect(swatch, scale.predicted ? scaleColour(scale, 0)
+                                                 : mapColour(scale.colourShift ? 0.0 : low / 100));
         painter.drawRect(swatch);
         painter.drawText(QRectF(swatch.right() + gap, swatch.top(), 1000, swatch.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, scaleText(scale, low));
@@ -333,9 +356,13 @@ void MapPlot::drawLegend(QPainter& painter, const QRectF& bar, const PlotColours
     }
     QLinearGradient gradient(upright ? bar.bottomLeft() : bar.topLeft(),
                              upright ? bar.topLeft() : bar.topRight());
-    const auto& stops = rampStops();
-    for (std::size_t k = 0; k < stops.size(); ++k)
-        gradient.setColorAt(double(k) / double(stops.size() - 1), stops[k]);
+    // The ramp's stops, or enough of the predicted colours to follow them.
+    constexpr int PredictedStops = 16;
+    const std::size_t stopCount = scale.predicted ? PredictedStops + 1 : rampStops().size();
+    for (std::size_t k = 0; k < stopCount; ++k) {
+        const double t = double(k) / double(stopCount - 1);
+        gradient.setColorAt(t, scale.predicted ? scaleColour(scale, t) : rampStops()[k]);
+    }
     painter.fillRect(bar, gradient);
     painter.drawRect(bar);
 

@@ -15,7 +15,8 @@ namespace plots {
 // dashed circle of radius sigma around dot-on-dot shows where a press that
 // aims there mostly lands.  With the pair's colour in the data it can show
 // the colour's ΔE00 from perfect register at every offset instead, on a scale
-// of its own from 0, the white line then at the mean ΔE00.
+// of its own from 0, the white line then at the mean ΔE00, or the coverage
+// painted in the very colours the pair prints.
 class MapPlot : public RegistrationPlot {
     Q_DECLARE_TR_FUNCTIONS(plots::MapPlot)
 
@@ -37,7 +38,11 @@ private:
         double mean = 0;
         bool flat = false;
         bool colourShift = false;
+        bool predicted = false; // the coverage's scale, in the predicted colours
     };
+    // The colour of the map at `t`, 0 (the scale's low end) to 1, as the
+    // scale paints it.
+    QColor scaleColour(const Scale& scale, double t) const;
     Scale scale(const model::RegistrationAnalysis& analysis) const;
     // A value of the scale with its unit: "52.00 %", "ΔE00 1.25".
     QString scaleText(const Scale& scale, double value) const;

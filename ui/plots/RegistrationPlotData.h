@@ -23,8 +23,10 @@ struct RegistrationPlotData {
     bool roundDotAverage = false;
     // The colour of the pair when the plates' inks are chosen, and whether
     // the map shows its ΔE00 from perfect register instead of the coverage.
-    std::shared_ptr<const colour::PairColour> colour;
+    std::shared_ptr<const colour::PairColour> colour = nullptr;
     bool colourShift = false;
+    // Or the map painted in the colours the pair prints at each offset.
+    bool predictedColours = false;
 };
 
 } // namespace plots
