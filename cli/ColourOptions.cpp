@@ -86,6 +86,8 @@ QString finishPairColour(Options& options, bool batch)
         // The rows name their inks, or take those of --inks.
         if (!options.values.isEmpty())
             return QStringLiteral("--batch reads its rows from the file; no values besides it");
+        if (options.batchPath.isEmpty())
+            return QStringLiteral("--batch needs a file name, or - for standard input");
         if (colour.inks.size() == 1)
             return QStringLiteral("--inks needs two inks, INK1 INK2 or INK1,INK2");
         if (colour.inks.isEmpty())

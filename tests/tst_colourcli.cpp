@@ -149,6 +149,9 @@ void TestColourCli::exitStatusAndMessages_data()
     QTest::newRow("a swatch asked with the analysis names the swatch's option")
         << (QStringList{"--registration", "40", "10", "60", "10"} + cmyk) << QString() << 2
         << "--cmyk does not go with --registration or --tints";
+    QTest::newRow("a batch of pairs without a file name")
+        << QStringList{"--condition", "MADE", "--registration", "--batch", ""} << QString() << 2
+        << "--batch needs a file name, or - for standard input";
     QTest::newRow("the same ink twice")
         << QStringList{"--condition", "MADE", "--inks", "cyan,cyan", "--tints", "40", "60"} << QString() << 2
         << "--inks needs two different inks";

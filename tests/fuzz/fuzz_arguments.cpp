@@ -6,6 +6,7 @@
 // known dot shape) must hold values within their ranges, in lpi and µm, and give the same options again
 // when written back as arguments; a parse that fails must say what is wrong
 // with something the user typed.
+#include "cli/ColourOptions.h"
 #include "cli/Options.h"
 #include "model/AnalysisSettings.h"
 #include "model/PressUnits.h"
@@ -72,11 +73,40 @@ bool same(const cli::Options& a, const cli::Options& b)
            && a.analysis.shape == b.analysis.shape && a.analysis.gridSize == b.analysis.gridSize;
 }
 
+// A colour request is one of: the list of conditions, a swatch, predictions
+// of a file's rows, or the colour of the registration analysis's pair.
+void checkColourAccepted(const cli::Options& options)
+{
+    const cli::ColourOptions& colour = options.colour;
+    if (colour.listConditions) {
+        check(colour.condition.isEmpty() && !colour.cmyk && colour.predictPath.isEmpty()
+              && colour.inks.isEmpty() && options.values.isEmpty());
+        return;
+    }
+    check(!colour.condition.isEmpty());
+    if (options.registration) {
+        check(!colour.cmyk && colour.predictPath.isEmpty() && !colour.effective && !colour.tacLimit);
+        // Without --inks a batch's rows name them.
+        check(colour.inks.isEmpty()
+                  ? !options.batchPath.isEmpty()
+                  : colour.inks.size() == 2 && colour.inks[0] != colour.inks[1]
+                        && cli::isInkName(colour.inks[0]) && cli::isInkName(colour.inks[1]));
+        return;
+    }
+    check(colour.inks.isEmpty() && colour.cmyk != !colour.predictPath.isEmpty());
+    check(options.values.size() == (colour.cmyk ? 4 : 0));
+    check(!colour.tacLimit || colour.cmyk);
+}
+
 void checkAccepted(const cli::Options& options)
 {
     using Mode = cli::Options::Mode;
     if (options.mode == Mode::Help || options.mode == Mode::Version)
         return;
+    if (options.colour.asked()) {
+        checkColourAccepted(options);
+        return;
+    }
     // Two tints with --tints, which always has the registration analysis.
     check(!options.tints || options.registration);
     check(options.mode == Mode::Single
