@@ -11,6 +11,7 @@
 #include "support/RecordingDialogs.h"
 #include "ui/Main.h"
 #include "ui/Registration.h"
+#include "ui/plots/PlotColours.h"
 #include "ui/plots/PlotView.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -386,32 +388,47 @@ void TestRegistrationColour::inksAreRemembered()
     QVERIFY(m_registration->findChild<QGroupBox*>("ColourBox")->isHidden());
 }
 
+namespace {
+
+// The view's plot as it paints at one size: the room the window gives the
+// view changes as the colour box comes and goes.
+QImage painted(const plots::PlotView& view)
+{
+    QImage image(QSize(320, 300), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.plot().paint(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), plots::PlotColours::print());
+    return image;
+}
+
+} // namespace
+
 void TestRegistrationColour::mapShowsTheColourShift()
 {
     QVERIFY(openWindow());
     auto* map = m_registration->findChild<plots::PlotView*>("MapView");
     QVERIFY(map);
     chooseInks(1, 2);
-    const QImage coverage = map->grab().toImage();
+    const QImage coverage = painted(*map);
     const QString coverageTitle = map->plot().title();
     choose("MapKindCombo", 1);
     QVERIFY(map->plot().title().contains(QStringLiteral("ΔE00")));
     QVERIFY(map->plot().description().contains(QStringLiteral("ΔE00")));
     QVERIFY(map->plot().description().contains(text("DeltaEMeanLbl")));
-    const QImage shift = map->grab().toImage();
+    const QImage shift = painted(*map);
     QVERIFY(shift != coverage);
     // Painted in the colours themselves: from the swatch of perfect register on.
     choose("MapKindCombo", 2);
     QVERIFY(map->plot().title().contains(QStringLiteral("Predicted colour")));
     const QString atRegister = copied().value(QStringLiteral("sRGB swatch at perfect register"));
     QVERIFY2(map->plot().description().contains(atRegister), qPrintable(map->plot().description()));
-    const QImage predicted = map->grab().toImage();
+    const QImage predicted = painted(*map);
     QVERIFY(predicted != coverage && predicted != shift);
 
     // Without a pair the map shows the coverage whatever the choice says.
     chooseInks(0, 2);
     QCOMPARE(map->plot().title(), coverageTitle);
-    QCOMPARE(map->grab().toImage(), coverage);
+    QCOMPARE(painted(*map), coverage);
 }
 
 void TestRegistrationColour::savedCsvCarriesTheColour()
