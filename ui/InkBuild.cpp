@@ -18,12 +18,10 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
@@ -111,7 +109,7 @@ QString colourProblemText(const colour::ColourError& error)
 }
 
 InkBuildWindow::InkBuildWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window)
+    : ui::ToolWindow(owner, Qt::Window)
     , m_ui(std::make_unique<Ui::InkBuildWindow>())
     , m_tacLimit(ui::lastTacLimit())
 {
@@ -189,23 +187,6 @@ void InkBuildWindow::setSeparators(platform::Separators separators)
 {
     m_separators = separators;
     showFigures();
-}
-
-void InkBuildWindow::closeEvent(QCloseEvent* event)
-{
-    // Hidden now, destroyed once the current event is done.
-    setAttribute(Qt::WA_DeleteOnClose);
-    QWidget::closeEvent(event);
-}
-
-void InkBuildWindow::keyPressEvent(QKeyEvent* event)
-{
-    // A window of its own, but read and left like a dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void InkBuildWindow::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include "colour/Swatch.h"
 #include "numbers/Separators.h"
 #include "ui/InkBuildFigures.h"
+#include "ui/ToolWindow.h"
 
 #include <QWidget>
 
@@ -38,7 +39,7 @@ struct InkBuildPlotData;
 // of ink it lays down and the condition's measured dot gain.  A top-level
 // window of its own, made on first use by the main window and freed when
 // closed; the figures are tessellon-calc's for the same condition and build.
-class InkBuildWindow : public QWidget {
+class InkBuildWindow : public ui::ToolWindow {
     Q_OBJECT
 
 public:
@@ -50,8 +51,6 @@ public:
     void setSeparators(platform::Separators separators);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

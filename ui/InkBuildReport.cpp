@@ -1,5 +1,7 @@
 #include "ui/InkBuildReport.h"
 
+#include "ui/ReportPage.h"
+
 #include "ui/plots/LayerSharePlot.h"
 #include "ui/plots/SwatchPlot.h"
 #include "ui/plots/ToneIncreasePlot.h"
@@ -17,10 +19,6 @@ namespace ui {
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("InkBuildReport", text); }
-
-// Page units: the screen's 96 per inch, so the plots keep the proportions of
-// their text and lines that they have on screen.
-constexpr int PageDpi = 96;
 
 // Writes the text from the top of `box` down, wrapped to the box's width,
 // and returns where the next line goes.
@@ -68,12 +66,7 @@ QByteArray inkBuildReportPdf(const InkBuildReport& report)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        const bool inches = QLocale().measurementSystem() != QLocale::MetricSystem;
-        writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setResolution(PageDpi);
-        writer.setTitle(tr("Ink build"));
-        writer.setCreator(QStringLiteral("Tessellon"));
+        setUpReportPage(writer, tr("Ink build"));
 
         QPainter painter(&writer);
         const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));

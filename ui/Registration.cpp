@@ -23,13 +23,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTextDocument>
 #include <QWindow>
@@ -60,7 +58,7 @@ double tintOf(double effective)
 } // namespace
 
 RegistrationWindow::RegistrationWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window)
+    : ui::ToolWindow(owner, Qt::Window)
     , m_ui(std::make_unique<Ui::RegistrationWindow>())
     , m_settings(ui::loadRegistrationSettings())
 {
@@ -148,23 +146,6 @@ RegistrationWindow::~RegistrationWindow()
     // report the edit as finished to a window that is already half gone.
     for (QLineEdit* field : {m_ui->RulingEdit, m_ui->SigmaEdit, m_ui->Tint1Edit, m_ui->Tint2Edit})
         disconnect(field, nullptr, this, nullptr);
-}
-
-void RegistrationWindow::closeEvent(QCloseEvent* event)
-{
-    // Hidden now, destroyed once the current event is done.
-    setAttribute(Qt::WA_DeleteOnClose);
-    QWidget::closeEvent(event);
-}
-
-void RegistrationWindow::keyPressEvent(QKeyEvent* event)
-{
-    // A window of its own, but read and left like a dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void RegistrationWindow::setSeparators(platform::Separators separators)

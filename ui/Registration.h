@@ -8,6 +8,7 @@
 #include "numbers/Separators.h"
 #include "ui/RegistrationExport.h"
 #include "ui/RegistrationSettings.h"
+#include "ui/ToolWindow.h"
 
 #include <QWidget>
 
@@ -47,7 +48,7 @@ struct FittedCondition;
 // A top-level window of its own, created on first use, owned by
 // the main window and freed when closed; it follows every calculation of the
 // main window.
-class RegistrationWindow : public QWidget {
+class RegistrationWindow : public ui::ToolWindow {
     Q_OBJECT
 
 public:
@@ -66,8 +67,6 @@ public slots:
     void setSeparators(platform::Separators separators);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

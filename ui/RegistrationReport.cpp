@@ -1,5 +1,7 @@
 #include "ui/RegistrationReport.h"
 
+#include "ui/ReportPage.h"
+
 #include "ui/plots/DistributionPlot.h"
 #include "ui/plots/MapPlot.h"
 #include "ui/plots/PairSwatchPlot.h"
@@ -23,10 +25,6 @@ namespace ui {
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("RegistrationReport", text); }
-
-// Page units: the screen's 96 per inch, so the plots keep the proportions of
-// their text and lines that they have on screen.
-constexpr int PageDpi = 96;
 
 // A view in a picture: the size of the views in the window when it opens
 // on a large screen, a little more.
@@ -106,12 +104,7 @@ QByteArray registrationReportPdf(const ReportContent& content)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        const bool inches = QLocale().measurementSystem() != QLocale::MetricSystem;
-        writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setResolution(PageDpi);
-        writer.setTitle(tr("Registration analysis"));
-        writer.setCreator(QStringLiteral("Tessellon"));
+        setUpReportPage(writer, tr("Registration analysis"));
 
         QPainter painter(&writer);
         const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
