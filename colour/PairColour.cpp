@@ -9,11 +9,6 @@ namespace colour {
 
 namespace {
 
-// As in pairShift: the colour depends on the pair's coverage alone, so ΔE00
-// is computed at this many coverages between the map's extremes and read off
-// between them at every point.
-constexpr int CoverageSteps = 1024;
-
 const char* const InkNames[InkCount] = {"cyan", "magenta", "yellow", "black"};
 
 } // namespace
@@ -53,11 +48,12 @@ PairColour pairColour(const PrintModel& model, const QString& condition, Ink fir
     const double lowest = analysis.map[0] / 100;
     const double highest = *std::max_element(analysis.map.begin(), analysis.map.begin() + long(points)) / 100;
     const double span = highest - lowest;
-    std::vector<Xyz> colours(CoverageSteps + 1);
-    std::vector<double> steps(CoverageSteps + 1);
-    colour.displays.reserve(CoverageSteps + 1);
-    for (int k = 0; k <= CoverageSteps; ++k) {
-        const CombinationAreas areas = pairAreas(coverages, first, second, lowest + span * k / CoverageSteps);
+    std::vector<Xyz> colours(PairCoverageSteps + 1);
+    std::vector<double> steps(PairCoverageSteps + 1);
+    colour.displays.reserve(PairCoverageSteps + 1);
+    for (int k = 0; k <= PairCoverageSteps; ++k) {
+        const CombinationAreas areas =
+            pairAreas(coverages, first, second, lowest + span * k / PairCoverageSteps);
         colours[std::size_t(k)] = model.colourOfAreas(areas);
         const Lab lab = labFromXyz(colours[std::size_t(k)]);
         steps[std::size_t(k)] = deltaE00(colour.shift.atRegister, lab);
@@ -67,14 +63,14 @@ PairColour pairColour(const PrintModel& model, const QString& condition, Ink fir
     colour.differences.resize(points);
     // Each point reads the two steps around its coverage, in proportion to
     // how near it lies to each.
-    std::vector<double> stepWeights(CoverageSteps + 1, 0.0);
+    std::vector<double> stepWeights(PairCoverageSteps + 1, 0.0);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const std::size_t p = std::size_t(j) * std::size_t(n) + std::size_t(i);
             const double at =
-                span > 0 ? std::clamp((analysis.map[p] / 100 - lowest) / span, 0.0, 1.0) * CoverageSteps
+                span > 0 ? std::clamp((analysis.map[p] / 100 - lowest) / span, 0.0, 1.0) * PairCoverageSteps
                          : 0.0;
-            const std::size_t below = std::min(std::size_t(at), std::size_t(CoverageSteps - 1));
+            const std::size_t below = std::min(std::size_t(at), std::size_t(PairCoverageSteps - 1));
             const double above = at - double(below);
             colour.differences[p] = steps[below] * (1 - above) + steps[below + 1] * above;
             const double weight = axisWeights[std::size_t(i)] * axisWeights[std::size_t(j)];

@@ -11,12 +11,6 @@ namespace colour {
 
 namespace {
 
-// The colour at an offset depends on the pair's coverage there alone (the
-// areas are linear in it), so ΔE00 is computed at this many coverages between
-// the map's extremes and read off between them for each point of the map.  A
-// step is below a thousandth of the range, far below what ΔE00 resolves.
-constexpr int CoverageSteps = 1024;
-
 struct WeightedDifference {
     double difference;
     double weight;
@@ -78,23 +72,24 @@ PairShift pairShift(const PrintModel& model, const InkValues& coverages, Ink fir
     if (map.size() < points || axisWeights.size() < std::size_t(gridSize))
         return shift;
 
-    std::vector<double> differences(CoverageSteps + 1);
+    std::vector<double> differences(PairCoverageSteps + 1);
     const double span = highest - lowest;
-    for (int k = 0; k <= CoverageSteps; ++k)
-        differences[std::size_t(k)] = deltaE00(shift.atRegister, colourAt(lowest + span * k / CoverageSteps));
+    for (int k = 0; k <= PairCoverageSteps; ++k)
+        differences[std::size_t(k)] =
+            deltaE00(shift.atRegister, colourAt(lowest + span * k / PairCoverageSteps));
     shift.maximum = *std::max_element(differences.begin(), differences.end());
 
     // Each point's weight goes to the two steps around its coverage, in
     // proportion to how near it lies to each.
-    std::vector<double> uniform(CoverageSteps + 1, 0.0);
-    std::vector<double> gaussian(CoverageSteps + 1, 0.0);
+    std::vector<double> uniform(PairCoverageSteps + 1, 0.0);
+    std::vector<double> gaussian(PairCoverageSteps + 1, 0.0);
     for (int j = 0; j < gridSize; ++j) {
         const double rowWeight = axisWeights[std::size_t(j)];
         for (int i = 0; i < gridSize; ++i) {
             const double covered = map[std::size_t(j) * std::size_t(gridSize) + std::size_t(i)] / 100;
             const double at =
-                span > 0 ? std::clamp((covered - lowest) / span, 0.0, 1.0) * CoverageSteps : 0.0;
-            const std::size_t below = std::min(std::size_t(at), std::size_t(CoverageSteps - 1));
+                span > 0 ? std::clamp((covered - lowest) / span, 0.0, 1.0) * PairCoverageSteps : 0.0;
+            const std::size_t below = std::min(std::size_t(at), std::size_t(PairCoverageSteps - 1));
             const double above = at - double(below);
             const double weight = rowWeight * axisWeights[std::size_t(i)];
             uniform[below] += 1 - above;

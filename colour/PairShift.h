@@ -9,6 +9,12 @@ namespace colour {
 
 class PrintModel;
 
+// The colour at an offset depends on the pair's coverage there alone (the
+// areas are linear in it), so ΔE00 is computed at this many coverages between
+// the map's extremes and read off between them for each point of the map.  A
+// step is below a thousandth of the range, far below what ΔE00 resolves.
+inline constexpr int PairCoverageSteps = 1024;
+
 // How far the colour of a same-angle pair moves when the plates land out of
 // register: the colour at every offset of the registration analysis's map
 // against the colour at perfect register (dots on dots, the map's first

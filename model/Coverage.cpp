@@ -9,7 +9,7 @@ namespace model {
 
 namespace {
 
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double PiExtended = 3.14159265358979323846264338327950288L;
 
 // Each plate-2 dot overlaps four plate-1 dots, and one cell holds one dot of each.
 constexpr long double LensesPerCell = 4.0L;
@@ -24,7 +24,7 @@ long double arcCos(long double x) { return std::atan2(std::sqrt(1.0L - x * x), x
 
 // Area common to two overlapping circles whose common chord lies at a1 and a2
 // from their centres.
-long double lensArea(double r1, double r2, double a1, double a2)
+long double lensAreaAtChord(double r1, double r2, double a1, double a2)
 {
     return square(r1) * arcCos(a1 / static_cast<long double>(r1))
            + square(r2) * arcCos(a2 / static_cast<long double>(r2)) - a1 * std::sqrt(square(r1) - square(a1))
@@ -34,7 +34,7 @@ long double lensArea(double r1, double r2, double a1, double a2)
 // Percent of a cell covered by a dot of radius r.
 long double dotCoverage(double radius, double cellPitch)
 {
-    return Pi * square(radius) / square(cellPitch) * 100.0L;
+    return PiExtended * square(radius) / square(cellPitch) * 100.0L;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ std::optional<double> DotRadius(double coverage, double cellPitch)
         return std::nullopt;
     try {
         platform::FloatErrorScope scope;
-        const double radius = platform::toDouble(std::sqrt(coverage / Pi) * (cellPitch / 10.0L));
+        const double radius = platform::toDouble(std::sqrt(coverage / PiExtended) * (cellPitch / 10.0L));
         scope.check();
         return radius;
     } catch (const platform::FloatingPointError&) {
@@ -99,10 +99,11 @@ CoverageResult CalculateCoverage(const Plates& plates, const RadiusFailureReport
     // dot never lies inside another, and the four lenses around a plate-2 dot
     // lie in four distinct plate-1 dots, so they never overlap each other.
     result.lensArea =
-        static_cast<long double>(r1) + r2 > d ? platform::toDouble(lensArea(r1, r2, a1, a2)) : 0.0;
+        static_cast<long double>(r1) + r2 > d ? platform::toDouble(lensAreaAtChord(r1, r2, a1, a2)) : 0.0;
 
-    result.maximum = platform::toDouble((Pi * square(r1) + Pi * square(r2) - LensesPerCell * result.lensArea)
-                                        / square(cellPitch) * 100.0L);
+    result.maximum = platform::toDouble(
+        (PiExtended * square(r1) + PiExtended * square(r2) - LensesPerCell * result.lensArea)
+        / square(cellPitch) * 100.0L);
     const double c1 = platform::toDouble(dotCoverage(r1, cellPitch));
     const double c2 = platform::toDouble(dotCoverage(r2, cellPitch));
     result.minimum = c2 > c1 ? c2 : c1;

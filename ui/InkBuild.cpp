@@ -28,12 +28,11 @@
 
 namespace {
 
-const QColor MessageRed{0xb0, 0x00, 0x20};
+using ui::PlotMinimumWidth;
 
-// The least width of a plot beside the fields; narrower windows stack the
-// plots under them, each at least this tall.
-constexpr int PlotMinimumWidth = 240;
-constexpr int StackedPlotHeight = 220;
+// Windows narrower than the fields and a plot beside them stack the plots
+// under the fields, each at least this tall.
+constexpr int StackedInkPlotHeight = 220;
 
 // A percentage as typed: digits with at most two decimals after the locale's
 // separator.  The range is checked on the number.
@@ -235,7 +234,7 @@ void InkBuildWindow::arrangeFor(int width)
     }
     for (QWidget* view : {static_cast<QWidget*>(m_ui->SwatchView), static_cast<QWidget*>(m_ui->LayersView),
                           static_cast<QWidget*>(m_ui->CurvesView)})
-        view->setMinimumHeight(stacked ? StackedPlotHeight : 0);
+        view->setMinimumHeight(stacked ? StackedInkPlotHeight : 0);
 }
 
 void InkBuildWindow::useCondition(const colour::Condition& condition)
@@ -434,7 +433,8 @@ void InkBuildWindow::colourMessages()
          {m_ui->CyanMessageLbl, m_ui->MagentaMessageLbl, m_ui->YellowMessageLbl, m_ui->BlackMessageLbl,
           m_ui->TacLimitMessageLbl, m_ui->TacWarningLbl, m_ui->ConditionMessageLbl}) {
         QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
+        palette.setColor(QPalette::WindowText,
+                         ui::readableOn(ui::FieldMessageRed, ui::backgroundBehind(message)));
         message->setPalette(palette);
     }
 }

@@ -34,15 +34,11 @@
 
 namespace {
 
-// The red of a message under a field where the background lets it read.
-const QColor MessageRed{0xb0, 0x00, 0x20};
-
 // The explanation's narrowest width, in average characters.
 constexpr int HelpMinimumCharacters = 40;
-// The narrowest a plot is shown beside the others before they are stacked,
-// and the least height it keeps side by side and stacked: below that its
+// The least height a plot keeps side by side and stacked: below that its
 // labels crowd, and the content scrolls instead.
-constexpr int PlotMinimumWidth = 240;
+using ui::PlotMinimumWidth;
 constexpr int PlotMinimumHeight = 220;
 constexpr int StackedPlotHeight = 300;
 
@@ -454,7 +450,8 @@ void RegistrationWindow::colourMessages()
     for (QLabel* message : {m_ui->RulingMessageLbl, m_ui->SigmaMessageLbl, m_ui->Tint1MessageLbl,
                             m_ui->Tint2MessageLbl, m_ui->ColourMessageLbl}) {
         QPalette palette = message->palette();
-        palette.setColor(QPalette::WindowText, ui::readableOn(MessageRed, ui::backgroundBehind(message)));
+        palette.setColor(QPalette::WindowText,
+                         ui::readableOn(ui::FieldMessageRed, ui::backgroundBehind(message)));
         message->setPalette(palette);
     }
 }

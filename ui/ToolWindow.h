@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace ui {
+
+// The red of a message under a field, where the window's background lets it
+// read.
+inline constexpr QColor FieldMessageRed{0xb0, 0x00, 0x20};
+// The narrowest a plot is shown beside the fields or the other plots before
+// the plots stack: below that its labels crowd.
+inline constexpr int PlotMinimumWidth = 240;
 
 // A top-level window the main window opens beside itself (the registration
 // analysis, the ink build): read and left like a dialog, Escape closes it,
