@@ -155,7 +155,10 @@ if [ "${1:-}" != "--main-only" ] && [ "${1:-}" != "--round-85-only" ] && [ "${1:
     registration=$(xdotool search --sync --onlyvisible --name '^Registration$' | head -n 1)
     xdotool windowactivate --sync "$registration"
     sleep 0.5
-    xdotool key alt+s Down
+    # Typing R in the shape list picks Round-square (round).
+    xdotool key alt+s
+    xdotool type R
+    xdotool key Return
     for tint in 1 2; do
         xdotool key "alt+$tint" ctrl+a
         xdotool type 50
