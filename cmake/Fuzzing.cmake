@@ -36,6 +36,11 @@ endif()
 target_compile_options(tessellon_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 target_link_options(tessellon_options INTERFACE -fsanitize=address,undefined)
+# The suites' own code is never fuzzed: it takes the sanitizers alone, without
+# the coverage counters that would only slow it down.
+target_compile_options(tessellon_suite_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_link_options(tessellon_suite_options INTERFACE -fsanitize=address,undefined)
 
 add_custom_target(tessellon_fuzz_targets)
 set_property(GLOBAL PROPERTY TESSELLON_FUZZ_TARGETS "")
