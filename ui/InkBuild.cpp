@@ -188,21 +188,6 @@ void InkBuildWindow::setSeparators(platform::Separators separators)
     showFigures();
 }
 
-void InkBuildWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        colourMessages();
-    else if (event->type() == QEvent::FontChange)
-        arrangeFor(width());
-    QWidget::changeEvent(event);
-}
-
-void InkBuildWindow::resizeEvent(QResizeEvent* event)
-{
-    arrangeFor(width());
-    QWidget::resizeEvent(event);
-}
-
 void InkBuildWindow::arrangeFor(int width)
 {
     const QMargins margins = layout()->contentsMargins();

@@ -51,8 +51,8 @@ public:
     void setSeparators(platform::Separators separators);
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void colourMessages() override;
+    void arrangeFor(int width) override;
 
 private slots:
     void useCondition(const colour::Condition& condition);
@@ -75,9 +75,6 @@ private:
     void showMessage(QLabel* message, const QString& text);
     // What went wrong with the colour layer, for the user, under the choice.
     void showConditionProblem(const QString& text);
-    void colourMessages();
-    // The plots beside the fields where the width allows, else under them.
-    void arrangeFor(int width);
     void captionFigures();
     void placeBeside(const QWidget* owner);
     plots::InkBuildPlotData plotData() const;

@@ -155,21 +155,6 @@ void RegistrationWindow::setSeparators(platform::Separators separators)
         showTints();
 }
 
-void RegistrationWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        colourMessages();
-    else if (event->type() == QEvent::FontChange)
-        arrangeFor(width());
-    QWidget::changeEvent(event);
-}
-
-void RegistrationWindow::resizeEvent(QResizeEvent* event)
-{
-    arrangeFor(width());
-    QWidget::resizeEvent(event);
-}
-
 void RegistrationWindow::followCalculation(const model::CoverageResult& result, const model::Plates& entries)
 {
     platform::guarded([&] {

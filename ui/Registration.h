@@ -67,8 +67,8 @@ public slots:
     void setSeparators(platform::Separators separators);
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void colourMessages() override;
+    void arrangeFor(int width) override;
 
 private slots:
     void applyRuling();
@@ -132,10 +132,6 @@ private:
     // The colour box and the map's choice of kind, as the pair's colour allows.
     void showColour();
     void showComputedFor();
-    void colourMessages();
-    // Plots side by side, figures beside the explanation, each as far as the
-    // width allows; stacked otherwise.
-    void arrangeFor(int width);
     ui::RegistrationRecord record() const;
     QVector<ui::FigureLine> shownFigures() const;
     // Asks where to save, writes what `contents` gives in full or not at all,

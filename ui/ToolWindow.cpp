@@ -1,7 +1,9 @@
 #include "ui/ToolWindow.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 namespace ui {
 
@@ -19,6 +21,21 @@ void ToolWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ToolWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        colourMessages();
+    else if (event->type() == QEvent::FontChange)
+        arrangeFor(width());
+    QWidget::changeEvent(event);
+}
+
+void ToolWindow::resizeEvent(QResizeEvent* event)
+{
+    arrangeFor(width());
+    QWidget::resizeEvent(event);
 }
 
 } // namespace ui

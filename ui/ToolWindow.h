@@ -23,6 +23,16 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A new palette or style recolours the messages; a new font or width
+    // arranges the content again.
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The messages under the fields in colours that read on the palette.
+    // Empty here, so that nothing is asked of a window half destroyed.
+    virtual void colourMessages() {}
+    // The content laid out for the window's width.
+    virtual void arrangeFor(int /*width*/) {}
 };
 
 } // namespace ui
